@@ -1,0 +1,79 @@
+#include "engine/Application.h"
+
+#include "engine/World.h"
+
+#include <cstdlib>
+#include <system_error>
+#include <unistd.h>
+
+#ifndef ZOLT_SOURCE_ASSETS_DIR
+#define ZOLT_SOURCE_ASSETS_DIR "assets"
+#endif
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct AppPaths {
+    fs::path persistent;
+    fs::path assets;
+    bool headless = false;
+};
+AppPaths& Paths() {
+    static AppPaths paths;
+    return paths;
+}
+
+fs::path ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+} // namespace
+
+fs::path Application::DefaultPersistentDataPath() {
+    if (const char* dir = std::getenv("ZOLT_DATA_DIR"); dir && *dir) return dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "zolt";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/zolt";
+    return fs::temp_directory_path() / "zolt";
+}
+
+fs::path Application::DefaultAssetsPath() {
+    if (const char* dir = std::getenv("ZOLT_ASSETS_DIR"); dir && *dir) return dir;
+    fs::path exeDir = ExecutableDir();
+    for (fs::path candidate : {exeDir / "assets", exeDir.parent_path() / "assets",
+                               exeDir.parent_path() / "share/zolt/assets"}) {
+        std::error_code ec;
+        if (!exeDir.empty() && fs::is_directory(candidate / "StreamingAssets", ec)) return candidate;
+    }
+    return ZOLT_SOURCE_ASSETS_DIR;
+}
+
+fs::path Application::PersistentDataPath() {
+    auto& p = Paths();
+    if (p.persistent.empty()) p.persistent = DefaultPersistentDataPath();
+    std::error_code ec;
+    fs::create_directories(p.persistent, ec);
+    return p.persistent;
+}
+
+fs::path Application::AssetsPath() {
+    auto& p = Paths();
+    if (p.assets.empty()) p.assets = DefaultAssetsPath();
+    return p.assets;
+}
+
+fs::path Application::StreamingAssetsPath() { return AssetsPath() / "StreamingAssets"; }
+
+bool Application::IsHeadless() { return Paths().headless; }
+
+void Application::Quit() {
+    if (World* w = World::TryCurrent()) w->RequestQuit();
+}
+
+void Application::SetPersistentDataPath(const fs::path& path) { Paths().persistent = path; }
+void Application::SetAssetsPath(const fs::path& path) { Paths().assets = path; }
+void Application::SetHeadless(bool headless) { Paths().headless = headless; }
+
+} // namespace Engine

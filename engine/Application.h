@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace Engine {
+
+/// Process-level facts the game asks of the platform.
+class Application {
+public:
+    /// Writable folder for the user's files (created on first use).
+    static std::filesystem::path PersistentDataPath();
+    /// Read-only files shipped with the game (assets/StreamingAssets).
+    static std::filesystem::path StreamingAssetsPath();
+    /// Root of the shipped resources (assets/).
+    static std::filesystem::path AssetsPath();
+    /// True only when running inside a development tool; a built game answers false.
+    static bool IsEditor() { return false; }
+    static bool IsHeadless();
+    /// Asks the main loop to stop after the current frame; quit hooks run first.
+    static void Quit();
+
+    static void SetPersistentDataPath(const std::filesystem::path& path);
+    static void SetAssetsPath(const std::filesystem::path& path);
+    static void SetHeadless(bool headless);
+    /// The data folder from the environment: ZOLT_DATA_DIR, else $XDG_DATA_HOME/zolt, else ~/.local/share/zolt.
+    static std::filesystem::path DefaultPersistentDataPath();
+    /// assets/ from ZOLT_ASSETS_DIR, beside the executable, or the source tree.
+    static std::filesystem::path DefaultAssetsPath();
+};
+
+} // namespace Engine

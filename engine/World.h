@@ -1,0 +1,164 @@
+#pragma once
+
+#include "engine/EngineSystem.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/Templates.h"
+#include "engine/Time.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class GameObject;
+
+/// The engine's one world: scenes, the frame loop, time, templates and systems.
+/// Exactly one exists at a time; the static facades (Time, SceneManager, Templates, ...)
+/// act on it. Tests make a fresh world per case.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* TryCurrent();
+
+    /// One frame lasting `unscaledDelta` seconds of real time.
+    void Step(float unscaledDelta);
+    /// Runs the quit hooks of every component (once).
+    void RunQuit();
+    bool QuitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+
+    TimeState& GetTime() { return _time; }
+
+    /// Systems take part in every frame, in the order added.
+    EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
+    template <class T> T* GetSystem() const {
+        for (auto& s : _systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Scenes.
+    Scene& ActiveScene();
+    Scene& DontDestroyScene() { return *_dontDestroy; }
+    std::vector<Scene*> LoadedScenes() const;
+    /// Every object of every loaded scene (survivors included), roots first then descendants.
+    std::vector<GameObject*> AllObjects() const;
+    std::shared_ptr<SceneLoadOperation> RequestSceneLoad(const std::string& name, LoadSceneMode mode);
+    void RegisterScene(const std::string& name, SceneBuilder builder) { _sceneBuilders[name] = std::move(builder); }
+    bool IsSceneRegistered(const std::string& name) const { return _sceneBuilders.count(name) > 0; }
+    int AddSceneLoaded(std::function<void(Scene&, LoadSceneMode)> callback);
+    void RemoveSceneLoaded(int id);
+
+    // Templates.
+    void RegisterTemplate(const std::string& path, TemplateBuilder builder) { _templates[path] = std::move(builder); }
+    const TemplateBuilder* FindTemplate(const std::string& path) const;
+
+    // Object life.
+    void Destroy(GameObject* object, float delay);
+    void Destroy(Component* component, float delay);
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Called by components.
+    void QueueStart(Component* component);
+    RoutineId StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutines(const Component* owner);
+
+private:
+    struct PendingDestroy {
+        Ref<Object> target;
+        GameObject* object = nullptr;
+        Component* component = nullptr;
+        float at = 0;
+    };
+    struct RunningRoutine {
+        RoutineId id;
+        Ref<Component> owner;
+        std::unique_ptr<Routine> routine;
+    };
+
+    void CompleteSceneLoads();
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunRoutines();
+    void RunDelayedDestroys(bool all);
+    void Collect(std::vector<Component*>& out) const;
+    void UnloadNonSurvivors();
+    void BuildScene(const std::string& name, LoadSceneMode mode, SceneLoadOperation& op);
+    void ReportException(const char* where, const std::exception_ptr& e);
+
+    TimeState _time;
+    bool _quitRequested = false;
+    bool _quitRan = false;
+    std::vector<std::unique_ptr<EngineSystem>> _systems;
+    std::unique_ptr<Scene> _dontDestroy;
+    std::vector<std::unique_ptr<Scene>> _scenes; // the active scene is the last single-loaded one
+    Scene* _active = nullptr;
+    Scene* _building = nullptr; // the scene a builder is filling
+    std::map<std::string, SceneBuilder> _sceneBuilders;
+    std::map<std::string, TemplateBuilder> _templates;
+    std::vector<std::shared_ptr<SceneLoadOperation>> _pendingLoads;
+    std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> _sceneLoaded;
+    int _nextCallbackId = 1;
+    std::vector<Ref<Component>> _pendingStarts;
+    std::vector<Component*> _updateBatch;
+    std::vector<PendingDestroy> _pendingDestroys;
+    std::vector<RunningRoutine> _routines;
+    RoutineId _nextRoutineId = 1;
+    // Objects and components already destroyed, freed at the end of the frame so that
+    // loops over a snapshot never touch freed memory.
+    std::vector<std::unique_ptr<GameObject>> _deadObjects;
+    std::vector<std::unique_ptr<Component>> _deadComponents;
+
+    friend class GameObject;
+    friend class Component;
+    friend class Scene;
+};
+
+/// Destroy at the end of this frame, or `delay` seconds of game time later.
+void Destroy(GameObject* object, float delay = 0);
+void Destroy(Component* component, float delay = 0);
+void DestroyImmediate(GameObject* object);
+void DestroyImmediate(Component* component);
+/// The object (a root) survives scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+/// First object with that name in the loaded scenes, active ones only; nullptr if none.
+GameObject* FindObject(const std::string& name, bool includeInactive = false);
+GameObject* FindWithTag(const std::string& tag);
+std::vector<GameObject*> FindObjectsWithTag(const std::string& tag);
+
+template <class T> T* FindObjectOfType(bool includeInactive = false);
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+} // namespace Engine
+
+#include "engine/GameObject.h"
+
+namespace Engine {
+template <class T> T* FindObjectOfType(bool includeInactive) {
+    for (GameObject* o : World::Current().AllObjects())
+        if (includeInactive || o->ActiveInHierarchy())
+            if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    for (GameObject* o : World::Current().AllObjects())
+        if (includeInactive || o->ActiveInHierarchy())
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+    return out;
+}
+} // namespace Engine
