@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineSystem.h"
+#include "engine/Picking.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
@@ -70,6 +71,9 @@ public:
     void DestroyImmediate(Component* component);
     void DontDestroyOnLoad(GameObject* object);
 
+    void SetPicker(Picking::Picker picker) { _picker = std::move(picker); }
+    const Picking::Picker& GetPicker() const { return _picker; }
+
     // Called by components.
     void QueueStart(Component* component);
     RoutineId StartRoutine(Component* owner, Routine routine);
@@ -100,6 +104,7 @@ private:
     void ReportException(const char* where, const std::exception_ptr& e);
 
     TimeState _time;
+    Picking::Picker _picker;
     bool _quitRequested = false;
     bool _quitRan = false;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
