@@ -42,6 +42,19 @@ std::string ToText(const std::any& value) {
     return std::string("<") + t.name() + ">";
 }
 
+float ToFloat(const std::any& value) {
+    const std::type_info& t = value.type();
+    if (t == typeid(float)) return std::any_cast<float>(value);
+    if (t == typeid(double)) return static_cast<float>(std::any_cast<double>(value));
+    if (t == typeid(int)) return static_cast<float>(std::any_cast<int>(value));
+    if (t == typeid(long)) return static_cast<float>(std::any_cast<long>(value));
+    if (t == typeid(long long)) return static_cast<float>(std::any_cast<long long>(value));
+    if (t == typeid(unsigned)) return static_cast<float>(std::any_cast<unsigned>(value));
+    if (t == typeid(unsigned long)) return static_cast<float>(std::any_cast<unsigned long>(value));
+    if (t == typeid(short)) return static_cast<float>(std::any_cast<short>(value));
+    throw std::bad_any_cast();
+}
+
 std::string CompositeFormat(const std::string& format, const Args& args) {
     std::string out;
     out.reserve(format.size() + 16);

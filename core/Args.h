@@ -23,6 +23,9 @@ std::string ToText(const std::any& value);
 /// Composite formatting: "{0}" and "{1,5}" style placeholders, "{{" and "}}" for braces.
 std::string CompositeFormat(const std::string& format, const Args& args);
 
+/// Any numeric value as a float; a bad_any_cast for anything else.
+float ToFloat(const std::any& value);
+
 /// The argument at `index` as T, or a bad_any_cast when missing or of another type.
 template <class T> T ArgAs(const Args& args, size_t index) {
     if (index >= args.size()) throw std::bad_any_cast();
