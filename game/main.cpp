@@ -4,9 +4,12 @@
 #include "engine/Application.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderModule.h"
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 int main(int argc, char** argv) {
@@ -17,6 +20,17 @@ int main(int argc, char** argv) {
     if (!cli.DataDir.empty()) Engine::Application::SetPersistentDataPath(cli.DataDir);
 
     Engine::World world;
+    Engine::DisplayOptions displayOptions;
+    displayOptions.Headless = cli.Headless;
+    std::string displayError;
+    auto created = Engine::Display::Create(displayOptions, displayError);
+    if (!created) {
+        std::fprintf(stderr, "zolt: %s\n", displayError.c_str());
+        return 1;
+    }
+    if (!cli.Screenshot.empty()) created->SetKeepLastFrame(true);
+    Engine::Display& display = Engine::AddRenderSystems(world, std::move(created));
+
     Zolt::RegisterGameScenes();
     Engine::SceneManager::LoadScene(Zolt::FirstSceneName);
 
@@ -32,5 +46,9 @@ int main(int argc, char** argv) {
         if (!cli.Headless) std::this_thread::sleep_until(now + frameBudget);
     }
     world.RunQuit();
+    if (!cli.Screenshot.empty() && !display.SaveScreenshot(cli.Screenshot, displayError)) {
+        std::fprintf(stderr, "zolt: cannot save the screenshot: %s\n", displayError.c_str());
+        return 1;
+    }
     return 0;
 }

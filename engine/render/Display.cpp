@@ -1,0 +1,78 @@
+#include "engine/render/Display.h"
+
+#include "engine/Application.h"
+#include "engine/World.h"
+#include "engine/render/HeadlessBackend.h"
+#include "engine/render/WindowBackend.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <stdexcept>
+
+namespace Engine {
+
+Display::Display(std::shared_ptr<DisplayBackend> backend) : _backend(std::move(backend)) {}
+
+Display::~Display() = default;
+
+std::unique_ptr<Display> Display::Create(const DisplayOptions& options, std::string& error) {
+    try {
+        std::shared_ptr<DisplayBackend> backend;
+        if (options.Headless)
+            backend = std::make_shared<HeadlessBackend>(options.Width, options.Height);
+        else
+            backend = std::make_shared<WindowBackend>(options.Title, options.Width, options.Height, options.VSync);
+        return std::make_unique<Display>(std::move(backend));
+    } catch (const std::exception& e) {
+        error = e.what();
+        if (!options.Headless) error += "; run with --headless to play without a window";
+        return nullptr;
+    }
+}
+
+Display* Display::Current() {
+    World* world = World::TryCurrent();
+    return world ? world->GetSystem<Display>() : nullptr;
+}
+
+void Display::OnInput() {
+    _events.clear();
+    _backend->Poll(_events);
+    _events.insert(_events.end(), _injected.begin(), _injected.end());
+    _injected.clear();
+    for (const SDL_Event& e : _events) {
+        if (e.type == SDL_QUIT) Application::Quit();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) _backend->ToggleFullscreen();
+    }
+}
+
+void Display::OnEndFrame() {
+    if (_keepLastFrame && !IsHeadless()) _lastFrame = _backend->ReadFrame();
+    _backend->Present();
+}
+
+SurfacePtr Display::LastFrame() {
+    if (!IsHeadless()) {
+        if (!_lastFrame) return nullptr;
+        return SurfacePtr(SDL_ConvertSurfaceFormat(_lastFrame.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
+    return _backend->ReadFrame();
+}
+
+bool Display::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+    SurfacePtr frame = LastFrame();
+    if (!frame) {
+        error = "no frame was drawn";
+        return false;
+    }
+    // The picture is opaque: drop whatever alpha the renderer left behind.
+    SurfacePtr opaque(SDL_ConvertSurfaceFormat(frame.get(), SDL_PIXELFORMAT_RGB24, 0));
+    if (!opaque || IMG_SavePNG(opaque.get(), file.c_str()) != 0) {
+        error = "cannot write " + file.string() + " (" + SDL_GetError() + ")";
+        return false;
+    }
+    return true;
+}
+
+} // namespace Engine

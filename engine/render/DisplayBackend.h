@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/render/Sdl.h"
+
+#include <vector>
+
+namespace Engine {
+
+/// Where frames are drawn: a window with SDL's renderer, or an offscreen picture.
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+
+    virtual SDL_Renderer* Renderer() const = 0;
+    /// The window, or nullptr when drawing offscreen.
+    virtual SDL_Window* Window() const = 0;
+    /// Drawable size in pixels.
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    /// Appends the platform's pending events.
+    virtual void Poll(std::vector<SDL_Event>& out) = 0;
+    virtual void Present() = 0;
+    /// A copy of what the renderer holds now (before Present), or nullptr on failure.
+    virtual SurfacePtr ReadFrame() = 0;
+    virtual void Resize(int width, int height) = 0;
+    virtual void ToggleFullscreen() = 0;
+    /// Grows whenever the renderer is replaced; textures made for an older one are invalid.
+    virtual unsigned Generation() const { return 0; }
+};
+
+} // namespace Engine

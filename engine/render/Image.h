@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/render/Graphic.h"
+
+#include <string>
+
+namespace Engine {
+
+/// A picture (PNG or SVG, drawn crisp at its pixel size) or, without one, a rounded rectangle of
+/// its colour with an optional outline.
+class Image : public Graphic {
+public:
+    /// Picture path (extension optional, relative to the assets folder); empty: a shape.
+    std::string TexturePath;
+    /// Corner radius in layout units; at half the smaller side the shape is a circle or a pill.
+    float CornerRadius = 0;
+    float OutlineWidth = 0;
+    Engine::Color OutlineColor = Engine::Color::White();
+    /// Keeps the picture's proportions inside the rectangle.
+    bool PreserveAspect = false;
+    /// Part of the width drawn, from the left (a bar that runs down).
+    float FillAmount = 1;
+
+    void SetTexture(std::string path) { TexturePath = std::move(path); }
+    void Draw(DrawContext& context, const Rect& rect) override;
+};
+
+} // namespace Engine

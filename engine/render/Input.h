@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/Math.h"
+
+#include <functional>
+
+namespace Engine {
+
+/// Static view on the current world's input. Keys are SDL key codes (SDLK_...); buttons are
+/// SDL mouse buttons (1 left, 2 middle, 3 right); positions are screen pixels, origin lower left.
+class Input {
+public:
+    static bool GetKeyDown(int keycode);
+    static bool GetKey(int keycode);
+    static bool GetKeyUp(int keycode);
+    static Vector3 MousePosition();
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    /// The back key (Escape) went down in this frame.
+    static bool BackPressed();
+    /// Called on every back press; returns the id for RemoveBackListener.
+    static int AddBackListener(std::function<void()> listener);
+    static void RemoveBackListener(int id);
+    /// The pointer is over a widget (not a collider or nothing).
+    static bool IsPointerOverWidget();
+};
+
+} // namespace Engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/render/Selectable.h"
+#include "engine/render/UIEvent.h"
+
+#include <string>
+
+namespace Engine {
+
+class Text;
+
+/// One line of text entry. A press focuses it (SDL text input starts in a window); typed text
+/// goes in at the caret; Backspace, Delete, Left, Right, Home and End edit; Enter or a press
+/// elsewhere ends the edit. The placeholder shows while the text is empty.
+class InputField : public Selectable, public ITextInputHandler {
+public:
+    Ref<Text> TextComponent;
+    Ref<Graphic> Placeholder;
+    /// Most characters the text may hold (0: no limit).
+    int CharacterLimit = 0;
+    UIEvent<const std::string&> OnValueChanged;
+    UIEvent<const std::string&> OnEndEdit;
+
+    const std::string& GetText() const { return _text; }
+    void SetText(std::string text);
+    bool IsFocused() const { return _focused; }
+    /// Caret position as a byte offset into the text.
+    size_t CaretPosition() const { return _caret; }
+
+    void OnSelect(BaseEventData& data) override;
+    void OnDeselect(BaseEventData& data) override;
+    void OnTextInput(const std::string& utf8) override;
+    bool OnTextKey(int keycode) override;
+
+protected:
+    void LateUpdate() override;
+    void OnDisable() override;
+
+private:
+    void Refresh();
+    void EndEdit();
+    std::string _text;
+    size_t _caret = 0;
+    bool _focused = false;
+};
+
+} // namespace Engine

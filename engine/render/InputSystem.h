@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/EngineSystem.h"
+#include "engine/Ref.h"
+#include "engine/render/PointerEventData.h"
+#include "engine/render/Sdl.h"
+#include "engine/render/UIEvent.h"
+
+#include <set>
+#include <vector>
+
+namespace Engine {
+
+class EventSystem;
+class GameObject;
+
+/// Turns the frame's platform events into key state and pointer events. The mouse is the one
+/// pointer: down, up, click, enter, exit, begin drag, drag, end drag and scroll go to the
+/// topmost widget under it (else to the collider the main camera's ray hits) or the nearest
+/// parent with a handler. Escape is the back key.
+class InputSystem : public EngineSystem {
+public:
+    static InputSystem* Current();
+
+    void OnInput() override;
+    /// Handles one platform event now.
+    void HandleEvent(const SDL_Event& event);
+
+    // Keys (SDL key codes) and the pointer, for this frame.
+    bool KeyDown(int keycode) const { return _keysDown.count(keycode) > 0; }
+    bool KeyHeld(int keycode) const { return _keysHeld.count(keycode) > 0; }
+    bool KeyUp(int keycode) const { return _keysUp.count(keycode) > 0; }
+    Vector2 PointerPosition() const { return _data.Position; }
+    bool ButtonHeld(int button) const { return _buttonsHeld.count(button) > 0; }
+    bool ButtonDown(int button) const { return _buttonsDown.count(button) > 0; }
+    bool ButtonUp(int button) const { return _buttonsUp.count(button) > 0; }
+    const PointerEventData& Pointer() const { return _data; }
+    /// The object under the pointer (a widget or a collider), or nullptr.
+    GameObject* Hovered() const { return _data.PointerEnter.Get(); }
+    bool IsPointerOverWidget() const { return _overWidget && _data.PointerEnter; }
+
+    /// The back key went down in this frame.
+    bool BackPressed() const { return _backPressed; }
+    /// Called once for each back press, during the input phase.
+    UIEvent<>& BackListeners() { return _back; }
+
+    GameObject* Selected() const { return _selected.Get(); }
+    void Select(GameObject* object);
+    EventSystem* CurrentEventSystem() const;
+    void SetCurrentEventSystem(EventSystem* system);
+    /// Set by the immediate-mode interface while it wants the pointer: presses skip the widgets.
+    void SetGuiCapturesPointer(bool captures) { _guiCaptures = captures; }
+
+private:
+    void Move(Vector2 position);
+    void Press(PointerButton button);
+    void Release();
+    void Hover(GameObject* target);
+    float DragThreshold() const;
+
+    PointerEventData _data;
+    bool _pressed = false;
+    bool _overWidget = false;
+    bool _guiCaptures = false;
+    bool _backPressed = false;
+    std::set<int> _keysDown, _keysHeld, _keysUp;
+    std::set<int> _buttonsDown, _buttonsHeld, _buttonsUp;
+    UIEvent<> _back;
+    Ref<GameObject> _selected;
+    Ref<GameObject> _lastPress;
+    Ref<EventSystem> _eventSystem;
+};
+
+} // namespace Engine

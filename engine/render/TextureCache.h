@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/render/Sdl.h"
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+namespace Engine {
+
+struct CachedTexture {
+    SDL_Texture* Texture = nullptr;
+    int Width = 0;
+    int Height = 0;
+};
+
+/// Textures made from surfaces, kept by key while they are used. An entry unused for a few
+/// seconds of frames is released; a key whose surface could not be made is remembered as missing.
+class TextureCache {
+public:
+    static constexpr long EvictAfterFrames = 300;
+
+    /// Forgets every texture when the renderer changes.
+    void SetRenderer(SDL_Renderer* renderer, unsigned generation);
+    SDL_Renderer* Renderer() const { return _renderer; }
+
+    /// The entry for `key`; `known` tells whether the key was seen (a missing picture is known).
+    const CachedTexture* Find(const std::string& key, bool* known = nullptr);
+    /// Makes a texture of `surface` (nullptr marks the key missing) and returns it.
+    const CachedTexture* Put(const std::string& key, SurfacePtr surface);
+    void EndFrame();
+    size_t Count() const { return _entries.size(); }
+
+private:
+    struct Entry {
+        TexturePtr Texture;
+        CachedTexture View;
+        long LastUsed = 0;
+    };
+    SDL_Renderer* _renderer = nullptr;
+    unsigned _generation = ~0u;
+    long _frame = 0;
+    std::unordered_map<std::string, Entry> _entries;
+};
+
+/// Picture files: PNG, SVG and whatever SDL_image reads. A path without extension tries ".svg" then
+/// ".png"; a relative path is taken under the assets folder.
+std::filesystem::path ResolveImagePath(const std::string& path);
+/// Loads a picture; SVG pictures are rasterized at `width` × `height` pixels (0: their own size).
+SurfacePtr LoadImageSurface(const std::filesystem::path& file, int width, int height);
+
+} // namespace Engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/Math.h"
+
+namespace Engine::Theme {
+
+// The game's one palette: deep pitch greens, white lines and a warm accent.
+inline constexpr Color PitchDeep = Color::FromRgb(0x0a2e22);
+inline constexpr Color PitchDark = Color::FromRgb(0x0f4a33);
+inline constexpr Color Pitch = Color::FromRgb(0x1d7a4b);
+inline constexpr Color PitchLight = Color::FromRgb(0x2f9a60);
+inline constexpr Color Line = Color::FromRgb(0xffffff);
+inline constexpr Color Accent = Color::FromRgb(0xf6b426);     // gold: primary buttons
+inline constexpr Color AccentDeep = Color::FromRgb(0xe9852a); // orange: pressed accent, highlights
+inline constexpr Color TextLight = Color::FromRgb(0xffffff);
+inline constexpr Color TextDark = Color::FromRgb(0x12281d);
+inline constexpr Color Loss = Color::FromRgb(0xd9463e);
+inline constexpr Color Win = Color::FromRgb(0x3cbf6a);
+
+} // namespace Engine::Theme

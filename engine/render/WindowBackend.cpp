@@ -1,0 +1,84 @@
+#include "engine/render/WindowBackend.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace Engine {
+
+namespace {
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+} // namespace
+
+WindowBackend::WindowBackend(const std::string& title, int width, int height, bool vsync) {
+    // Without a chosen driver SDL would fall back to drawing nowhere; say so instead.
+    const bool driverChosen = EnvSet("SDL_VIDEODRIVER");
+    if (!driverChosen && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
+        throw std::runtime_error("no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("no display available (") + SDL_GetError() + ")");
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("no display available");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE));
+    if (!_window) {
+        std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open a window (" + error + ")");
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    _renderer.reset(SDL_CreateRenderer(_window.get(), -1, flags));
+    if (!_renderer) _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!_renderer) {
+        std::string error = SDL_GetError();
+        _window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot make a renderer (" + error + ")");
+    }
+    SDL_SetRenderDrawBlendMode(_renderer.get(), SDL_BLENDMODE_BLEND);
+}
+
+WindowBackend::~WindowBackend() {
+    SDL_StopTextInput();
+    _renderer.reset();
+    _window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int WindowBackend::Width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer.get(), &w, &h);
+    return w;
+}
+
+int WindowBackend::Height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer.get(), &w, &h);
+    return h;
+}
+
+void WindowBackend::Poll(std::vector<SDL_Event>& out) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) out.push_back(e);
+}
+
+SurfacePtr WindowBackend::ReadFrame() {
+    SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, Width(), Height(), 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!frame) return nullptr;
+    if (SDL_RenderReadPixels(_renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch) != 0)
+        return nullptr;
+    return frame;
+}
+
+void WindowBackend::ToggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(_window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+} // namespace Engine
