@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/LogStream.h"
 #include "engine/TypeName.h"
+#include "engine/WebRequest.h"
 
 #include <algorithm>
 #include <exception>
@@ -21,6 +22,7 @@ World::World() {
     _active = first.get();
     _scenes.push_back(std::move(first));
     s_current = this;
+    AddSystem(std::make_unique<WebRequestSystem>());
 }
 
 World::~World() {

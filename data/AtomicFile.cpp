@@ -1,0 +1,102 @@
+#include "data/AtomicFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace Quarnix::Data {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Raise(const std::string& what, const fs::path& path, int error) {
+    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : _fd(fd) {}
+    ~FileDescriptor() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return _fd; }
+    int Release() {
+        int fd = _fd;
+        _fd = -1;
+        return fd;
+    }
+
+private:
+    int _fd;
+};
+
+} // namespace
+
+void AtomicFile::WriteAllText(const fs::path& path, const std::string& bytes) {
+    fs::path target = path;
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    FileDescriptor fd(::mkstemp(name.data()));
+    if (fd.Get() < 0) Raise("Cannot create a temporary file beside", target, errno);
+    fs::path temporary(name.data());
+
+    auto fail = [&](const char* what, int error) {
+        ::close(fd.Release());
+        ::unlink(temporary.c_str());
+        Raise(what, target, error);
+    };
+    // A replaced file keeps its permissions; a new one stays private to the user (mkstemp's 0600).
+    struct stat previous {};
+    if (::stat(target.c_str(), &previous) == 0) ::fchmod(fd.Get(), previous.st_mode & 07777);
+
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("Cannot write", errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd.Get()) != 0) fail("Cannot flush", errno);
+    if (::close(fd.Release()) != 0) {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        Raise("Cannot close", target, error);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        Raise("Cannot replace", target, error);
+    }
+    // Make the rename itself durable.
+    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY));
+    if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+std::string AtomicFile::ReadAllText(const fs::path& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) Raise("Cannot open", path, errno);
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Raise("Cannot read", path, errno);
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+} // namespace Quarnix::Data
