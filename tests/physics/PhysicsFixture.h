@@ -16,21 +16,28 @@ namespace ZoltTest {
 class Recorder : public Engine::Component, public Engine::ICollisionHandler, public Engine::ITriggerHandler {
 public:
     void OnCollisionEnter(const Engine::Collision& c) override {
+        if (!Counts(c)) return;
         ++Enters;
         FirstEnter = Enters == 1 ? c : FirstEnter;
         EnterTags.push_back(c.Tag);
     }
     void OnCollisionStay(const Engine::Collision& c) override {
+        if (!Counts(c)) return;
         ++Stays;
         LastStay = c;
     }
-    void OnCollisionExit(const Engine::Collision&) override { ++Exits; }
+    void OnCollisionExit(const Engine::Collision& c) override {
+        if (Counts(c)) ++Exits;
+    }
     void OnTriggerEnter(Engine::Collider& other) override {
         ++TriggerEnters;
         TriggerOthers.push_back(other.GetGameObject().Name());
     }
     void OnTriggerStay(Engine::Collider&) override { ++TriggerStays; }
     void OnTriggerExit(Engine::Collider&) override { ++TriggerExits; }
+
+    /// Contacts with the pitch (untagged) are not counted.
+    bool Counts(const Engine::Collision& c) const { return c.Tag != "Untagged"; }
 
     int Enters = 0, Stays = 0, Exits = 0, TriggerEnters = 0, TriggerStays = 0, TriggerExits = 0;
     Engine::Collision FirstEnter, LastStay;
