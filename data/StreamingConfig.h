@@ -30,7 +30,11 @@ public:
 private:
     static Engine::Routine Run(std::string url, std::string name, Loaded loaded, Failed onError) {
         std::shared_ptr<Engine::WebRequest> request = Engine::WebRequest::Get(url);
-        co_await Engine::WaitUntil{[request] { return request->IsDone(); }};
+        // The frame keeps `request` alive; the wait holds a plain pointer and is a named local
+        // (GCC 12 destroys non-trivial temporaries of a co_await expression twice).
+        Engine::WebRequest* pending = request.get();
+        Engine::WaitUntil done{[pending] { return pending->IsDone(); }};
+        co_await std::move(done);
         if (request->HasError()) {
             ActionExtentions::SafeInvoke(onError, request->Error());
             co_return;

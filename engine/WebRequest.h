@@ -16,7 +16,8 @@ namespace Engine {
 
 /// One asynchronous GET of a `file://` or `http://` address. The answer (the bytes, or an
 /// error text) arrives on the main thread, in the input phase of a later frame; until then
-/// `IsDone` is false. A routine waits for it with `co_await WaitUntil{[r] { return r->IsDone(); }}`.
+/// `IsDone` is false. A routine that holds the request waits with a named `WaitUntil` whose test
+/// reads `IsDone` through a plain pointer (see ShippedConfigFetch in data/StreamingConfig.h).
 class WebRequest {
 public:
     using Completed = std::function<void(WebRequest&)>;
