@@ -17,6 +17,7 @@ std::string Component::ClassName() const { return ShortTypeName(typeid(*this)); 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    World::Current().MarkStructureChanged();
     RefreshEnabledState();
     if (enabled && !_started) World::Current().QueueStart(this);
 }

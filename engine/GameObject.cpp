@@ -22,6 +22,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
         Scene& scene = world._building ? *world._building : world.ActiveScene();
         scene.Adopt(std::move(object));
     }
+    World::Current().MarkStructureChanged();
     return raw;
 }
 
@@ -34,6 +35,7 @@ bool GameObject::ActiveInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    World::Current().MarkStructureChanged();
     OnHierarchyActivationChanged();
 }
 
@@ -58,6 +60,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         raw->RefreshEnabledState();
     }
     World::Current().QueueStart(raw);
+    World::Current().MarkStructureChanged();
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -80,6 +83,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         _transform.SetPosition(worldPosition);
         _transform.SetRotation(worldRotation);
     }
+    World::Current().MarkStructureChanged();
     if (wasActive != ActiveInHierarchy()) OnHierarchyActivationChanged();
 }
 
@@ -93,6 +97,25 @@ std::unique_ptr<GameObject> GameObject::DetachSelf() {
         return self;
     }
     return _scene ? _scene->Release(this) : nullptr;
+}
+
+size_t GameObject::SiblingIndex() const {
+    const auto& list = _parent ? _parent->_children : (_scene ? _scene->_roots : _children);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return i;
+    return 0;
+}
+
+void GameObject::SetSiblingIndex(size_t index) {
+    auto* list = _parent ? &_parent->_children : (_scene ? &_scene->_roots : nullptr);
+    if (!list) return;
+    auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == this; });
+    if (it == list->end()) return;
+    std::unique_ptr<GameObject> self = std::move(*it);
+    list->erase(it);
+    index = std::min(index, list->size());
+    list->insert(list->begin() + static_cast<long>(index), std::move(self));
+    World::Current().MarkStructureChanged();
 }
 
 GameObject* GameObject::FindChild(const std::string& name) const {

@@ -42,6 +42,11 @@ public:
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     size_t ChildCount() const { return _children.size(); }
     GameObject* Child(size_t index) const { return _children.at(index).get(); }
+    /// Position among the parent's children (or the scene's roots); drawing and input follow it.
+    size_t SiblingIndex() const;
+    void SetSiblingIndex(size_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }
     /// Direct child by name, or nullptr.
     GameObject* FindChild(const std::string& name) const;
     /// Descendant by slash-separated path ("Panel/Title"), or nullptr.

@@ -7,6 +7,8 @@
 
 namespace Engine {
 
+Scene::Scene(std::string name) : _name(std::move(name)) {}
+
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::Roots() const {

@@ -12,7 +12,7 @@ class GameObject;
 /// A loaded scene: a name and the root objects it owns.
 class Scene {
 public:
-    explicit Scene(std::string name) : _name(std::move(name)) {}
+    explicit Scene(std::string name);
     ~Scene();
 
     const std::string& Name() const { return _name; }
@@ -30,7 +30,7 @@ private:
 
     std::string _name;
     bool _loaded = false;
-    std::vector<std::unique_ptr<GameObject>> _roots;
+    std::vector<std::unique_ptr<GameObject>> _roots; // in drawing order
 };
 
 enum class LoadSceneMode { Single, Additive };

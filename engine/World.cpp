@@ -79,8 +79,11 @@ void World::Step(float unscaledDelta) {
     for (auto& s : _systems) s->OnDraw();
     for (auto& s : _systems) s->OnGui();
     RunDelayedDestroys(false);
-    _deadComponents.clear();
-    _deadObjects.clear();
+    if (!_deadComponents.empty() || !_deadObjects.empty()) {
+        MarkStructureChanged();
+        _deadComponents.clear();
+        _deadObjects.clear();
+    }
     for (auto& s : _systems) s->OnEndFrame();
 }
 
@@ -220,6 +223,7 @@ void World::RunStarts() {
             continue;
         }
         c->_started = true;
+        MarkStructureChanged();
         try {
             c->Start();
         } catch (...) {
@@ -242,11 +246,15 @@ void World::Collect(std::vector<Component*>& out) const {
 }
 
 void World::RunUpdates(bool late) {
-    std::vector<Component*> local;
-    local.swap(_updateBatch); // reuse the buffer between frames
-    Collect(local);
-    for (Component* c : local) {
-        if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+    // The list of components to call is rebuilt only when the scene graph changed. It may hold
+    // components destroyed since; those are skipped (their memory lives until the frame ends).
+    if (_updateListVersion != _structureVersion) {
+        Collect(_updateList);
+        _updateListVersion = _structureVersion;
+    }
+    for (size_t i = 0; i < _updateList.size(); ++i) {
+        Component* c = _updateList[i];
+        if (c->IsDestroyed() || !c->_enabled || !c->_gameObject->ActiveInHierarchy()) continue;
         try {
             if (late)
                 c->LateUpdate();
@@ -256,7 +264,6 @@ void World::RunUpdates(bool late) {
             ReportException(late ? "LateUpdate" : "Update", std::current_exception());
         }
     }
-    local.swap(_updateBatch);
 }
 
 RoutineId World::StartRoutine(Component* owner, Routine routine) {
@@ -331,6 +338,7 @@ void World::RunDelayedDestroys(bool all) {
 
 void World::DestroyImmediate(GameObject* object) {
     if (!object || object->IsDestroyed()) return;
+    MarkStructureChanged();
     bool wasActive = object->ActiveInHierarchy();
     if (wasActive) {
         // Disable hooks first, the whole subtree, then the destroy hooks.
@@ -344,6 +352,7 @@ void World::DestroyImmediate(GameObject* object) {
 
 void World::DestroyImmediate(Component* component) {
     if (!component || component->IsDestroyed()) return;
+    MarkStructureChanged();
     component->RunDestroy();
     auto& list = component->_gameObject->_components;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
@@ -358,6 +367,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
     GameObject* root = object;
     while (root->_parent) root = root->_parent;
     if (root->_scene == _dontDestroy.get()) return;
+    MarkStructureChanged();
     std::unique_ptr<GameObject> owned = root->DetachSelf();
     if (owned) _dontDestroy->Adopt(std::move(owned));
 }

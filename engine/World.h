@@ -74,6 +74,9 @@ public:
     void SetPicker(Picking::Picker picker) { _picker = std::move(picker); }
     const Picking::Picker& GetPicker() const { return _picker; }
 
+    /// Objects or components were added, removed, (de)activated, enabled or moved.
+    void MarkStructureChanged() { ++_structureVersion; }
+
     // Called by components.
     void QueueStart(Component* component);
     RoutineId StartRoutine(Component* owner, Routine routine);
@@ -118,7 +121,10 @@ private:
     std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> _sceneLoaded;
     int _nextCallbackId = 1;
     std::vector<Ref<Component>> _pendingStarts;
-    std::vector<Component*> _updateBatch;
+    // Components whose frame hooks run, rebuilt when the scene graph changes.
+    std::vector<Component*> _updateList;
+    unsigned long _structureVersion = 0;
+    unsigned long _updateListVersion = ~0ul;
     std::vector<PendingDestroy> _pendingDestroys;
     std::vector<RunningRoutine> _routines;
     RoutineId _nextRoutineId = 1;

@@ -1,0 +1,25 @@
+#include "ui/UIPopUpGlass.h"
+
+#include "engine/render/Button.h"
+#include "engine/render/Graphic.h"
+
+namespace Quarnix::UI {
+
+void UIPopUpGlass::OnStart() {
+    if (auto* button = GetGameObject().GetComponent<Engine::Button>())
+        _clickHandler = static_cast<unsigned long>(button->OnClick.AddListener([this] { Click(); }));
+}
+
+void UIPopUpGlass::OnReleaseResources() {
+    if (auto* button = GetGameObject().GetComponent<Engine::Button>()) button->OnClick.RemoveListener(static_cast<int>(_clickHandler));
+}
+
+void UIPopUpGlass::Click() {
+    if (OnClick) OnClick(*this);
+}
+
+void UIPopUpGlass::SetInvisible() {
+    if (auto* graphic = GetGameObject().GetComponent<Engine::Graphic>()) graphic->SetColor(Engine::Color{0, 0, 0, 0});
+}
+
+} // namespace Quarnix::UI
