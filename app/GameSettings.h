@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/Config.h"
+#include "data/JSonSerializationPolicy.h"
+#include "data/Reflection.h"
+
+namespace Zolt::Domain {
+
+/// The music and sound-effect switches (GameSettings.json in the user's folder).
+class GameSettings
+    : public Quarnix::Data::Config<GameSettings, Quarnix::Data::Serialization::JSonSerializationPolicy> {
+public:
+    static constexpr const char* FILE_NAME = "GameSettings";
+
+    GameSettings() : Config(FILE_NAME) {}
+
+    bool MusicEnabled = true;
+    bool SoundEffectsEnabled = true;
+
+    /// Sets the switch; does not save.
+    void SetMusicActive(bool isActive) { MusicEnabled = isActive; }
+    void SetEffectsActive(bool isActive) { SoundEffectsEnabled = isActive; }
+    void Save() { Config::Save(Quarnix::Data::StorageType::Documents); }
+
+    QX_FIELDS(GameSettings, MusicEnabled, SoundEffectsEnabled)
+};
+
+} // namespace Zolt::Domain
