@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     const auto frameBudget = std::chrono::microseconds(16667);
     for (long frame = 0; !cli.Frames || frame < *cli.Frames; ++frame) {
         auto now = Clock::now();
-        float dt = cli.FixedDt ? static_cast<float>(*cli.FixedDt) : std::chrono::duration<float>(now - last).count();
+        float dt =
+            cli.FixedDt ? static_cast<float>(*cli.FixedDt) : std::chrono::duration<float>(now - last).count();
         last = now;
         world.Step(dt);
         if (world.QuitRequested()) break;

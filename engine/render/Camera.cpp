@@ -23,15 +23,15 @@ float Camera::PixelsPerUnit() const {
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     Vector3 eye = GetTransform().Position();
     float ppu = PixelsPerUnit();
-    return {Screen::Width() / 2.0f + (world.x - eye.x) * ppu, Screen::Height() / 2.0f + (world.y - eye.y) * ppu,
-            world.z - eye.z};
+    return {Screen::Width() / 2.0f + (world.x - eye.x) * ppu,
+            Screen::Height() / 2.0f + (world.y - eye.y) * ppu, world.z - eye.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     Vector3 eye = GetTransform().Position();
     float ppu = PixelsPerUnit();
-    return {eye.x + (screen.x - Screen::Width() / 2.0f) / ppu, eye.y + (screen.y - Screen::Height() / 2.0f) / ppu,
-            eye.z + screen.z};
+    return {eye.x + (screen.x - Screen::Width() / 2.0f) / ppu,
+            eye.y + (screen.y - Screen::Height() / 2.0f) / ppu, eye.z + screen.z};
 }
 
 Ray Camera::ScreenPointToRay(Vector2 screen) const {

@@ -20,12 +20,15 @@ std::vector<Canvas*> CanvasLayout::LayerCanvases() {
             if (c->Enabled() && c->IsLayerRoot()) found.emplace_back(c, index);
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        if (a.first->SortingOrder != b.first->SortingOrder) return a.first->SortingOrder < b.first->SortingOrder;
-        if (a.first->PlaneDistance != b.first->PlaneDistance) return a.first->PlaneDistance > b.first->PlaneDistance;
+        if (a.first->SortingOrder != b.first->SortingOrder)
+            return a.first->SortingOrder < b.first->SortingOrder;
+        if (a.first->PlaneDistance != b.first->PlaneDistance)
+            return a.first->PlaneDistance > b.first->PlaneDistance;
         return a.second < b.second;
     });
     std::vector<Canvas*> out;
-    for (auto& [c, i] : found) out.push_back(c);
+    for (auto& [c, i] : found)
+        out.push_back(c);
     return out;
 }
 
@@ -56,7 +59,8 @@ void Visit(GameObject& o, const LayoutNode& inherited, Vector2 scale, std::vecto
         if (Canvas* c = child->GetComponent<Canvas>(); c && c->Enabled() && c->OverrideSorting) continue;
         Vector2 childScale = scale;
         LayoutNode next = forChildren;
-        if (auto* rt = child->GetComponent<RectTransform>()) next.Area = rt->Compute(node.Area, scale, &childScale);
+        if (auto* rt = child->GetComponent<RectTransform>())
+            next.Area = rt->Compute(node.Area, scale, &childScale);
         Visit(*child, next, childScale, out);
     }
 }
@@ -73,7 +77,8 @@ std::vector<LayoutNode> CanvasLayout::Build(Canvas& canvas) {
     if (!(root.Parent() == nullptr || root.Parent()->GetComponentInParent<Canvas>() == nullptr)) {
         // A nested canvas with its own sorting: place it inside its parents and take their groups.
         if (auto* rt = root.GetComponent<RectTransform>()) start.Area = rt->CanvasRect();
-        for (GameObject* p = root.Parent(); p; p = p->Parent()) ApplyGroups(*p, start);
+        for (GameObject* p = root.Parent(); p; p = p->Parent())
+            ApplyGroups(*p, start);
         for (GameObject* p = root.Parent(); p; p = p->Parent()) {
             Vector3 s = p->GetTransform().LocalScale();
             scale = {scale.x * s.x, scale.y * s.y};

@@ -12,8 +12,8 @@ class GameObject;
 /// One object of a canvas as laid out this frame.
 struct LayoutNode {
     GameObject* Object = nullptr;
-    Rect Area;            // layout units of the canvas
-    float Alpha = 1;      // canvas groups multiplied down
+    Rect Area;       // layout units of the canvas
+    float Alpha = 1; // canvas groups multiplied down
     bool Interactable = true;
     bool BlocksRaycasts = true;
     bool Clipped = false; // a mask above limits drawing and hits to Clip

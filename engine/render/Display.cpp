@@ -21,7 +21,8 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& options, std::str
         if (options.Headless)
             backend = std::make_shared<HeadlessBackend>(options.Width, options.Height);
         else
-            backend = std::make_shared<WindowBackend>(options.Title, options.Width, options.Height, options.VSync);
+            backend =
+                std::make_shared<WindowBackend>(options.Title, options.Width, options.Height, options.VSync);
         return std::make_unique<Display>(std::move(backend));
     } catch (const std::exception& e) {
         error = e.what();
@@ -43,7 +44,8 @@ void Display::OnInput() {
     for (const SDL_Event& e : _events) {
         if (e.type == SDL_QUIT) Application::Quit();
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) _backend->ToggleFullscreen();
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+            _backend->ToggleFullscreen();
     }
 }
 

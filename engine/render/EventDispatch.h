@@ -28,7 +28,8 @@ template <class I> GameObject* FindHandlerObject(GameObject* object) {
 /// Calls `f` on every handler of interface I on `object`; returns whether there was one.
 template <class I, class F> bool Execute(GameObject* object, F&& f) {
     auto handlers = HandlersOn<I>(object);
-    for (I* h : handlers) f(*h);
+    for (I* h : handlers)
+        f(*h);
     return !handlers.empty();
 }
 

@@ -7,13 +7,21 @@
 
 namespace Engine {
 
+namespace {
+// The most recently enabled dispatcher, like the engine's other "current" facades; the handle
+// reads empty once that dispatcher is destroyed.
+Ref<EventSystem>& LastEnabled() {
+    static Ref<EventSystem> last;
+    return last;
+}
+} // namespace
+
 void EventSystem::OnEnable() {
-    if (InputSystem* input = InputSystem::Current()) input->SetCurrentEventSystem(this);
+    LastEnabled() = this;
 }
 
 EventSystem* EventSystem::Current() {
-    InputSystem* input = InputSystem::Current();
-    EventSystem* current = input ? input->CurrentEventSystem() : nullptr;
+    EventSystem* current = LastEnabled().Get();
     if (current && current->IsActiveAndEnabled()) return current;
     for (EventSystem* e : FindObjectsOfType<EventSystem>())
         if (e->IsActiveAndEnabled()) return e;

@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-FontCache::FontCache() { _ready = TTF_Init() == 0; }
+FontCache::FontCache() {
+    _ready = TTF_Init() == 0;
+}
 
 FontCache::~FontCache() {
     _fonts.clear();
@@ -37,14 +39,15 @@ SurfacePtr FontCache::RenderSurface(const std::string& text, int pixelSize, bool
                                   : align == HorizontalAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                                      : TTF_WRAPPED_ALIGN_RIGHT);
     SDL_Color white{255, 255, 255, 255};
-    return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth))));
+    return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                                     static_cast<Uint32>(std::max(0, wrapWidth))));
 }
 
 const CachedTexture* FontCache::Render(TextureCache& cache, const std::string& text, int pixelSize, bool bold,
                                        int wrapWidth, HorizontalAlign align) {
     if (text.empty()) return nullptr;
-    std::string key = "text:" + std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) + ":" +
-                      std::to_string(static_cast<int>(align)) + ":" + text;
+    std::string key = "text:" + std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) +
+                      ":" + std::to_string(static_cast<int>(align)) + ":" + text;
     bool known = false;
     if (const CachedTexture* t = cache.Find(key, &known); known) return t;
     return cache.Put(key, RenderSurface(text, pixelSize, bold, wrapWidth, align));
@@ -53,7 +56,8 @@ const CachedTexture* FontCache::Render(TextureCache& cache, const std::string& t
 Vector2 FontCache::Measure(const std::string& text, int pixelSize, bool bold, int wrapWidth) {
     if (text.empty()) return {0, static_cast<float>(LineHeight(pixelSize, bold))};
     if (wrapWidth <= 0 && text.find('\n') == std::string::npos)
-        return {static_cast<float>(LineWidth(text, pixelSize, bold)), static_cast<float>(LineHeight(pixelSize, bold))};
+        return {static_cast<float>(LineWidth(text, pixelSize, bold)),
+                static_cast<float>(LineHeight(pixelSize, bold))};
     SurfacePtr s = RenderSurface(text, pixelSize, bold, wrapWidth, HorizontalAlign::Left);
     return s ? Vector2{static_cast<float>(s->w), static_cast<float>(s->h)} : Vector2{};
 }

@@ -35,7 +35,8 @@ public:
     int LineHeight(int pixelSize, bool bold);
 
 private:
-    SurfacePtr RenderSurface(const std::string& text, int pixelSize, bool bold, int wrapWidth, HorizontalAlign align);
+    SurfacePtr RenderSurface(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                             HorizontalAlign align);
 
     std::map<std::pair<int, bool>, FontPtr> _fonts;
     bool _ready = false;

@@ -9,6 +9,8 @@ Color Graphic::DrawColor(float groupAlpha) const {
     return {_color.r * _tint.r, _color.g * _tint.g, _color.b * _tint.b, _color.a * _tint.a * groupAlpha};
 }
 
-RectTransform* Graphic::GetRectTransform() const { return GetGameObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return GetGameObject().GetComponent<RectTransform>();
+}
 
 } // namespace Engine

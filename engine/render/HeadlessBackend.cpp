@@ -19,14 +19,18 @@ void HeadlessBackend::Make(int width, int height) {
     _renderer.reset();
     _surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
                                                   SDL_PIXELFORMAT_ARGB8888));
-    if (!_surface) throw std::runtime_error(std::string("cannot make the offscreen picture: ") + SDL_GetError());
+    if (!_surface)
+        throw std::runtime_error(std::string("cannot make the offscreen picture: ") + SDL_GetError());
     _renderer.reset(SDL_CreateSoftwareRenderer(_surface.get()));
-    if (!_renderer) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
+    if (!_renderer)
+        throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(_renderer.get(), SDL_BLENDMODE_BLEND);
     ++_generation;
 }
 
-void HeadlessBackend::Present() { SDL_RenderPresent(_renderer.get()); }
+void HeadlessBackend::Present() {
+    SDL_RenderPresent(_renderer.get());
+}
 
 SurfacePtr HeadlessBackend::ReadFrame() {
     SDL_RenderFlush(_renderer.get());

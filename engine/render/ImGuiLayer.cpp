@@ -19,7 +19,9 @@
 namespace Engine {
 
 namespace {
-ImVec4 ToIm(Color c, float alpha = 1) { return {c.r, c.g, c.b, c.a * alpha}; }
+ImVec4 ToIm(Color c, float alpha = 1) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
 
 void ApplyStyle() {
     ImGuiStyle& style = ImGui::GetStyle();
@@ -71,13 +73,16 @@ ImGuiLayer::ImGuiLayer(std::shared_ptr<DisplayBackend> backend) : _backend(std::
     if (std::filesystem::is_regular_file(FontCache::RegularFont, ec))
         io.Fonts->AddFontFromFileTTF(FontCache::RegularFont, 17.0f);
     ApplyStyle();
-    if (_backend && _backend->Window()) _platformBackend = ImGui_ImplSDL2_InitForSDLRenderer(_backend->Window());
+    if (_backend && _backend->Window())
+        _platformBackend = ImGui_ImplSDL2_InitForSDLRenderer(_backend->Window());
     if (!_platformBackend) MapKeys(io);
     if (_backend) _rendererBackend = ImGui_ImplSDLRenderer_Init(_backend->Renderer());
     if (previous) ImGui::SetCurrentContext(previous);
 }
 
-ImGuiLayer::~ImGuiLayer() { Shutdown(); }
+ImGuiLayer::~ImGuiLayer() {
+    Shutdown();
+}
 
 void ImGuiLayer::Shutdown() {
     if (!_context) return;
@@ -88,7 +93,9 @@ void ImGuiLayer::Shutdown() {
     _context = nullptr;
 }
 
-void ImGuiLayer::OnShutdown() { Shutdown(); }
+void ImGuiLayer::OnShutdown() {
+    Shutdown();
+}
 
 ImGuiLayer* ImGuiLayer::Current() {
     World* world = World::TryCurrent();
@@ -138,15 +145,20 @@ void ImGuiLayer::OnInput() {
             if (_held[i]) _pressedThisFrame[i] = true;
             break;
         }
-        case SDL_MOUSEWHEEL: io.MouseWheel += static_cast<float>(e.wheel.y); break;
-        case SDL_TEXTINPUT: io.AddInputCharactersUTF8(e.text.text); break;
+        case SDL_MOUSEWHEEL:
+            io.MouseWheel += static_cast<float>(e.wheel.y);
+            break;
+        case SDL_TEXTINPUT:
+            io.AddInputCharactersUTF8(e.text.text);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             int sc = e.key.keysym.scancode;
             if (sc >= 0 && sc < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[sc] = e.type == SDL_KEYDOWN;
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 }

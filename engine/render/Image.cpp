@@ -53,7 +53,8 @@ void Image::Draw(DrawContext& ctx, const Rect& area) {
     if (OutlineWidth > 0) {
         Color oc = OutlineColor;
         Color tint = Tint();
-        drawShape(OutlineWidth * ctx.Scale, {oc.r * tint.r, oc.g * tint.g, oc.b * tint.b, oc.a * tint.a * ctx.Alpha});
+        drawShape(OutlineWidth * ctx.Scale,
+                  {oc.r * tint.r, oc.g * tint.g, oc.b * tint.b, oc.a * tint.a * ctx.Alpha});
     }
 }
 

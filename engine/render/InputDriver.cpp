@@ -16,11 +16,14 @@ Display& Target() {
     return *d;
 }
 
-void Send(const SDL_Event& e) { Target().Inject(e); }
+void Send(const SDL_Event& e) {
+    Target().Inject(e);
+}
 
 // Screen point (origin lower left) to SDL window coordinates.
 std::pair<int, int> ToSdl(Vector2 screen) {
-    return {static_cast<int>(std::lround(screen.x)), Target().Height() - static_cast<int>(std::lround(screen.y))};
+    return {static_cast<int>(std::lround(screen.x)),
+            Target().Height() - static_cast<int>(std::lround(screen.y))};
 }
 
 void Button(Uint32 type, Vector2 point, PointSpace space) {
@@ -81,8 +84,12 @@ void InputDriver::Scroll(float dy) {
     Send(e);
 }
 
-void InputDriver::KeyDown(int keycode) { KeyEvent(SDL_KEYDOWN, keycode); }
-void InputDriver::KeyUp(int keycode) { KeyEvent(SDL_KEYUP, keycode); }
+void InputDriver::KeyDown(int keycode) {
+    KeyEvent(SDL_KEYDOWN, keycode);
+}
+void InputDriver::KeyUp(int keycode) {
+    KeyEvent(SDL_KEYUP, keycode);
+}
 void InputDriver::Key(int keycode) {
     KeyDown(keycode);
     KeyUp(keycode);
@@ -96,9 +103,12 @@ void InputDriver::TypeText(const std::string& utf8) {
         while (i + n < utf8.size()) {
             size_t len = 1;
             unsigned char c = static_cast<unsigned char>(utf8[i + n]);
-            if (c >= 0xf0) len = 4;
-            else if (c >= 0xe0) len = 3;
-            else if (c >= 0xc0) len = 2;
+            if (c >= 0xf0)
+                len = 4;
+            else if (c >= 0xe0)
+                len = 3;
+            else if (c >= 0xc0)
+                len = 2;
             if (n + len > SDL_TEXTINPUTEVENT_TEXT_SIZE - 1) break;
             n += len;
         }

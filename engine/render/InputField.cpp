@@ -11,7 +11,9 @@
 namespace Engine {
 
 namespace {
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+}
 size_t CountChars(const std::string& s) {
     size_t n = 0;
     for (char c : s)
@@ -20,13 +22,15 @@ size_t CountChars(const std::string& s) {
 }
 size_t PrevChar(const std::string& s, size_t i) {
     if (i == 0) return 0;
-    do --i;
+    do
+        --i;
     while (i > 0 && IsContinuation(s[i]));
     return i;
 }
 size_t NextChar(const std::string& s, size_t i) {
     if (i >= s.size()) return s.size();
-    do ++i;
+    do
+        ++i;
     while (i < s.size() && IsContinuation(s[i]));
     return i;
 }
@@ -42,7 +46,8 @@ void TextInputActive(bool on) {
 
 void InputField::SetText(std::string text) {
     if (CharacterLimit > 0)
-        while (CountChars(text) > static_cast<size_t>(CharacterLimit)) text.erase(PrevChar(text, text.size()));
+        while (CountChars(text) > static_cast<size_t>(CharacterLimit))
+            text.erase(PrevChar(text, text.size()));
     if (text == _text) return;
     _text = std::move(text);
     _caret = std::min(_caret, _text.size());
@@ -58,7 +63,9 @@ void InputField::OnSelect(BaseEventData&) {
     Refresh();
 }
 
-void InputField::OnDeselect(BaseEventData&) { EndEdit(); }
+void InputField::OnDeselect(BaseEventData&) {
+    EndEdit();
+}
 
 void InputField::OnDisable() {
     EndEdit();
@@ -79,7 +86,10 @@ void InputField::OnTextInput(const std::string& utf8) {
     for (char c : utf8)
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) typed += c;
     if (CharacterLimit > 0) {
-        size_t room = CharacterLimit > 0 ? static_cast<size_t>(CharacterLimit) - std::min(CountChars(_text), static_cast<size_t>(CharacterLimit)) : 0;
+        size_t room = CharacterLimit > 0
+                          ? static_cast<size_t>(CharacterLimit) -
+                                std::min(CountChars(_text), static_cast<size_t>(CharacterLimit))
+                          : 0;
         size_t end = 0, n = 0;
         while (end < typed.size() && n < room) {
             end = NextChar(typed, end);
@@ -113,10 +123,18 @@ bool InputField::OnTextKey(int keycode) {
             OnValueChanged.Invoke(_text);
         }
         return true;
-    case SDLK_LEFT: _caret = PrevChar(_text, _caret); break;
-    case SDLK_RIGHT: _caret = NextChar(_text, _caret); break;
-    case SDLK_HOME: _caret = 0; break;
-    case SDLK_END: _caret = _text.size(); break;
+    case SDLK_LEFT:
+        _caret = PrevChar(_text, _caret);
+        break;
+    case SDLK_RIGHT:
+        _caret = NextChar(_text, _caret);
+        break;
+    case SDLK_HOME:
+        _caret = 0;
+        break;
+    case SDLK_END:
+        _caret = _text.size();
+        break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         if (EventSystem::Selected() == &GetGameObject())
@@ -124,7 +142,8 @@ bool InputField::OnTextKey(int keycode) {
         else
             EndEdit();
         return true;
-    default: return false;
+    default:
+        return false;
     }
     Refresh();
     return true;

@@ -18,9 +18,6 @@ InputSystem* InputSystem::Current() {
     return world ? world->GetSystem<InputSystem>() : nullptr;
 }
 
-EventSystem* InputSystem::CurrentEventSystem() const { return _eventSystem.Get(); }
-void InputSystem::SetCurrentEventSystem(EventSystem* system) { _eventSystem = system; }
-
 void InputSystem::OnInput() {
     _keysDown.clear();
     _keysUp.clear();
@@ -30,7 +27,8 @@ void InputSystem::OnInput() {
     Display* display = Display::Current();
     if (!display) return;
     std::vector<SDL_Event> events = display->FrameEvents();
-    for (const SDL_Event& e : events) HandleEvent(e);
+    for (const SDL_Event& e : events)
+        HandleEvent(e);
 }
 
 float InputSystem::DragThreshold() const {
@@ -40,21 +38,26 @@ float InputSystem::DragThreshold() const {
 
 void InputSystem::HandleEvent(const SDL_Event& e) {
     const int height = Display::Current() ? Display::Current()->Height() : 720;
-    auto screen = [height](int x, int y) { return Vector2{static_cast<float>(x), static_cast<float>(height - y)}; };
+    auto screen = [height](int x, int y) {
+        return Vector2{static_cast<float>(x), static_cast<float>(height - y)};
+    };
     const bool allowed = EventSystem::InputAllowed();
     switch (e.type) {
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
+        Vector2 p = screen(e.motion.x, e.motion.y);
+        if (p == _data.Position) break;
         if (allowed)
-            Move(screen(e.motion.x, e.motion.y));
+            Move(p);
         else
-            _data.Position = screen(e.motion.x, e.motion.y);
+            _data.Position = p;
         break;
+    }
     case SDL_MOUSEBUTTONDOWN: {
         _buttonsDown.insert(e.button.button);
         _buttonsHeld.insert(e.button.button);
         if (!allowed || e.button.button != SDL_BUTTON_LEFT) break;
-        Vector2 p = screen(e.button.x, e.button.y);
-        if (!(p == _data.Position)) Move(p);
+        // Look again at what is under the pointer: the scene may have changed since it moved.
+        Move(screen(e.button.x, e.button.y));
         if (!_guiCaptures) Press(PointerButton::Left);
         break;
     }
@@ -88,7 +91,8 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
         if (!allowed) break;
         GameObject* selected = Selected();
         bool used = false;
-        for (ITextInputHandler* h : HandlersOn<ITextInputHandler>(selected)) used = h->OnTextKey(key) || used;
+        for (ITextInputHandler* h : HandlersOn<ITextInputHandler>(selected))
+            used = h->OnTextKey(key) || used;
         if (!used && (key == SDLK_RETURN || key == SDLK_KP_ENTER) && selected) {
             BaseEventData data;
             Execute<ISubmitHandler>(selected, [&data](ISubmitHandler& h) { h.OnSubmit(data); });
@@ -101,9 +105,11 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_TEXTINPUT:
         if (allowed)
-            for (ITextInputHandler* h : HandlersOn<ITextInputHandler>(Selected())) h->OnTextInput(e.text.text);
+            for (ITextInputHandler* h : HandlersOn<ITextInputHandler>(Selected()))
+                h->OnTextInput(e.text.text);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -113,17 +119,21 @@ void InputSystem::Select(GameObject* object) {
     BaseEventData data;
     _selected = object;
     if (previous) Execute<IDeselectHandler>(previous, [&data](IDeselectHandler& h) { h.OnDeselect(data); });
-    if (object && Selected() == object) Execute<ISelectHandler>(object, [&data](ISelectHandler& h) { h.OnSelect(data); });
+    if (object && Selected() == object)
+        Execute<ISelectHandler>(object, [&data](ISelectHandler& h) { h.OnSelect(data); });
 }
 
 void InputSystem::Hover(GameObject* target) {
     GameObject* old = _data.PointerEnter.Get();
     if (old == target) return;
     std::vector<Ref<GameObject>> oldChain, newChain;
-    for (GameObject* o = old; o; o = o->Parent()) oldChain.emplace_back(o);
-    for (GameObject* o = target; o; o = o->Parent()) newChain.emplace_back(o);
+    for (GameObject* o = old; o; o = o->Parent())
+        oldChain.emplace_back(o);
+    for (GameObject* o = target; o; o = o->Parent())
+        newChain.emplace_back(o);
     auto contains = [](const std::vector<Ref<GameObject>>& chain, GameObject* o) {
-        return std::any_of(chain.begin(), chain.end(), [o](const Ref<GameObject>& r) { return r.Get() == o; });
+        return std::any_of(chain.begin(), chain.end(),
+                           [o](const Ref<GameObject>& r) { return r.Get() == o; });
     };
     _data.PointerEnter = target;
     for (auto& r : oldChain) {
@@ -173,7 +183,8 @@ void InputSystem::Press(PointerButton button) {
     GameObject* selectable = FindHandlerObject<ISelectHandler>(hit);
     if (selectable != Selected()) Select(selectable);
 
-    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, [this](IPointerDownHandler& h) { h.OnPointerDown(_data); });
+    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(
+        hit, [this](IPointerDownHandler& h) { h.OnPointerDown(_data); });
     if (!press) press = FindHandlerObject<IPointerClickHandler>(hit);
     if (!press) press = FindHandlerObject<IPointerUpHandler>(hit);
     float now = Time::UnscaledTime();
@@ -193,7 +204,8 @@ void InputSystem::Release() {
         Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(_data); });
         GameObject* clickTarget = FindHandlerObject<IPointerClickHandler>(Hovered());
         if (_data.EligibleForClick && clickTarget == _data.PointerPress.Get())
-            Execute<IPointerClickHandler>(clickTarget, [this](IPointerClickHandler& h) { h.OnPointerClick(_data); });
+            Execute<IPointerClickHandler>(clickTarget,
+                                          [this](IPointerClickHandler& h) { h.OnPointerClick(_data); });
     }
     if (GameObject* drag = _data.PointerDrag.Get(); drag && _data.Dragging)
         Execute<IEndDragHandler>(drag, [this](IEndDragHandler& h) { h.OnEndDrag(_data); });

@@ -46,8 +46,6 @@ public:
 
     GameObject* Selected() const { return _selected.Get(); }
     void Select(GameObject* object);
-    EventSystem* CurrentEventSystem() const;
-    void SetCurrentEventSystem(EventSystem* system);
     /// Set by the immediate-mode interface while it wants the pointer: presses skip the widgets.
     void SetGuiCapturesPointer(bool captures) { _guiCaptures = captures; }
 
@@ -68,7 +66,6 @@ private:
     UIEvent<> _back;
     Ref<GameObject> _selected;
     Ref<GameObject> _lastPress;
-    Ref<EventSystem> _eventSystem;
 };
 
 } // namespace Engine

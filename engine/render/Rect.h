@@ -16,7 +16,9 @@ struct Rect {
     constexpr Vector2 Max() const { return {X + Width, Y + Height}; }
     constexpr Vector2 Center() const { return {X + Width / 2, Y + Height / 2}; }
     constexpr Vector2 Size() const { return {Width, Height}; }
-    constexpr bool Contains(Vector2 p) const { return p.x >= X && p.x <= XMax() && p.y >= Y && p.y <= YMax(); }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= X && p.x <= XMax() && p.y >= Y && p.y <= YMax();
+    }
     constexpr bool operator==(const Rect&) const = default;
 
     static Rect MinMax(Vector2 min, Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }

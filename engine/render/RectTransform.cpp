@@ -57,6 +57,8 @@ Rect RectTransform::ScreenRect() const {
     return {r.X * s, r.Y * s, r.Width * s, r.Height * s};
 }
 
-Canvas* RectTransform::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const {
+    return GetGameObject().GetComponentInParent<Canvas>();
+}
 
 } // namespace Engine

@@ -30,7 +30,8 @@ const CachedTexture* RenderResources::Image(const std::string& path, int width, 
     return Textures.Put(isSvg && surface ? svgKey : key, std::move(surface));
 }
 
-const CachedTexture* RenderResources::Shape(ShapeKind kind, int width, int height, float radius, float outline) {
+const CachedTexture* RenderResources::Shape(ShapeKind kind, int width, int height, float radius,
+                                            float outline) {
     std::string key = "shape:" + std::to_string(static_cast<int>(kind)) + ":" + std::to_string(width) + "x" +
                       std::to_string(height) + ":" + std::to_string(std::lround(radius * 4)) + ":" +
                       std::to_string(std::lround(outline * 4));

@@ -24,9 +24,13 @@ RenderSystem* RenderSystem::Current() {
     return world ? world->GetSystem<RenderSystem>() : nullptr;
 }
 
-void RenderSystem::OnShutdown() { _resources->Textures.SetRenderer(nullptr, 0); }
+void RenderSystem::OnShutdown() {
+    _resources->Textures.SetRenderer(nullptr, 0);
+}
 
-void RenderSystem::OnEndFrame() { _resources->Textures.EndFrame(); }
+void RenderSystem::OnEndFrame() {
+    _resources->Textures.EndFrame();
+}
 
 void RenderSystem::Prepare() {
     if (_backend) _resources->Textures.SetRenderer(_backend->Renderer(), _backend->Generation());
@@ -41,15 +45,19 @@ void RenderSystem::OnDraw() {
     std::vector<Camera*> cameras;
     for (Camera* c : FindObjectsOfType<Camera>())
         if (c->IsActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth < b->Depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->Depth < b->Depth; });
 
-    Color clear = cameras.empty() || !cameras.front()->ClearsBackground ? Theme::PitchDeep : cameras.front()->BackgroundColor;
+    Color clear = cameras.empty() || !cameras.front()->ClearsBackground ? Theme::PitchDeep
+                                                                        : cameras.front()->BackgroundColor;
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     SDL_SetRenderDrawColor(r, byte(clear.r), byte(clear.g), byte(clear.b), 255);
     SDL_RenderClear(r);
 
-    for (Camera* c : cameras) DrawSprites(*c);
-    for (Canvas* canvas : CanvasLayout::LayerCanvases()) DrawCanvas(*canvas);
+    for (Camera* c : cameras)
+        DrawSprites(*c);
+    for (Canvas* canvas : CanvasLayout::LayerCanvases())
+        DrawCanvas(*canvas);
 }
 
 void RenderSystem::DrawSprites(Camera& camera) {
@@ -68,8 +76,10 @@ void RenderSystem::DrawSprites(Camera& camera) {
             if (s->Enabled()) items.push_back({s, o->GetTransform().Position().z, index});
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.Sprite->SortingLayer != b.Sprite->SortingLayer) return a.Sprite->SortingLayer < b.Sprite->SortingLayer;
-        if (a.Sprite->SortingOrder != b.Sprite->SortingOrder) return a.Sprite->SortingOrder < b.Sprite->SortingOrder;
+        if (a.Sprite->SortingLayer != b.Sprite->SortingLayer)
+            return a.Sprite->SortingLayer < b.Sprite->SortingLayer;
+        if (a.Sprite->SortingOrder != b.Sprite->SortingOrder)
+            return a.Sprite->SortingOrder < b.Sprite->SortingOrder;
         if (a.Z != b.Z) return a.Z > b.Z;
         return a.Index < b.Index;
     });
@@ -88,7 +98,8 @@ void RenderSystem::DrawSprites(Camera& camera) {
         float reach = (w + h) / 2 + 2;
         if (cx + reach < 0 || cx - reach > screenW || cy + reach < 0 || cy - reach > screenH) continue;
         double angle = -t.Rotation().ZDegrees();
-        int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
+        int iw = std::max(1, static_cast<int>(std::lround(w))),
+            ih = std::max(1, static_cast<int>(std::lround(h)));
         Color color = s.GetColor();
         const CachedTexture* tex = nullptr;
         float pad = ShapeRasterizer::ShapePadding;
@@ -97,13 +108,21 @@ void RenderSystem::DrawSprites(Camera& camera) {
             pad = 0;
             if (!s.TexturePath.empty()) tex = _resources->Image(s.TexturePath, iw, ih);
             break;
-        case SpriteShape::Circle: tex = _resources->Shape(ShapeKind::Circle, iw, ih, 0, 0); break;
+        case SpriteShape::Circle:
+            tex = _resources->Shape(ShapeKind::Circle, iw, ih, 0, 0);
+            break;
         case SpriteShape::CircleOutline:
             tex = _resources->Shape(ShapeKind::Circle, iw, ih, 0, std::max(1.0f, s.OutlineWidth * ppu));
             break;
-        case SpriteShape::RoundedRect: tex = _resources->Shape(ShapeKind::RoundedRect, iw, ih, s.CornerRadius * ppu, 0); break;
-        case SpriteShape::Line: tex = _resources->Shape(ShapeKind::RoundedRect, iw, ih, 0, 0); break;
-        case SpriteShape::Arrow: tex = _resources->Shape(ShapeKind::Arrow, iw, ih, 0, 0); break;
+        case SpriteShape::RoundedRect:
+            tex = _resources->Shape(ShapeKind::RoundedRect, iw, ih, s.CornerRadius * ppu, 0);
+            break;
+        case SpriteShape::Line:
+            tex = _resources->Shape(ShapeKind::RoundedRect, iw, ih, 0, 0);
+            break;
+        case SpriteShape::Arrow:
+            tex = _resources->Shape(ShapeKind::Arrow, iw, ih, 0, 0);
+            break;
         }
         if (!tex) continue;
         SDL_FRect dst{cx - w / 2 - pad, cy - h / 2 - pad, w + 2 * pad, h + 2 * pad};

@@ -20,7 +20,9 @@ float Screen::ScaleFactor(int width, int height) {
     return std::max(1e-4f, std::min(width / ReferenceWidth, height / ReferenceHeight));
 }
 
-float Screen::ScaleFactor() { return ScaleFactor(Width(), Height()); }
+float Screen::ScaleFactor() {
+    return ScaleFactor(Width(), Height());
+}
 
 Vector2 Screen::ReferenceToScreen(Vector2 reference) {
     float s = ScaleFactor();

@@ -56,11 +56,14 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
     if (!content || !view) return;
     Rect c = content->CanvasRect(), v = view->CanvasRect();
     Vector2 now = NormalizedPosition();
-    Vector2 delta{-(p.x - now.x) * std::max(0.0f, c.Width - v.Width), -(p.y - now.y) * std::max(0.0f, c.Height - v.Height)};
+    Vector2 delta{-(p.x - now.x) * std::max(0.0f, c.Width - v.Width),
+                  -(p.y - now.y) * std::max(0.0f, c.Height - v.Height)};
     MoveBy(delta);
 }
 
-void ScrollRect::OnDrag(PointerEventData& data) { MoveBy(data.Delta / Screen::ScaleFactor()); }
+void ScrollRect::OnDrag(PointerEventData& data) {
+    MoveBy(data.Delta / Screen::ScaleFactor());
+}
 
 void ScrollRect::OnScroll(PointerEventData& data) {
     // Wheel up shows what is above: the content moves down.

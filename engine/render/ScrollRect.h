@@ -11,7 +11,11 @@ class RectTransform;
 
 /// Scrolls its content inside a viewport by dragging or with the mouse wheel, keeping the
 /// content over the viewport. Put a RectMask on the viewport to clip the content.
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler, public IScrollHandler {
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     Ref<RectTransform> Content;
     /// The visible area; the scroll area's own rectangle when unset.

@@ -7,7 +7,9 @@ namespace Engine {
 
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 // Signed distance from (px, py) to a rounded box centred at the origin (negative inside).
 float RoundedBoxDistance(float px, float py, float halfW, float halfH, float r) {
@@ -40,7 +42,8 @@ SurfacePtr ShapeRasterizer::Make(ShapeKind kind, int width, int height, float ra
     width = std::max(1, width);
     height = std::max(1, height);
     const int pad = ShapePadding;
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width + 2 * pad, height + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr s(
+        SDL_CreateRGBSurfaceWithFormat(0, width + 2 * pad, height + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!s) return nullptr;
     auto* pixels = static_cast<Uint32*>(s->pixels);
     const int stride = s->pitch / 4;

@@ -10,9 +10,13 @@ namespace Engine {
 namespace {
 HorizontalAlign HAlign(TextAnchor a) {
     int column = static_cast<int>(a) % 3;
-    return column == 0 ? HorizontalAlign::Left : column == 1 ? HorizontalAlign::Center : HorizontalAlign::Right;
+    return column == 0   ? HorizontalAlign::Left
+           : column == 1 ? HorizontalAlign::Center
+                         : HorizontalAlign::Right;
 }
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; } // 0 upper, 1 middle, 2 lower
+int Row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+} // 0 upper, 1 middle, 2 lower
 } // namespace
 
 Vector2 Text::PreferredSize(float maxWidth) const {
@@ -39,7 +43,9 @@ void Text::Draw(DrawContext& ctx, const Rect& rect) {
         tw = static_cast<float>(tex->Width);
         th = static_cast<float>(tex->Height);
     }
-    float x = h == HorizontalAlign::Left ? box.x : h == HorizontalAlign::Center ? box.x + (box.w - tw) / 2 : box.x + box.w - tw;
+    float x = h == HorizontalAlign::Left     ? box.x
+              : h == HorizontalAlign::Center ? box.x + (box.w - tw) / 2
+                                             : box.x + box.w - tw;
     int row = Row(Alignment);
     float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - th) / 2 : box.y + box.h - th;
     x = std::round(x);
@@ -51,7 +57,10 @@ void Text::Draw(DrawContext& ctx, const Rect& rect) {
         size_t lineStart = before.rfind('\n');
         if (lineStart != std::string::npos) before = before.substr(lineStart + 1);
         float cx = x + static_cast<float>(fonts.LineWidth(before, px, Bold));
-        if (_text.empty()) cx = h == HorizontalAlign::Left ? box.x : h == HorizontalAlign::Center ? box.x + box.w / 2 : box.x + box.w;
+        if (_text.empty())
+            cx = h == HorizontalAlign::Left     ? box.x
+                 : h == HorizontalAlign::Center ? box.x + box.w / 2
+                                                : box.x + box.w;
         float lineH = static_cast<float>(fonts.LineHeight(px, Bold));
         float cy = tex ? y + th - lineH : box.y + (box.h - lineH) / 2;
         auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };

@@ -40,7 +40,8 @@ const CachedTexture* TextureCache::Put(const std::string& key, SurfacePtr surfac
 
 void TextureCache::EndFrame() {
     ++_frame;
-    std::erase_if(_entries, [this](const auto& kv) { return _frame - kv.second.LastUsed > EvictAfterFrames; });
+    std::erase_if(_entries,
+                  [this](const auto& kv) { return _frame - kv.second.LastUsed > EvictAfterFrames; });
 }
 
 std::filesystem::path ResolveImagePath(const std::string& path) {

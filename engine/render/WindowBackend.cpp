@@ -25,8 +25,8 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height, bo
         throw std::runtime_error("no display available");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE));
+    _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, SDL_WINDOW_RESIZABLE));
     if (!_window) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -65,13 +65,15 @@ int WindowBackend::Height() const {
 
 void WindowBackend::Poll(std::vector<SDL_Event>& out) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) out.push_back(e);
+    while (SDL_PollEvent(&e))
+        out.push_back(e);
 }
 
 SurfacePtr WindowBackend::ReadFrame() {
     SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, Width(), Height(), 32, SDL_PIXELFORMAT_ARGB8888));
     if (!frame) return nullptr;
-    if (SDL_RenderReadPixels(_renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch) != 0)
+    if (SDL_RenderReadPixels(_renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
+                             frame->pitch) != 0)
         return nullptr;
     return frame;
 }

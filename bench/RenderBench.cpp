@@ -1,0 +1,91 @@
+// A drawn frame of a canvas with 30 widgets against one full-screen picture copied to the same
+// offscreen 1280 × 720 renderer.
+#include "engine/GameObject.h"
+#include "engine/LogStream.h"
+#include "engine/World.h"
+#include "engine/render/Button.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Display.h"
+#include "engine/render/Image.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Text.h"
+#include "engine/render/Theme.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace Engine;
+
+Display& MakeDisplay(World& world) {
+    DisplayOptions options;
+    options.Headless = true;
+    std::string error;
+    return AddRenderSystems(world, Display::Create(options, error));
+}
+
+void BuildScreen() {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* bg = GameObject::Create("Background", canvas);
+    bg->AddComponent<RectTransform>()->Stretch();
+    bg->AddComponent<Image>()->SetColor(Theme::PitchDark);
+    for (int i = 0; i < 10; ++i) {
+        GameObject* button = GameObject::Create("Button" + std::to_string(i), canvas);
+        auto* rt = button->AddComponent<RectTransform>();
+        rt->AnchoredPosition = {(i % 2 ? 160.0f : -160.0f), 250.0f - (i / 2) * 110.0f};
+        rt->SizeDelta = {280, 80};
+        auto* image = button->AddComponent<Image>();
+        image->CornerRadius = 40;
+        image->SetColor(Theme::Accent);
+        button->AddComponent<Button>();
+        GameObject* label = GameObject::Create("Label", button);
+        label->AddComponent<RectTransform>()->Stretch();
+        auto* text = label->AddComponent<Text>();
+        text->SetText("BUTTON " + std::to_string(i));
+        text->Bold = true;
+        text->SetColor(Theme::TextDark);
+    }
+    for (int i = 0; i < 9; ++i) {
+        GameObject* caption = GameObject::Create("Caption", canvas);
+        auto* rt = caption->AddComponent<RectTransform>();
+        rt->AnchoredPosition = {-560.0f + i * 140.0f, -320};
+        rt->SizeDelta = {130, 30};
+        caption->AddComponent<Text>()->SetText("Team " + std::to_string(i));
+    }
+}
+
+void UiFrameMeasured(benchmark::State& state) {
+    LogStream::SetStderrEnabled(false);
+    World world;
+    MakeDisplay(world);
+    BuildScreen();
+    auto* renderer = world.GetSystem<RenderSystem>();
+    world.Step(1 / 60.0f);
+    for (auto _ : state) {
+        renderer->OnDraw();
+        renderer->OnEndFrame();
+    }
+}
+BENCHMARK(UiFrameMeasured)->Name("ui-frame/measured");
+
+void UiFrameBaseline(benchmark::State& state) {
+    World world;
+    Display& display = MakeDisplay(world);
+    SDL_Renderer* r = display.Renderer();
+    SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(picture.get(), nullptr, 0xff1d7a4b);
+    TexturePtr texture(SDL_CreateTextureFromSurface(r, picture.get()));
+    for (auto _ : state) {
+        SDL_RenderClear(r);
+        SDL_RenderCopy(r, texture.get(), nullptr, nullptr);
+        SDL_RenderFlush(r);
+    }
+}
+BENCHMARK(UiFrameBaseline)->Name("ui-frame/baseline");
+
+} // namespace
