@@ -5,8 +5,12 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
 #include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace ZoltTest {
 
@@ -117,11 +121,17 @@ TEST_F(WebRequestTest, AnHttpAnswerIsDeliveredOnTheMainThreadInAFrame) {
 }
 
 TEST_F(WebRequestTest, AnUnreachableHostAnswersWithAnError) {
-    int port = 0;
-    {
-        httplib::Server probe; // a port that was free a moment ago and has no listener now
-        port = probe.bind_to_any_port("127.0.0.1");
-    }
+    // A port the system gave out a moment ago and that nobody listens on.
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    int port = ntohs(address.sin_port);
+    ::close(fd);
     auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(port) + "/x");
     StepUntilDone(request);
     EXPECT_TRUE(request->HasError());
