@@ -24,8 +24,9 @@ public:
     void Pause(bool) {}
 };
 
-/// Music and sound effects of the whole game. This is the stand-in the game runs on until the
-/// audio sources are wired: it keeps the switches and answers every call without sound.
+/// Music and sound effects of the whole game (namespace Zolt::Services). This is the stand-in the
+/// game runs on until the audio sources are wired: it keeps the switches and answers every call
+/// without sound.
 class SoundManager : public Quarnix::Core::MonoSingleton<SoundManager> {
 public:
     std::shared_ptr<SFXToken> Play(SoundChannel channel, SoundEffect effect, bool loop = false, float volume = 1);
@@ -36,10 +37,11 @@ public:
     void PlayGameMusic(Enums::PhysicsType physicsType);
     void ChangeMusicVolume(float volume) { _musicVolume = volume; }
 
+    /// Read and write, as one name: IsBackgroundMusicEnabled() reads, IsBackgroundMusicEnabled(v) writes.
     bool IsBackgroundMusicEnabled() const { return _backgroundMusicEnabled; }
-    void SetIsBackgroundMusicEnabled(bool enabled) { _backgroundMusicEnabled = enabled; }
+    void IsBackgroundMusicEnabled(bool enabled) { _backgroundMusicEnabled = enabled; }
     bool IsSoundEffectEnabled() const { return _soundEffectEnabled; }
-    void SetIsSoundEffectEnabled(bool enabled) { _soundEffectEnabled = enabled; }
+    void IsSoundEffectEnabled(bool enabled) { _soundEffectEnabled = enabled; }
 
     /// The music asked for last ("Sounds/Music/..."), for inspection.
     const std::string& CurrentMusic() const { return _currentMusic; }
