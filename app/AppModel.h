@@ -25,6 +25,9 @@ public:
 
     AppModel() : Config(FILE_NAME) {}
 
+    /// The model held by the application controller (its first use creates the controller).
+    static std::shared_ptr<AppModel> Instance();
+
     int ClienDataVersion = 0;
     std::string FacebookAccessToken;
     std::shared_ptr<Domain::PlayerInfo> Player;

@@ -19,6 +19,9 @@ struct AppPaths {
     fs::path persistent;
     fs::path assets;
     bool headless = false;
+    int targetFrameRate = 60;
+    bool multiTouch = false;
+    bool runInBackground = false;
 };
 AppPaths& Paths() {
     static AppPaths paths;
@@ -71,6 +74,13 @@ bool Application::IsHeadless() { return Paths().headless; }
 void Application::Quit() {
     if (World* w = World::TryCurrent()) w->RequestQuit();
 }
+
+int Application::TargetFrameRate() { return Paths().targetFrameRate; }
+void Application::SetTargetFrameRate(int framesPerSecond) { Paths().targetFrameRate = framesPerSecond; }
+bool Application::MultiTouchEnabled() { return Paths().multiTouch; }
+void Application::SetMultiTouchEnabled(bool enabled) { Paths().multiTouch = enabled; }
+bool Application::RunInBackground() { return Paths().runInBackground; }
+void Application::SetRunInBackground(bool run) { Paths().runInBackground = run; }
 
 void Application::SetPersistentDataPath(const fs::path& path) { Paths().persistent = path; }
 void Application::SetAssetsPath(const fs::path& path) { Paths().assets = path; }

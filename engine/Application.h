@@ -20,6 +20,16 @@ public:
     /// Asks the main loop to stop after the current frame; quit hooks run first.
     static void Quit();
 
+    /// Frames per second the main loop aims for in a window (headless runs as fast as it can).
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+    /// One pointer at a time when false (the mouse is the one finger anyway).
+    static bool MultiTouchEnabled();
+    static void SetMultiTouchEnabled(bool enabled);
+    /// Whether the game keeps running while its window is in the background.
+    static bool RunInBackground();
+    static void SetRunInBackground(bool run);
+
     static void SetPersistentDataPath(const std::filesystem::path& path);
     static void SetAssetsPath(const std::filesystem::path& path);
     static void SetHeadless(bool headless);

@@ -1,6 +1,7 @@
 #include "engine/LogStream.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -12,6 +13,10 @@ struct LogState {
     std::vector<std::pair<int, LogStream::Listener>> listeners;
     int nextId = 1;
     bool stderrEnabled = true;
+    bool verbose = [] {
+        const char* v = std::getenv("ZOLT_VERBOSE");
+        return v && *v && *v != '0';
+    }();
 };
 LogState& State() {
     static LogState state;
@@ -24,7 +29,7 @@ void LogStream::Write(LogType type, const std::string& line) {
     bool toStderr;
     {
         std::lock_guard lock(State().mutex);
-        toStderr = State().stderrEnabled;
+        toStderr = State().stderrEnabled && (type != LogType::Info || State().verbose);
         for (auto& [id, l] : State().listeners) listeners.push_back(l);
     }
     if (toStderr) {
@@ -49,6 +54,11 @@ void LogStream::RemoveListener(int id) {
             ls.erase(it);
             return;
         }
+}
+
+void LogStream::SetVerbose(bool verbose) {
+    std::lock_guard lock(State().mutex);
+    State().verbose = verbose;
 }
 
 void LogStream::SetStderrEnabled(bool enabled) {

@@ -7,7 +7,8 @@ namespace Engine {
 
 enum class LogType { Info, Warning, Error, Exception };
 
-/// The engine's log: every line goes to stderr (unless muted) and to the listeners.
+/// The engine's log: every line goes to the listeners; warnings, errors and exceptions also go to
+/// stderr, information lines only when verbose (ZOLT_VERBOSE=1), so a clean run prints nothing.
 /// Safe to call from any thread; listeners are called on the calling thread.
 class LogStream {
 public:
@@ -25,6 +26,8 @@ public:
     static void RemoveListener(int id);
     /// Tests mute stderr and read the listeners instead.
     static void SetStderrEnabled(bool enabled);
+    /// Information lines reach stderr too.
+    static void SetVerbose(bool verbose);
 };
 
 } // namespace Engine

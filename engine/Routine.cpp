@@ -21,7 +21,7 @@ std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtim
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil wait) {
+std::suspend_always Routine::promise_type::await_transform(WaitUntil&& wait) {
     ready = std::move(wait.Condition);
     return {};
 }

@@ -19,6 +19,8 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
     float Seconds;
 };
+/// GCC 12 destroys non-trivial temporaries of a co_await expression twice: keep a WaitUntil
+/// (or a nested Routine) in a named local and `co_await std::move(local)`.
 struct WaitUntil {
     std::function<bool()> Condition;
 };
@@ -41,7 +43,7 @@ public:
         std::suspend_always await_transform(NextFrame);
         std::suspend_always await_transform(WaitForSeconds wait);
         std::suspend_always await_transform(WaitForSecondsRealtime wait);
-        std::suspend_always await_transform(WaitUntil wait);
+        std::suspend_always await_transform(WaitUntil&& wait);
         std::suspend_always await_transform(Routine&& inner);
     };
     using Handle = std::coroutine_handle<promise_type>;

@@ -1,12 +1,15 @@
 #include "game/GameScenes.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "app/AppRegistration.h"
+#include "screens/ScreenScenes.h"
+#include "ui/FrameworkTemplates.h"
 
 namespace Zolt {
 
 void RegisterGameScenes() {
-    Engine::SceneManager::Register("Splash", [](Engine::Scene&) { Engine::GameObject::Create("SplashController"); });
+    Quarnix::UI::RegisterFrameworkTemplates();
+    RegisterApplication();
+    UI::RegisterScreens();
 }
 
 } // namespace Zolt

@@ -209,11 +209,13 @@ public:
         marks.push_back("next");
         co_await WaitForSeconds{1.0f};
         marks.push_back("second");
-        co_await Inner();
+        Routine inner = Inner();
+        co_await std::move(inner);
         marks.push_back("end");
     }
     Routine Inner() {
-        co_await WaitUntil{[this] { return ready; }};
+        WaitUntil isReady{[this] { return ready; }};
+        co_await std::move(isReady);
         marks.push_back("inner");
     }
     bool ready = false;

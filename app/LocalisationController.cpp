@@ -1,0 +1,26 @@
+#include "app/LocalisationController.h"
+
+#include "core/MonoLog.h"
+#include "core/MonoLogChannel.h"
+
+namespace Quarnix::Localisation {
+
+LocalisationData& LocalisationController::GetLocalisationData() {
+    if (_localisationData) return *_localisationData;
+    if (LocalisationData::IsExists(Data::StorageType::Documents, LocalisationData::FILE_NAME)) {
+        try {
+            _localisationData = LocalisationData::Load(Data::StorageType::Documents, LocalisationData::FILE_NAME);
+        } catch (const std::exception& e) {
+            // An unreadable choice is as good as none: start again from the default.
+            Core::MonoLog::LogWarning(Core::MonoLogChannel::Configs,
+                                      std::string("The language choice cannot be read: ") + e.what());
+        }
+    }
+    if (!_localisationData) {
+        _localisationData = std::make_shared<LocalisationData>();
+        _localisationData->Save();
+    }
+    return *_localisationData;
+}
+
+} // namespace Quarnix::Localisation

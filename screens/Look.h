@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/render/Button.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
+
+#include <string>
+
+/// The one look of every screen: the palette, the type scale and the widget builders the scenes
+/// are made of. Positions are in the 1280 × 720 reference layout, origin lower left.
+namespace Zolt::UI::Look {
+
+// Type scale (layout units).
+inline constexpr float TitleSize = 112;
+inline constexpr float HeadingSize = 40;
+inline constexpr float ButtonTextSize = 26;
+inline constexpr float BodySize = 22;
+inline constexpr float SmallSize = 16;
+
+inline constexpr float ButtonRadius = 18;
+
+enum class ButtonKind { Primary, Secondary };
+
+/// A root object with a full-window canvas at `sortingOrder` and a main camera if `withCamera`.
+Engine::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
+/// The scene's camera (tagged MainCamera) and its input event dispatcher.
+void SceneBasics(float orthographicSize = 10);
+/// A child covering its parent.
+Engine::GameObject* Fill(Engine::GameObject* parent, const std::string& name);
+/// A child of `size` whose centre sits at `center` of the reference layout.
+Engine::GameObject* Place(Engine::GameObject* parent, const std::string& name, Engine::Vector2 center,
+                          Engine::Vector2 size);
+Engine::Image* Shape(Engine::GameObject* object, Engine::Color color, float radius = 0, float outline = 0,
+                     Engine::Color outlineColor = Engine::Color::White());
+Engine::Text* Label(Engine::GameObject* parent, const std::string& name, const std::string& text, float size,
+                    bool bold, Engine::Color color, Engine::Vector2 center, Engine::Vector2 box);
+/// A large rounded button with a caption; every press clicks.
+Engine::Button* MakeButton(Engine::GameObject* parent, const std::string& name, const std::string& caption,
+                           Engine::Vector2 center, Engine::Vector2 size, ButtonKind kind);
+/// The pitch-green backdrop with faint pitch lines shared by the menu screens.
+void Backdrop(Engine::GameObject* canvas);
+
+} // namespace Zolt::UI::Look

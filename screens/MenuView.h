@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/QxComponent.h"
+
+#include "engine/Ref.h"
+#include "engine/render/Button.h"
+#include "engine/render/Text.h"
+
+namespace Zolt::UI::Menu {
+
+/// The menu's widgets, set when the scene is built.
+class MenuView : public Quarnix::UI::QxComponent {
+public:
+    Engine::Ref<Engine::Button> BtnSinglePlayer, BtnTwoPlayer, BtnTournament, BtnNetPlay, BtnPenaltyKicks,
+        BtnLeaderboard;
+    Engine::Ref<Engine::Text> TextSinglePlayer, TextTwoPlayer, TextTournament, TextNetPlay, TextPenaltyKicks,
+        TextLeaderboard;
+};
+
+} // namespace Zolt::UI::Menu

@@ -1,0 +1,118 @@
+#include "screens/ScreenScenes.h"
+
+#include "app/AppConfig.h"
+#include "app/SplashSceneController.h"
+#include "screens/LocalicedPopupController.h"
+#include "screens/Look.h"
+#include "screens/MenuSceneController.h"
+#include "ui/TemplateFactory.h"
+#include "ui/UIManager.h"
+
+#include "engine/Scene.h"
+#include "engine/Templates.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/Theme.h"
+
+namespace Zolt::UI {
+
+using namespace Engine;
+using Quarnix::Core::TypeKey;
+
+namespace {
+
+/// The title block: the game's name over a gold bar and the tagline.
+void Title(GameObject* canvas, Vector2 center, float scale) {
+    Look::Label(canvas, "Title", "ZOLT", Look::TitleSize * scale, true, Theme::TextLight, center,
+                {600 * scale, 140 * scale});
+    Look::Shape(Look::Place(canvas, "TitleBar", center + Vector2{0, -78 * scale}, {150 * scale, 8 * scale}),
+                Theme::Accent, 4 * scale)
+        ->RaycastTarget = false;
+    Look::Label(canvas, "Tagline", "FLICK  ·  SCORE  ·  WIN", Look::BodySize * scale, true, Color{1, 1, 1, 0.75f},
+                center + Vector2{0, -118 * scale}, {600 * scale, 40 * scale});
+}
+
+/// A disc and a ball, as on the pitch, to give the menu its focal point.
+void Pieces(GameObject* canvas, Vector2 disc, Vector2 ball) {
+    Look::Shape(Look::Place(canvas, "DiscShadow", disc + Vector2{8, -10}, {190, 190}), Color{0, 0, 0, 0.3f}, 95)
+        ->RaycastTarget = false;
+    Look::Shape(Look::Place(canvas, "Disc", disc, {190, 190}), Theme::Accent, 95, 10, Theme::AccentDeep)
+        ->RaycastTarget = false;
+    Look::Shape(Look::Place(canvas, "DiscCore", disc, {110, 110}), Color{1, 1, 1, 0.92f}, 55)->RaycastTarget =
+        false;
+    Look::Label(canvas, "DiscMark", "Z", 64, true, Theme::AccentDeep, disc, {110, 110});
+    Look::Shape(Look::Place(canvas, "BallShadow", ball + Vector2{5, -6}, {70, 70}), Color{0, 0, 0, 0.3f}, 35)
+        ->RaycastTarget = false;
+    Look::Shape(Look::Place(canvas, "Ball", ball, {70, 70}), Theme::Line, 35, 3, Color{0.8f, 0.8f, 0.8f, 1})
+        ->RaycastTarget = false;
+    Look::Shape(Look::Place(canvas, "BallPatch", ball, {26, 26}), Theme::TextDark, 13)->RaycastTarget = false;
+}
+
+void BuildSplash(Scene&) {
+    Look::SceneBasics();
+    GameObject* canvas = Look::Canvas("Canvas");
+    Look::Backdrop(canvas);
+    Title(canvas, {640, 420}, 1.0f);
+    Look::Label(canvas, "Loading", "Loading", Look::SmallSize, false, Color{1, 1, 1, 0.6f}, {640, 120}, {300, 30});
+    GameObject::Create("SplashSceneController")->AddComponent<Login::SplashSceneController>();
+}
+
+void BuildMenu(Scene&) {
+    Look::SceneBasics();
+    GameObject* canvas = Look::Canvas("Canvas");
+    Look::Backdrop(canvas);
+    Title(canvas, {360, 560}, 0.85f);
+    Pieces(canvas, {330, 260}, {470, 200});
+
+    GameObject* controllerObject = GameObject::Create("MenuSceneController");
+    auto* view = controllerObject->AddComponent<Menu::MenuView>();
+    const auto& texts = AppConfig::Texts()->MenuScene;
+    struct Entry {
+        const char* name;
+        const std::string& caption;
+        Ref<Button>* button;
+        Ref<Text>* text;
+        Look::ButtonKind kind;
+    };
+    Entry entries[] = {
+        {"BtnSinglePlayer", texts.SinglePlayer, &view->BtnSinglePlayer, &view->TextSinglePlayer, Look::ButtonKind::Primary},
+        {"BtnTwoPlayer", texts.TwoPlayer, &view->BtnTwoPlayer, &view->TextTwoPlayer, Look::ButtonKind::Secondary},
+        {"BtnTournament", texts.Tournament, &view->BtnTournament, &view->TextTournament, Look::ButtonKind::Secondary},
+        {"BtnNetPlay", texts.NetPlay, &view->BtnNetPlay, &view->TextNetPlay, Look::ButtonKind::Secondary},
+        {"BtnPenaltyKicks", texts.PenaltyKicks, &view->BtnPenaltyKicks, &view->TextPenaltyKicks, Look::ButtonKind::Secondary},
+        {"BtnLeaderboard", texts.Leaderboard, &view->BtnLeaderboard, &view->TextLeaderboard, Look::ButtonKind::Secondary},
+    };
+    float y = 585;
+    for (auto& e : entries) {
+        Button* b = Look::MakeButton(canvas, e.name, e.caption, {905, y}, {420, 66}, e.kind);
+        *e.button = b;
+        *e.text = b->GetGameObject().FindChild("Text")->GetComponent<Text>();
+        y -= 86;
+    }
+    Look::Label(canvas, "Version", "v" + AppConfig::ClienVersion(), Look::SmallSize, false, Color{1, 1, 1, 0.45f},
+                {1200, 28}, {120, 24});
+    controllerObject->AddComponent<Menu::MenuSceneController>()->View = view;
+}
+
+void RegisterPopUpTemplates() {
+    Templates::Register(Quarnix::UI::TemplateFactory::PathByType(TypeKey::Of<PopUps::LocalicedPopupController>()),
+                        [](GameObject& root) {
+                            root.AddComponent<Engine::Canvas>()->SortingOrder = 1;
+                            root.AddComponent<RectTransform>()->Stretch();
+                            root.AddComponent<PopUps::LocalicedPopupController>();
+                        });
+}
+
+} // namespace
+
+void RegisterScreens() {
+    SceneManager::Register(Login::SplashSceneController::UISceneName, BuildSplash);
+    SceneManager::Register(Menu::MenuSceneController::UISceneName, BuildMenu);
+    Quarnix::UI::UIManager::RegisterSceneName<Login::SplashSceneController>();
+    Quarnix::UI::UIManager::RegisterSceneName<Menu::MenuSceneController>();
+    Login::SplashSceneController::MenuScene = TypeKey::Of<Menu::MenuSceneController>();
+    Login::SplashSceneController::LanguagePopUp = TypeKey::Of<PopUps::LocalicedPopupController>();
+    RegisterPopUpTemplates();
+}
+
+} // namespace Zolt::UI
