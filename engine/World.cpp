@@ -69,9 +69,13 @@ void World::Step(float unscaledDelta) {
     _time.time += _time.deltaTime;
     ++_time.frameCount;
 
+    // Components start on the first frame after they were attached: those attached during this
+    // frame (scene loads included) wait for the next one.
+    auto starting = std::move(_pendingStarts);
+    _pendingStarts.clear();
     for (auto& s : _systems) s->OnInput();
     CompleteSceneLoads();
-    RunStarts();
+    RunStarts(starting);
     for (auto& s : _systems) s->OnFixedUpdate(_time.deltaTime);
     RunUpdates(false);
     RunRoutines();
@@ -212,9 +216,7 @@ void World::BuildScene(const std::string& name, LoadSceneMode mode, SceneLoadOpe
 
 void World::QueueStart(Component* component) { _pendingStarts.emplace_back(component); }
 
-void World::RunStarts() {
-    auto batch = std::move(_pendingStarts);
-    _pendingStarts.clear();
+void World::RunStarts(std::vector<Ref<Component>>& batch) {
     for (auto& ref : batch) {
         Component* c = ref.Get();
         if (!c || c->_started) continue;

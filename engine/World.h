@@ -97,7 +97,7 @@ private:
     };
 
     void CompleteSceneLoads();
-    void RunStarts();
+    void RunStarts(std::vector<Ref<Component>>& batch);
     void RunUpdates(bool late);
     void RunRoutines();
     void RunDelayedDestroys(bool all);

@@ -143,6 +143,15 @@ TEST_F(EngineCore, SingleLoadReplacesSceneButKeepsSurvivors) {
     EXPECT_NE(std::find(events.begin(), events.end(), "one.OnDestroy"), events.end());
 }
 
+TEST_F(EngineCore, ComponentsOfALoadedSceneStartOnTheFollowingFrame) {
+    SceneManager::Register("S", [](Scene&) { GameObject::Create("o")->AddComponent<Recorder>("s"); });
+    SceneManager::LoadScene("S");
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"s.Awake", "s.OnEnable", "s.Start", "s.Update"}));
+}
+
 TEST_F(EngineCore, AdditiveLoadKeepsTheActiveScene) {
     SceneManager::Register("Base", [](Scene&) { GameObject::Create("base"); });
     SceneManager::Register("Extra", [](Scene&) { GameObject::Create("extra"); });

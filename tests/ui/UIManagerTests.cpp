@@ -87,6 +87,8 @@ template <class T> void RegisterPopUp() {
     });
 }
 
+/// A scene asked for is built on the next frame and its controller starts on the one after,
+/// hence the two steps after each Load.
 class UIManagerTest : public ZoltTest::RenderTest {
 protected:
     void SetUp() override {
@@ -133,7 +135,7 @@ TEST_F(UIManagerTest, MissingTemplateWarnsWithItsPath) {
 TEST_F(UIManagerTest, ArgumentsReachTheNextSceneController) {
     UIManager::Load<FirstSceneController>({std::string("hello"), 3});
     EXPECT_EQ(UIManager::CurrentSceneController(), nullptr);
-    Step();
+    Step(2);
     auto* c = Engine::FindObjectOfType<FirstSceneController>();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(UIManager::CurrentSceneController(), c);
@@ -143,7 +145,7 @@ TEST_F(UIManagerTest, ArgumentsReachTheNextSceneController) {
 
     UIManager::Load<Zolt::UI::Menu::SecondSceneController>();
     EXPECT_EQ(UIManager::CurrentSceneController(), nullptr); // cleared at once
-    Step();
+    Step(2);
     EXPECT_NE(dynamic_cast<Zolt::UI::Menu::SecondSceneController*>(UIManager::CurrentSceneController()), nullptr);
 }
 
@@ -181,7 +183,7 @@ TEST_F(UIManagerTest, TriggerThatNeverFinishesHoldsTheStart) {
 
 TEST_F(UIManagerTest, PopUpSortingOffsetsCountTheOpenPopUps) {
     UIManager::Load<FirstSceneController>();
-    Step();
+    Step(2);
     auto* first = UIManager::OpenPopUp<LoadingPopupController>();
     auto* second = UIManager::OpenPopUp<NoticeViewController>();
     ASSERT_TRUE(first && second);
@@ -198,7 +200,7 @@ TEST_F(UIManagerTest, PopUpSortingOffsetsCountTheOpenPopUps) {
 
 TEST_F(UIManagerTest, PopUpArgumentsClosedEventAndResult) {
     UIManager::Load<FirstSceneController>();
-    Step();
+    Step(2);
     auto* p = UIManager::OpenPopUp<LoadingPopupController>({42});
     ASSERT_EQ(p->Args().size(), 1u);
     EXPECT_EQ(std::any_cast<int>(p->Args()[0]), 42);
@@ -229,7 +231,7 @@ TEST_F(UIManagerTest, PopUpWithoutTemplateKeepsArgumentsForNobody) {
 TEST_F(UIManagerTest, BlockerIsShownOnTheCurrentScene) {
     UIManager::ShowBlocker(true); // no scene controller: nothing happens
     UIManager::Load<FirstSceneController>();
-    Step();
+    Step(2);
     UIManager::ShowBlocker(true);
     UIManager::ShowBlocker(true);
     auto* scene = UIManager::CurrentSceneController();
@@ -243,16 +245,16 @@ TEST_F(UIManagerTest, SceneEventsFollowRegistration) {
     UIManager::SceneLoaded().Add([&] { ++loaded; });
     UIManager::SceneUnloaded().Add([&](UISceneController&) { ++unloaded; });
     UIManager::Load<FirstSceneController>();
-    Step();
+    Step(2);
     UIManager::Load<Zolt::UI::Menu::SecondSceneController>();
-    Step();
+    Step(2);
     EXPECT_EQ(loaded, 2);
     EXPECT_EQ(unloaded, 1);
 }
 
 TEST_F(UIManagerTest, QuitEndsTheStateThenLoads) {
     UIManager::Load<FirstSceneController>();
-    Step();
+    Step(2);
     auto* c = Engine::FindObjectOfType<FirstSceneController>();
     auto* state = c->StateMachine.ApplyState<Quarnix::Core::StateCommand>();
     bool faulted = false;
