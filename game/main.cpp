@@ -1,6 +1,8 @@
 #include "game/CommandLine.h"
 #include "game/GameScenes.h"
 
+#include "data/DeploymentSettings.h"
+
 #include "engine/Application.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -8,6 +10,7 @@
 #include "engine/render/RenderModule.h"
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -18,6 +21,14 @@ int main(int argc, char** argv) {
 
     Engine::Application::SetHeadless(cli.Headless);
     if (!cli.DataDir.empty()) Engine::Application::SetPersistentDataPath(cli.DataDir);
+    if (!cli.SettingsFile.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(cli.SettingsFile, ec)) {
+            std::fprintf(stderr, "zolt: no settings file at %s\n", cli.SettingsFile.c_str());
+            return 2;
+        }
+        Quarnix::Data::DeploymentSettings::SetPath(cli.SettingsFile);
+    }
 
     Engine::World world;
     Engine::DisplayOptions displayOptions;
