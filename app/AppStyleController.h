@@ -1,11 +1,55 @@
 #pragma once
 
+#include "app/FormationModel.h"
+#include "app/GamePhysics.h"
+#include "app/PhysicsType.h"
 #include "core/MonoSingleton.h"
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace Zolt::UI {
 
 /// Finds pictures and surface materials by name: team emblems, language flags, pitch pictures
-/// and the materials of each pitch type.
-class AppStyleController : public Quarnix::Core::MonoSingleton<AppStyleController> {};
+/// and the materials of each pitch type. A picture is a resource path that sprites and images
+/// draw; an empty path is no picture.
+class AppStyleController : public Quarnix::Core::MonoSingleton<AppStyleController> {
+public:
+    /// The emblem of a team. A shipped picture under "Tovos/" wins; otherwise an original badge
+    /// in colours drawn from the name is made once and kept. Empty for an empty name.
+    std::string GetTeamTovo(const std::string& name);
+    /// The flag of a language ("Flags/English"), or empty when none is shipped.
+    std::string GetLanguageFlag(const std::string& name);
+    static std::vector<Configuration::Models::FormationModel> StringToModel(const std::vector<std::string>& list);
+
+    /// The pitch surface picture ("Quarnix/Game/FieldSand").
+    std::string GetGameStyle(Enums::PhysicsType type) const;
+    /// The picture behind the pitch ("Quarnix/Game/BGSand").
+    std::string GetGameBG(Enums::PhysicsType type) const;
+    /// The ball, pitch and disc materials of a pitch type.
+    Domain::GamePhysics GetGamePhysics(Enums::PhysicsType type) const;
+    /// `Regular`, `Mud`, `Sand` or `Neon`, each with probability one quarter.
+    static Enums::PhysicsType GetRandomGamePhysic();
+    static Enums::PhysicsType GetRandomGamePhysic(std::mt19937& random);
+
+    /// Where made pictures are written.
+    static std::filesystem::path GeneratedPicturesFolder();
+    /// The badge picture (SVG text) made for a team name.
+    static std::string MakeEmblemSvg(const std::string& name);
+
+    /// How many emblems were loaded or made (each name once).
+    size_t CachedTovoCount() const { return _teamTovos.size(); }
+
+private:
+    std::string _teamTovosPath = "Tovos/";
+    std::string _gameSceneBGPath = "Quarnix/Game/";
+    std::string _gameScenePhysicsPath = "Quarnix/Physics/";
+    std::string _languageFlagsPath = "Flags/";
+    std::map<std::string, std::string> _teamTovos;
+    std::map<std::string, std::string> _languageFlags;
+};
 
 } // namespace Zolt::UI

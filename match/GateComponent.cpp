@@ -1,0 +1,40 @@
+#include "match/GateComponent.h"
+
+#include "engine/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "match/BallComponent.h"
+
+#include <algorithm>
+
+namespace Zolt::UI::Game::Components {
+
+Quarnix::Core::HandlerId GateComponent::AddGoalHappend(std::function<void()> callback) {
+    Quarnix::Core::HandlerId id = _itemClick.Add(std::move(callback));
+    _delegates.push_back(id);
+    return id;
+}
+
+void GateComponent::RemoveGoalHappend(Quarnix::Core::HandlerId id) {
+    _itemClick.Remove(id);
+    _delegates.erase(std::remove(_delegates.begin(), _delegates.end(), id), _delegates.end());
+}
+
+void GateComponent::RemoveAllEvents() {
+    for (Quarnix::Core::HandlerId id : _delegates)
+        _itemClick.Remove(id);
+    _delegates.clear();
+}
+
+void GateComponent::OnTriggerEnter(Engine::Collider& other) {
+    bool isBall = other.GetGameObject().GetComponent<BallComponent>() != nullptr;
+    if (!isBall)
+        if (Engine::Rigidbody* body = other.AttachedRigidbody())
+            isBall = body->GetGameObject().GetComponent<BallComponent>() != nullptr;
+    if (!isBall) return;
+    if (_itemClick.Empty()) return;
+    _itemClick.Invoke();
+    RemoveAllEvents();
+}
+
+} // namespace Zolt::UI::Game::Components

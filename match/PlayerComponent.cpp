@@ -1,0 +1,126 @@
+#include "match/PlayerComponent.h"
+
+#include "app/SoundManager.h"
+#include "core/Args.h"
+#include "match/MatchLog.h"
+#include "match/MouseFollow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zolt::UI::Game::Components {
+
+using Engine::Vector3;
+
+namespace {
+constexpr float RadToDeg = 57.29577951308232f;
+
+float AngleDegrees(Vector3 a, Vector3 b) {
+    float m = a.Magnitude() * b.Magnitude();
+    if (m < 1e-12f) return 0;
+    return std::acos(std::clamp(Vector3::Dot(a, b) / m, -1.0f, 1.0f)) * RadToDeg;
+}
+} // namespace
+
+void PlayerComponent::Awake() {
+    currentDistance = 0;
+    pwr = 0.1f;
+    shootDirectionVector = {};
+    _startPosition = GetTransform().Position();
+}
+
+void PlayerComponent::SetActiveTurnCircle(bool value) {
+    if (Engine::GameObject* ring = selectionCircle.Get()) ring->SetActive(value);
+}
+
+void PlayerComponent::SetPicture(const std::string& picture) {
+    if (Engine::SpriteRenderer* body = _body.Get()) body->SetTexture(picture);
+}
+
+void PlayerComponent::OnDrag(Engine::PointerEventData& data) {
+    if (!_canShoot) return;
+    Engine::GameObject* begin = helperBegin.Get();
+    if (!begin) return;
+    // The follower is brought under the pointer now, so that the aim does not lag a frame behind.
+    if (auto* follow = begin->GetComponent<mouseFollow>()) follow->Follow(data.Position);
+    Aim();
+}
+
+void PlayerComponent::OnPointerUp(Engine::PointerEventData&) {
+    Release();
+}
+
+void PlayerComponent::DragTo(Vector3 pointer) {
+    if (!_canShoot) return;
+    Engine::GameObject* begin = helperBegin.Get();
+    if (!begin) return;
+    begin->GetTransform().SetPosition(pointer);
+    Aim();
+}
+
+void PlayerComponent::Aim() {
+    Vector3 disc = GetTransform().Position();
+    Vector3 pointer = helperBegin->GetTransform().Position();
+    Vector3 offset = pointer - disc;
+    currentDistance = offset.Magnitude();
+    safeDistance = std::min(currentDistance, MaxDragDistance);
+    pwr = std::fabs(safeDistance) * PowerPerUnit;
+    UpdateArrow(disc, pointer);
+    if (Engine::GameObject* end = helperEnd.Get()) {
+        Vector3 p = disc - offset.Normalized() * currentDistance;
+        end->GetTransform().SetPosition({p.x, p.y, -0.5f});
+    }
+    shootDirectionVector = offset.Normalized();
+}
+
+void PlayerComponent::ShowAim(bool show) {
+    for (Engine::GameObject* o : {arrowPlane.Get(), shootCircle.Get()})
+        if (o)
+            for (auto* r : o->GetComponentsInChildren<Engine::SpriteRenderer>(true))
+                r->SetEnabled(show);
+}
+
+void PlayerComponent::UpdateArrow(Vector3 disc, Vector3 pointer) {
+    ShowAim(true);
+    Vector3 v = pointer - disc;
+    if (Engine::GameObject* arrow = arrowPlane.Get()) {
+        Vector3 at = currentDistance <= MaxDragDistance
+                         ? Vector3{2 * disc.x - pointer.x, 2 * disc.y - pointer.y, ArrowZ}
+                         : disc - v.Normalized() * MaxDragDistance;
+        at.z = ArrowZ;
+        arrow->GetTransform().SetPosition(at);
+        float a = AngleDegrees(v, {1, 0, 0});
+        float rotation = AngleDegrees(v, {0, -1, 0}) > 90 ? a : -a;
+        arrow->GetTransform().SetRotation(Engine::Quaternion::Euler(0, 0, rotation));
+    }
+    if (Engine::GameObject* circle = shootCircle.Get()) circle->GetTransform().SetPosition(disc + Vector3{0, 0, 0.05f});
+    float g = std::log2(safeDistance * 0.5f + 1) * 2.2f;
+    if (Engine::GameObject* arrow = arrowPlane.Get()) arrow->GetTransform().SetLocalScale({g + 1, g + 1, 0.001f});
+    if (Engine::GameObject* circle = shootCircle.Get())
+        circle->GetTransform().SetLocalScale({3 * g + 1, 3 * g + 1, 0.001f});
+}
+
+void PlayerComponent::Release() {
+    if (!_canShoot) return;
+    DebugLog("currentDistance: " + Quarnix::Core::ToText(currentDistance));
+    if (currentDistance < MinShootDistance) {
+        ShowAim(false);
+        return;
+    }
+    ShowAim(false);
+    Vector3 force = -(shootDirectionVector * pwr) * _teamPower;
+    if (force.Magnitude() >= DampingThreshold) force = force * DampingFactor;
+    DebugLog("shoot with force: " + VectorText(force));
+    CacheParts();
+    if (Engine::Rigidbody* body = _physics.Get()) body->AddForce(force, Engine::ForceMode::Impulse);
+    // A later tap without a drag must not flick again with this drag's values.
+    currentDistance = 0;
+    OnMoveCompleted.Invoke(Domain::MoveData(_index, force));
+}
+
+void PlayerComponent::OnCollisionEnter(const Engine::Collision& collision) {
+    if (collision.Tag == "ball" || collision.Tag == "Border" || collision.Tag == "Player")
+        Services::SoundManager::Instance()->Play(Services::SoundChannel::Game, Services::SoundEffect::UnitsBallHit, false, 1);
+}
+
+} // namespace Zolt::UI::Game::Components

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/Event.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/EventInterfaces.h"
+#include "engine/render/SpriteRenderer.h"
+#include "match/GameComponent.h"
+#include "match/MoveData.h"
+
+#include <string>
+
+namespace Zolt::UI::Game::Components {
+
+/// One flickable disc. A drag that began on it aims (arrow and strength circle), the release
+/// flicks it with one impulse from the pointer through the disc.
+class PlayerComponent : public GameComponent,
+                        public Engine::IDragHandler,
+                        public Engine::IPointerUpHandler,
+                        public Engine::ICollisionHandler {
+public:
+    /// Drag length at which the strength stops growing.
+    static constexpr float MaxDragDistance = 3;
+    /// Strength per unit of drag.
+    static constexpr float PowerPerUnit = 12;
+    /// Shorter drags are cancelled.
+    static constexpr float MinShootDistance = 0.75f;
+    /// Impulses at least this strong are damped.
+    static constexpr float DampingThreshold = 40;
+    static constexpr float DampingFactor = 0.85f;
+    static constexpr float ArrowZ = -1.5f;
+
+    /// Raised once per flick, after the impulse.
+    Quarnix::Core::Event<const Domain::MoveData&> OnMoveCompleted;
+
+    Engine::Ref<Engine::SpriteRenderer> _body;
+    Engine::Ref<Engine::GameObject> selectionCircle;
+    Engine::Ref<Engine::GameObject> helperBegin;
+    Engine::Ref<Engine::GameObject> helperEnd;
+    Engine::Ref<Engine::GameObject> arrowPlane;
+    Engine::Ref<Engine::GameObject> shootCircle;
+
+    float currentDistance = 0;
+    float safeDistance = 0;
+    float pwr = 0.1f;
+    Engine::Vector3 shootDirectionVector{};
+
+    void SetTurn(bool value) { _canShoot = value; }
+    void SetActiveTurnCircle(bool value);
+    void SetIndex(int index) { _index = index; }
+    void SetTeamPower(float power) { _teamPower = power; }
+    bool CanShoot() const { return _canShoot; }
+    int Index() const { return _index; }
+    float TeamPower() const { return _teamPower; }
+    /// The emblem shown on the disc.
+    void SetPicture(const std::string& picture);
+
+    /// One frame of a drag with the pointer at `pointer` on the pitch.
+    void DragTo(Engine::Vector3 pointer);
+    /// The pointer was let go.
+    void Release();
+
+    void OnDrag(Engine::PointerEventData& data) override;
+    void OnPointerUp(Engine::PointerEventData& data) override;
+    void OnCollisionEnter(const Engine::Collision& collision) override;
+
+protected:
+    void Awake() override;
+
+private:
+    void Aim();
+    void UpdateArrow(Engine::Vector3 disc, Engine::Vector3 pointer);
+    void ShowAim(bool show);
+
+    int _index = 0;
+    bool _canShoot = false;
+    float _teamPower = 1;
+};
+
+} // namespace Zolt::UI::Game::Components
