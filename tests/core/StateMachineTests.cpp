@@ -176,12 +176,14 @@ TEST_F(StateMachineTest, StateWithTypeReadsItsOwner) {
         {{owner.get()}, false, false}, // a container of another class
         {{}, false, false},
     };
+    // The next case replaces the state, which faults it: each case keeps its own flag.
+    std::vector<int> failed(cases.size(), 0);
     for (size_t i = 0; i < cases.size(); ++i) {
         auto* s = static_cast<OwnedState*>(machine->ApplyState<OwnedState>(cases[i].args));
-        bool failed = false;
-        s->AsyncToken.AddResponder(Responder<StateCommand>([](StateCommand*) {}, [&](StateCommand*) { failed = true; }));
+        int* mine = &failed[i];
+        s->AsyncToken.AddResponder(Responder<StateCommand>([](StateCommand*) {}, [mine](StateCommand*) { *mine = 1; }));
         Step();
-        EXPECT_EQ(!failed, cases[i].success) << "case " << i;
+        EXPECT_EQ(!failed[i], cases[i].success) << "case " << i;
         EXPECT_EQ(s->seen != nullptr, cases[i].hasController) << "case " << i;
     }
 }
