@@ -111,6 +111,7 @@ TEST_F(MonoLogTest, HeaderWithAndWithoutTime) {
     MonoLog::Channels.push_back(Fw::MonoLogChannel::All);
     MonoLog::Header = "Zolt ";
     MonoLog::Log(Fw::MonoLogChannel::Core, "a");
+    ASSERT_FALSE(AllLines().empty());
     EXPECT_EQ(AllLines().back(), "Zolt [Core]: a");
     MonoLog::IsUseTimeFormat = true;
     MonoLog::Log(Fw::MonoLogChannel::Core, "b");

@@ -11,6 +11,9 @@ void TestWorld::SetUp() {
     Quarnix::Core::MonoLog::Header.clear();
     Quarnix::Core::MonoLog::IsUseTimeFormat = false;
     Quarnix::Core::MonoLog::Channels.clear();
+    // The channel-name cache is rebuilt only when the list's length changes: an empty list
+    // against the previous test's cache rebuilds it now.
+    (void)Quarnix::Core::MonoLog::IsChannelContains({});
     world = std::make_unique<Engine::World>();
 }
 
