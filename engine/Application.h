@@ -17,6 +17,8 @@ public:
     /// True only when running inside a development tool; a built game answers false.
     static bool IsEditor() { return false; }
     static bool IsHeadless();
+    /// A phone or tablet (never, for this desktop build).
+    static constexpr bool IsMobile() { return false; }
     /// Asks the main loop to stop after the current frame; quit hooks run first.
     static void Quit();
 

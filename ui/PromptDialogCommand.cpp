@@ -5,13 +5,15 @@
 
 #include "native/NativeServicesProxy.h"
 
+#include "engine/Application.h"
+
 #include <imgui.h>
 
 namespace Quarnix::UI::Commands {
 
 using NativeServices::NativeServicesProxy;
 
-bool PromptDialogCommand::UsesOwnWindow() { return !NativeServicesProxy::HasPlugin(); }
+bool PromptDialogCommand::UsesOwnWindow() { return !Engine::Application::IsMobile(); }
 
 void PromptDialogCommand::OnStart(const Core::Args& args) {
     _parameters = Core::ArgAs<Parameters>(args, 0);

@@ -1,7 +1,12 @@
 #include "render/RenderTest.h"
 
 #include "core/MonoLog.h"
+#include "native/NativeServicesProxy.h"
 #include "ui/PromptDialogCommand.h"
+#include "ui/UIPopUpGlass.h"
+#include "ui/FrameworkTemplates.h"
+#include "engine/render/InputDriver.h"
+#include <SDL2/SDL_keycode.h>
 #include "ui/TemplateFactory.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopUpController.h"
@@ -228,16 +233,55 @@ TEST_F(UIManagerTest, PopUpWithoutTemplateKeepsArgumentsForNobody) {
     EXPECT_TRUE(Engine::FindObjectOfType<FirstSceneController>()->started.empty());
 }
 
+/// Counts the native calls the UI makes.
+class CountingPlugin : public Quarnix::NativeServices::NativeServicesPlugin {
+public:
+    explicit CountingPlugin(int& progress) : _progress(progress) {}
+    void showAlert(const std::string&, const std::string&, const std::vector<std::string>&) override {}
+    void showProgressDialog(const std::string&, const std::string&) override { ++_progress; }
+    void hideProgressDialog() override {}
+
+private:
+    int& _progress;
+};
+
 TEST_F(UIManagerTest, BlockerIsShownOnTheCurrentScene) {
+    int progressDialogs = 0;
+    Quarnix::NativeServices::NativeServicesProxy::SetPlugin(std::make_unique<CountingPlugin>(progressDialogs));
     UIManager::ShowBlocker(true); // no scene controller: nothing happens
+    EXPECT_EQ(progressDialogs, 0);
     UIManager::Load<FirstSceneController>();
     Step(2);
     UIManager::ShowBlocker(true);
     UIManager::ShowBlocker(true);
+    EXPECT_EQ(progressDialogs, 1);
     auto* scene = UIManager::CurrentSceneController();
     EXPECT_TRUE(scene->IsShowedBlocker());
     UIManager::HideBlocker();
     EXPECT_FALSE(scene->IsShowedBlocker());
+    Quarnix::NativeServices::NativeServicesProxy::SetPlugin(nullptr);
+}
+
+TEST_F(UIManagerTest, BackKeyReachesTheCurrentScene) {
+    UIManager::Load<FirstSceneController>();
+    Step(2);
+    Engine::InputDriver::Key(SDLK_ESCAPE);
+    Step();
+    EXPECT_EQ(Engine::FindObjectOfType<FirstSceneController>()->backs, 1);
+    UIManager::Load<Zolt::UI::Menu::SecondSceneController>(); // does not override OnBackClick
+    Step(2);
+    Engine::InputDriver::Key(SDLK_ESCAPE);
+    Step();
+}
+
+TEST_F(UIManagerTest, PopUpsGetTheirGlassBehindTheContent) {
+    RegisterFrameworkTemplates();
+    auto* p = UIManager::OpenPopUp<LoadingPopupController>();
+    ASSERT_NE(p, nullptr);
+    Engine::GameObject* host = p->GetGameObject().FindChild("Canvas");
+    ASSERT_GT(host->ChildCount(), 0u);
+    EXPECT_NE(host->Child(0)->GetComponent<UIPopUpGlass>(), nullptr);
+    EXPECT_EQ(p->Glass(), host->Child(0)->GetComponent<UIPopUpGlass>());
 }
 
 TEST_F(UIManagerTest, SceneEventsFollowRegistration) {
