@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SoundManager.h"
 #include "data/Config.h"
 #include "data/JSonSerializationPolicy.h"
 #include "data/Reflection.h"
@@ -17,9 +18,15 @@ public:
     bool MusicEnabled = true;
     bool SoundEffectsEnabled = true;
 
-    /// Sets the switch; does not save.
-    void SetMusicActive(bool isActive) { MusicEnabled = isActive; }
-    void SetEffectsActive(bool isActive) { SoundEffectsEnabled = isActive; }
+    /// Sets the switch and the sound service's; does not save.
+    void SetMusicActive(bool isActive) {
+        MusicEnabled = isActive;
+        Services::SoundManager::Instance()->IsBackgroundMusicEnabled(isActive);
+    }
+    void SetEffectsActive(bool isActive) {
+        SoundEffectsEnabled = isActive;
+        Services::SoundManager::Instance()->IsSoundEffectEnabled(isActive);
+    }
     void Save() { Config::Save(Quarnix::Data::StorageType::Documents); }
 
     QX_FIELDS(GameSettings, MusicEnabled, SoundEffectsEnabled)
