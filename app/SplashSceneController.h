@@ -26,8 +26,8 @@ private:
     void LoadMenu();
 
     Engine::Ref<Quarnix::UI::UIPopUpController> _localicedPopup;
-    unsigned long _changedHandler = 0;
-    unsigned long _closedHandler = 0;
+    int _changedHandler = 0;
+    int _closedHandler = 0;
 };
 
 } // namespace Zolt::UI::Login

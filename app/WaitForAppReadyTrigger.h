@@ -10,7 +10,7 @@ public:
     void OnControllerStart(Quarnix::UI::UIController& controller) override;
 
 private:
-    unsigned long _readyHandler = 0;
+    int _readyHandler = 0;
 };
 
 } // namespace Zolt::Triggers

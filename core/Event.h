@@ -1,45 +1,24 @@
 #pragma once
 
-#include <functional>
-#include <utility>
-#include <vector>
+#include "engine/UIEvent.h"
 
 namespace Quarnix::Core {
 
 /// Id of a handler added to an Event; remove the handler with the same id.
-using HandlerId = unsigned long;
+using HandlerId = int;
 
-/// A multicast notification. Handlers are called in the order added; the list is read once
-/// before the calls, so handlers added or removed during a call take effect from the next one.
-template <class... A> class Event {
+/// A multicast notification (the engine's widget event under the framework's names). Handlers
+/// are called in the order added; the list is read once before the calls, so handlers added or
+/// removed during a call take effect from the next one.
+template <class... A> class Event : public Engine::UIEvent<A...> {
 public:
-    using Handler = std::function<void(A...)>;
+    using Handler = typename Engine::UIEvent<A...>::Listener;
 
-    HandlerId Add(Handler handler) {
-        HandlerId id = ++_nextId;
-        _handlers.emplace_back(id, std::move(handler));
-        return id;
-    }
-    void Remove(HandlerId id) {
-        for (auto it = _handlers.begin(); it != _handlers.end(); ++it)
-            if (it->first == id) {
-                _handlers.erase(it);
-                return;
-            }
-    }
-    void Clear() { _handlers.clear(); }
-    bool Empty() const { return _handlers.empty(); }
-    size_t Count() const { return _handlers.size(); }
-
-    void Invoke(A... args) const {
-        auto handlers = _handlers;
-        for (auto& [id, h] : handlers)
-            if (h) h(args...);
-    }
-
-private:
-    std::vector<std::pair<HandlerId, Handler>> _handlers;
-    HandlerId _nextId = 0;
+    HandlerId Add(Handler handler) { return this->AddListener(std::move(handler)); }
+    void Remove(HandlerId id) { this->RemoveListener(id); }
+    void Clear() { this->RemoveAllListeners(); }
+    bool Empty() const { return this->ListenerCount() == 0; }
+    size_t Count() const { return this->ListenerCount(); }
 };
 
 } // namespace Quarnix::Core

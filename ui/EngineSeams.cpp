@@ -47,9 +47,9 @@ bool BackKeyDown() { return Engine::Input::BackPressed(); }
 
 Engine::Camera* CameraIn(Engine::GameObject& root) { return root.GetComponentInChildren<Engine::Camera>(true); }
 
-void ListenClick(Engine::GameObject* button, unsigned long& handler, std::function<void()> onClick) {
+void ListenClick(Engine::GameObject* button, int& handler, std::function<void()> onClick) {
     if (!button) return;
-    if (auto* b = button->GetComponent<Engine::Button>()) handler = static_cast<unsigned long>(b->OnClick.AddListener(std::move(onClick)));
+    if (auto* b = button->GetComponent<Engine::Button>()) handler = b->OnClick.AddListener(std::move(onClick));
 }
 
 void RemoveClickListeners(Engine::GameObject* button) {
@@ -59,12 +59,12 @@ void RemoveClickListeners(Engine::GameObject* button) {
 
 void MoveToFirstChild(Engine::GameObject& object) { object.SetAsFirstSibling(); }
 
-unsigned long AddGuiDrawer(std::function<void()> draw) {
-    return static_cast<unsigned long>(Engine::ImGuiLayer::Register(std::move(draw)));
+int AddGuiDrawer(std::function<void()> draw) {
+    return Engine::ImGuiLayer::Register(std::move(draw));
 }
 
-void RemoveGuiDrawer(unsigned long id) {
-    if (id) Engine::ImGuiLayer::Unregister(static_cast<int>(id));
+void RemoveGuiDrawer(int id) {
+    if (id) Engine::ImGuiLayer::Unregister(id);
 }
 
 } // namespace Quarnix::UI::EngineSeams

@@ -28,13 +28,13 @@ bool IsEventSystemEnabled(Engine::GameObject* eventSystem);
 /// Whether the back key went down in this frame.
 bool BackKeyDown();
 /// Calls `onClick` when the button on `button` is clicked (nothing without a button).
-void ListenClick(Engine::GameObject* button, unsigned long& handler, std::function<void()> onClick);
+void ListenClick(Engine::GameObject* button, int& handler, std::function<void()> onClick);
 void RemoveClickListeners(Engine::GameObject* button);
 /// Puts the object before its siblings (drawn first, behind them).
 void MoveToFirstChild(Engine::GameObject& object);
 /// Registers a drawing callback of the immediate-mode interface; returns its id (0: none).
-unsigned long AddGuiDrawer(std::function<void()> draw);
-void RemoveGuiDrawer(unsigned long id);
+int AddGuiDrawer(std::function<void()> draw);
+void RemoveGuiDrawer(int id);
 /// The camera on a pop-up camera template, or nullptr.
 Engine::Camera* CameraIn(Engine::GameObject& root);
 

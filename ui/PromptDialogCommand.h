@@ -44,8 +44,8 @@ private:
 
     std::optional<Parameters> _parameters;
     bool _clickedOk = false;
-    unsigned long _guiDrawer = 0;
-    unsigned long _alertHandler = 0;
+    int _guiDrawer = 0;
+    int _alertHandler = 0;
 };
 
 } // namespace Quarnix::UI::Commands

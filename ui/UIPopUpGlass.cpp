@@ -7,11 +7,11 @@ namespace Quarnix::UI {
 
 void UIPopUpGlass::OnStart() {
     if (auto* button = GetGameObject().GetComponent<Engine::Button>())
-        _clickHandler = static_cast<unsigned long>(button->OnClick.AddListener([this] { Click(); }));
+        _clickHandler = button->OnClick.AddListener([this] { Click(); });
 }
 
 void UIPopUpGlass::OnReleaseResources() {
-    if (auto* button = GetGameObject().GetComponent<Engine::Button>()) button->OnClick.RemoveListener(static_cast<int>(_clickHandler));
+    if (auto* button = GetGameObject().GetComponent<Engine::Button>()) button->OnClick.RemoveListener(_clickHandler);
 }
 
 void UIPopUpGlass::Click() {

@@ -20,7 +20,7 @@ protected:
     void OnReleaseResources() override;
 
 private:
-    unsigned long _clickHandler = 0;
+    int _clickHandler = 0;
 };
 
 } // namespace Quarnix::UI

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/Selectable.h"
-#include "engine/render/UIEvent.h"
+#include "engine/UIEvent.h"
 
 namespace Engine {
 

@@ -4,7 +4,7 @@
 #include "engine/Ref.h"
 #include "engine/render/PointerEventData.h"
 #include "engine/render/Sdl.h"
-#include "engine/render/UIEvent.h"
+#include "engine/UIEvent.h"
 
 #include <set>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/render/EventInterfaces.h"
-#include "engine/render/UIEvent.h"
+#include "engine/UIEvent.h"
 
 namespace Engine {
 
