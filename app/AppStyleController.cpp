@@ -15,8 +15,8 @@
 
 namespace Zolt::UI {
 
-using Enums::PhysicsType;
 using Engine::PhysicsMaterial;
+using Enums::PhysicsType;
 
 namespace {
 
@@ -114,10 +114,11 @@ std::string AppStyleController::MakeEmblemSvg(const std::string& name) {
     int motif = static_cast<int>((h >> 17) % 4);
     bool flag = name.rfind("tovo_flag_", 0) == 0;
 
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
-                      "<defs><radialGradient id=\"shine\" cx=\"0.38\" cy=\"0.3\" r=\"0.75\">"
-                      "<stop offset=\"0\" stop-color=\"#ffffff\" stop-opacity=\"0.35\"/>"
-                      "<stop offset=\"1\" stop-color=\"#ffffff\" stop-opacity=\"0\"/></radialGradient></defs>\n";
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
+        "<defs><radialGradient id=\"shine\" cx=\"0.38\" cy=\"0.3\" r=\"0.75\">"
+        "<stop offset=\"0\" stop-color=\"#ffffff\" stop-opacity=\"0.35\"/>"
+        "<stop offset=\"1\" stop-color=\"#ffffff\" stop-opacity=\"0\"/></radialGradient></defs>\n";
     svg += "<circle cx=\"128\" cy=\"128\" r=\"126\" fill=\"" + primaryDark + "\"/>\n";
     svg += "<circle cx=\"128\" cy=\"128\" r=\"112\" fill=\"" + primary + "\"/>\n";
     if (flag) {
@@ -139,8 +140,8 @@ std::string AppStyleController::MakeEmblemSvg(const std::string& name) {
         svg += "<circle cx=\"128\" cy=\"128\" r=\"40\" fill=\"#ffffff\"/>\n";
         svg += "<circle cx=\"128\" cy=\"128\" r=\"26\" fill=\"" + primaryDark + "\"/>\n";
     } else {
-        svg += "<path d=\"M 78 62 L 178 62 L 178 130 Q 178 182 128 204 Q 78 182 78 130 Z\" fill=\"" + secondary +
-               "\" stroke=\"#ffffff\" stroke-width=\"8\"/>\n";
+        svg += "<path d=\"M 78 62 L 178 62 L 178 130 Q 178 182 128 204 Q 78 182 78 130 Z\" fill=\"" +
+               secondary + "\" stroke=\"#ffffff\" stroke-width=\"8\"/>\n";
         svg += "<rect x=\"118\" y=\"62\" width=\"20\" height=\"138\" fill=\"#ffffff\"/>\n";
     }
     svg += "<circle cx=\"128\" cy=\"128\" r=\"119\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"8\"/>\n";
@@ -154,7 +155,8 @@ std::string AppStyleController::GetTeamTovo(const std::string& name) {
     if (auto it = _teamTovos.find(name); it != _teamTovos.end()) return it->second;
     std::string picture;
     std::string shipped = _teamTovosPath + name;
-    if (name.find('/') == std::string::npos && name.find("..") == std::string::npos && PictureExists(shipped)) {
+    if (name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
+        PictureExists(shipped)) {
         picture = shipped;
     } else {
         std::filesystem::path folder = GeneratedPicturesFolder() / "Tovos";

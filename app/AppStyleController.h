@@ -23,7 +23,8 @@ public:
     std::string GetTeamTovo(const std::string& name);
     /// The flag of a language ("Flags/English"), or empty when none is shipped.
     std::string GetLanguageFlag(const std::string& name);
-    static std::vector<Configuration::Models::FormationModel> StringToModel(const std::vector<std::string>& list);
+    static std::vector<Configuration::Models::FormationModel>
+    StringToModel(const std::vector<std::string>& list);
 
     /// The pitch surface picture ("Quarnix/Game/FieldSand").
     std::string GetGameStyle(Enums::PhysicsType type) const;

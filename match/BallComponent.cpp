@@ -25,9 +25,11 @@ void BallComponent::LateUpdate() {
 
 void BallComponent::OnCollisionEnter(const Engine::Collision& collision) {
     if (collision.Tag == "gatePost") {
-        Services::SoundManager::Instance()->Play(Services::SoundChannel::Game, Services::SoundEffect::BallHitPost, false, 1);
+        Services::SoundManager::Instance()->Play(Services::SoundChannel::Game,
+                                                 Services::SoundEffect::BallHitPost, false, 1);
     } else if (collision.Tag == "Border") {
-        Services::SoundManager::Instance()->Play(Services::SoundChannel::Game, Services::SoundEffect::UnitsBallHit, false, 1);
+        Services::SoundManager::Instance()->Play(Services::SoundChannel::Game,
+                                                 Services::SoundEffect::UnitsBallHit, false, 1);
         if (Engine::Rigidbody* body = _physics.Get(); body && !collision.Contacts.empty())
             body->AddForce(collision.Contacts[0].Normal / 2, Engine::ForceMode::Force);
         DebugLog("ADD Border force");

@@ -16,7 +16,8 @@ using Components::PlayerComponent;
 using Engine::Vector3;
 
 GameModel::GameTeam MakeTeam(const std::string& name, int power, const std::string& formation) {
-    return GameModel::GameTeam(Domain::Team(name, power, 5), Configuration::Models::FormationModel(formation));
+    return GameModel::GameTeam(Domain::Team(name, power, 5),
+                               Configuration::Models::FormationModel(formation));
 }
 
 void FinishGlides(GameView& view) {
@@ -67,6 +68,8 @@ bool IsInsidePitch(const GameComponent& piece) {
 namespace {
 
 constexpr float FrameDt = 0.02f;
+/// The fastest piece (61.2 / disc mass) moves about 0.25 units in one of the four substeps of a step.
+constexpr float MaxPostPenetration = 0.3f;
 
 std::vector<GameComponent*> Pieces(GameView& view) {
     std::vector<GameComponent*> out;
@@ -157,8 +160,10 @@ FlickOutcome RandomFlick(GameView& view, std::mt19937& random, float limitSecond
     std::vector<Vector3> last;
     for (GameComponent* p : pieces)
         last.push_back(p->GetTransform().Position());
-    const Vector3 posts[] = {{HalfLength, GoalHalfWidth, 0}, {HalfLength, -GoalHalfWidth, 0},
-                             {-HalfLength, GoalHalfWidth, 0}, {-HalfLength, -GoalHalfWidth, 0}};
+    const Vector3 posts[] = {{HalfLength, GoalHalfWidth, 0},
+                             {HalfLength, -GoalHalfWidth, 0},
+                             {-HalfLength, GoalHalfWidth, 0},
+                             {-HalfLength, -GoalHalfWidth, 0}};
     float t = 0;
     while (t < limitSeconds) {
         Engine::World::Current().Step(FrameDt);
@@ -173,12 +178,14 @@ FlickOutcome RandomFlick(GameView& view, std::mt19937& random, float limitSecond
                 outcome.LeftZ = true;
                 outcome.Fault = pieces[i]->GetGameObject().Name() + " left its height";
             }
-            for (Vector3 post : posts)
-                if (SegmentDistance(last[i], now, post) < RadiusOf(*pieces[i]) + PostRadius - 0.15f &&
-                    !outcome.ThroughPost) {
+            for (Vector3 post : posts) {
+                float depth = RadiusOf(*pieces[i]) + PostRadius - SegmentDistance(last[i], now, post);
+                outcome.DeepestPostPenetration = std::fmax(outcome.DeepestPostPenetration, depth);
+                if (depth > MaxPostPenetration && !outcome.ThroughPost) {
                     outcome.ThroughPost = true;
                     outcome.Fault = pieces[i]->GetGameObject().Name() + " went into a post";
                 }
+            }
             last[i] = now;
         }
         if (!players.IsGameMoved()) {

@@ -48,6 +48,8 @@ struct FlickOutcome {
     bool Escaped = false;
     bool ThroughPost = false;
     bool LeftZ = false;
+    /// How deep any piece went into a post at a frame (0: never touched one).
+    float DeepestPostPenetration = 0;
     std::string Fault;
 };
 
@@ -57,7 +59,9 @@ void PlaceAtRandom(GameView& view, std::mt19937& random);
 /// Flicks a random disc of either team in a random direction with a random drag and team power
 /// (impulses from 9 × 0.2 up to 61.2), then steps the world in 0.02 s frames until the pitch is
 /// still or `limitSeconds` passed, checking every frame that no piece leaves the pitch, crosses
-/// a post or leaves its height.
+/// a post or leaves its height. A piece went through a post when its centre's path between two
+/// frames came deeper into the post than one physics substep of the fastest piece can carry it
+/// (0.3 units) before the contact pushes it out.
 FlickOutcome RandomFlick(GameView& view, std::mt19937& random, float limitSeconds = 12);
 
 /// Steps the current world in 0.02 s frames while `IsGameMoved`, up to `limitSeconds`; returns

@@ -12,7 +12,8 @@ using Engine::Vector3;
 void GameComponent::CacheParts() {
     if (!_physics) _physics = GetGameObject().GetComponent<Engine::Rigidbody>();
     if (!_collider) _collider = GetGameObject().GetComponent<Engine::Collider>();
-    if (!_positionComponent) _positionComponent = GetGameObject().GetComponent<InterpolationPositionComponent>();
+    if (!_positionComponent)
+        _positionComponent = GetGameObject().GetComponent<InterpolationPositionComponent>();
 }
 
 void GameComponent::OnStart() {

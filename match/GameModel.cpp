@@ -37,8 +37,10 @@ GameModel::GameModel(GameTeam localTeam, GameTeam oponentTeam, Domain::Duration 
                      std::shared_ptr<Domain::PlayerInfo> player, std::shared_ptr<Domain::GameInfo> game)
     : LocalTeam(std::move(localTeam)), OponentTeam(std::move(oponentTeam)), Duration(std::move(duration)),
       PauseTimer(std::make_shared<Domain::PauseTimer>(Duration)) {
-    if (!player || !game || !game->Opponent) throw std::invalid_argument("An online match needs both players");
-    _player = std::make_shared<PlayerModel>(std::move(player), GameConfig::GetTovoTeamTurnTime(LocalTeam.Team.Time));
+    if (!player || !game || !game->Opponent)
+        throw std::invalid_argument("An online match needs both players");
+    _player = std::make_shared<PlayerModel>(std::move(player),
+                                            GameConfig::GetTovoTeamTurnTime(LocalTeam.Team.Time));
     _opponent =
         std::make_shared<PlayerModel>(game->Opponent, GameConfig::GetTovoTeamTurnTime(OponentTeam.Team.Time));
     Players = {_player, _opponent};

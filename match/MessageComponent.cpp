@@ -15,7 +15,8 @@ void MessageComponent::OnStart() {
 }
 
 void MessageComponent::OnReleaseResources() {
-    if (Engine::Button* button = _sendBtn.Get(); button && _clickListener) button->OnClick.RemoveListener(_clickListener);
+    if (Engine::Button* button = _sendBtn.Get(); button && _clickListener)
+        button->OnClick.RemoveListener(_clickListener);
     _clickListener = 0;
     QxComponent::OnReleaseResources();
 }

@@ -11,7 +11,8 @@ float PauseTimer::Now() {
 }
 
 PauseTimer::PauseTimer(const Duration& duration)
-    : IsRunning(true), RunStartTime(Now()), MatchTimeTicks(static_cast<std::int64_t>(duration.Minutes) * TicksPerMinute) {}
+    : IsRunning(true), RunStartTime(Now()),
+      MatchTimeTicks(static_cast<std::int64_t>(duration.Minutes) * TicksPerMinute) {}
 
 void PauseTimer::StartRun() {
     IsRunning = true;

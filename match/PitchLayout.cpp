@@ -31,8 +31,15 @@ using Engine::Vector3;
 namespace {
 
 // Drawing order, back to front.
-enum Layer { BackgroundLayer = -10, FieldLayer = 0, DecorationLayer = 1, ShadowLayer = 2, WallLayer = 3,
-             PieceLayer = 4, AimLayer = 5 };
+enum Layer {
+    BackgroundLayer = -10,
+    FieldLayer = 0,
+    DecorationLayer = 1,
+    ShadowLayer = 2,
+    WallLayer = 3,
+    PieceLayer = 4,
+    AimLayer = 5
+};
 
 constexpr Color WallColor = Color::FromRgb(0xeef4f0);
 constexpr Color PostColor = Color::FromRgb(0xffffff);
@@ -84,14 +91,14 @@ Components::GateComponent* Goal(GameObject& parent, const std::string& name, flo
         GameObject* net = Child(*gate, side > 0 ? "NetTop" : "NetBottom",
                                 at(sideLength / 2, side * (GoalHalfWidth + NetThickness / 2)));
         net->AddComponent<Engine::BoxCollider>()->SetSize({sideLength, NetThickness, WallHeight});
-        Sprite(*net, SpriteShape::RoundedRect, {sideLength, NetThickness}, WallLayer, 0, WallColor)->CornerRadius =
-            NetThickness / 2;
+        Sprite(*net, SpriteShape::RoundedRect, {sideLength, NetThickness}, WallLayer, 0, WallColor)
+            ->CornerRadius = NetThickness / 2;
     }
     float backHalf = GoalHalfWidth + NetThickness;
     GameObject* back = Child(*gate, "NetBack", at(GoalDepth + NetThickness / 2, 0));
     back->AddComponent<Engine::BoxCollider>()->SetSize({NetThickness, 2 * backHalf, WallHeight});
-    Sprite(*back, SpriteShape::RoundedRect, {NetThickness, 2 * backHalf}, WallLayer, 0, WallColor)->CornerRadius =
-        NetThickness / 2;
+    Sprite(*back, SpriteShape::RoundedRect, {NetThickness, 2 * backHalf}, WallLayer, 0, WallColor)
+        ->CornerRadius = NetThickness / 2;
 
     auto* trigger = gate->AddComponent<Engine::BoxCollider>();
     float depth = GoalDepth - TriggerStart;
@@ -121,7 +128,8 @@ void AddPieceParts(GameObject& o, bool ball) {
     o.AddComponent<Components::InterpolationPositionComponent>();
 }
 
-Components::PlayerComponent* Disc(GameObject& pieces, GameObject& helpers, const std::string& name, Vector3 at) {
+Components::PlayerComponent* Disc(GameObject& pieces, GameObject& helpers, const std::string& name,
+                                  Vector3 at) {
     GameObject* o = Child(pieces, name, at);
     o->SetTag("Player");
     AddPieceParts(*o, false);
@@ -154,7 +162,8 @@ Components::PlayerComponent* Disc(GameObject& pieces, GameObject& helpers, const
     disc->arrowPlane = arrow;
 
     GameObject* circle = Child(helpers, name + "ShootCircle", at);
-    Sprite(*circle, SpriteShape::Circle, {0.7f, 0.7f}, ShadowLayer, 1, Color{1, 1, 1, 0.16f})->SetEnabled(false);
+    Sprite(*circle, SpriteShape::Circle, {0.7f, 0.7f}, ShadowLayer, 1, Color{1, 1, 1, 0.16f})
+        ->SetEnabled(false);
     Sprite(*circle, SpriteShape::CircleOutline, {0.7f, 0.7f}, ShadowLayer, 2, Color{1, 1, 1, 0.55f})
         ->SetEnabled(false);
     circle->GetComponents<SpriteRenderer>().back()->OutlineWidth = 0.012f;
@@ -174,29 +183,34 @@ void Decorate(GameView& view) {
         GameObject& neon = *view.Neon;
         for (float w : {1.6f, 0.9f}) {
             GameObject* glow = Child(neon, "Glow", {0, 0, 0});
-            SpriteRenderer* s = Sprite(*glow, SpriteShape::RoundedRect,
-                                       {2 * HalfLength + 2 * WallThickness + w, 2 * HalfWidth + 2 * WallThickness + w},
-                                       DecorationLayer - 2, 0, Color::FromRgb(0x39f5ff, w > 1 ? 0.12f : 0.22f));
+            SpriteRenderer* s =
+                Sprite(*glow, SpriteShape::RoundedRect,
+                       {2 * HalfLength + 2 * WallThickness + w, 2 * HalfWidth + 2 * WallThickness + w},
+                       DecorationLayer - 2, 0, Color::FromRgb(0x39f5ff, w > 1 ? 0.12f : 0.22f));
             s->CornerRadius = 0.8f;
         }
     }
     // Regular: corner flags.
     for (float sx : {1.0f, -1.0f})
         for (float sy : {1.0f, -1.0f}) {
-            GameObject* flag = Child(*view.Regular, "CornerFlag", {sx * (HalfLength - 0.25f), sy * (HalfWidth - 0.25f), -1});
+            GameObject* flag =
+                Child(*view.Regular, "CornerFlag", {sx * (HalfLength - 0.25f), sy * (HalfWidth - 0.25f), -1});
             Sprite(*flag, SpriteShape::Circle, {0.32f, 0.32f}, DecorationLayer, 0, Engine::Theme::AccentDeep);
         }
     // Sand: a few wind-blown ridges; mud: puddles.
-    const Vector3 spots[] = {{-9, 6.2f, 0}, {6, -6.5f, 0}, {11.5f, 4.5f, 0}, {-12.5f, -3, 0}, {2.5f, 7.4f, 0}};
+    const Vector3 spots[] = {
+        {-9, 6.2f, 0}, {6, -6.5f, 0}, {11.5f, 4.5f, 0}, {-12.5f, -3, 0}, {2.5f, 7.4f, 0}};
     int i = 0;
     for (Vector3 p : spots) {
         GameObject* puddle = Child(*view.Mud, "Puddle", p);
         float w = 1.6f + 0.5f * static_cast<float>(i % 3);
-        Sprite(*puddle, SpriteShape::Circle, {w, w * 0.55f}, DecorationLayer, 0, Color::FromRgb(0x3b2c18, 0.45f));
+        Sprite(*puddle, SpriteShape::Circle, {w, w * 0.55f}, DecorationLayer, 0,
+               Color::FromRgb(0x3b2c18, 0.45f));
         Sprite(*puddle, SpriteShape::Circle, {w * 0.55f, w * 0.22f}, DecorationLayer, 1,
                Color::FromRgb(0xa8b4b8, 0.25f));
         GameObject* ridge = Child(*view.Sand, "Ridge", {p.x * 0.8f, -p.y, 0});
-        Sprite(*ridge, SpriteShape::RoundedRect, {w * 1.4f, 0.14f}, DecorationLayer, 0, Color::FromRgb(0xb08a4e, 0.4f));
+        Sprite(*ridge, SpriteShape::RoundedRect, {w * 1.4f, 0.14f}, DecorationLayer, 0,
+               Color::FromRgb(0xb08a4e, 0.4f));
         ++i;
     }
 }
@@ -260,13 +274,15 @@ GameView& Build(GameObject& root) {
     const auto& formations = AppConfig::Game()->TeamFormations;
     const std::vector<Vector3>* kickOff = formations.Find("1-2-2");
     for (int i = 0; i < 5; ++i) {
-        Vector3 at = kickOff && kickOff->size() > static_cast<size_t>(i) ? (*kickOff)[static_cast<size_t>(i)]
-                                                                          : Vector3{-3.0f * static_cast<float>(i + 1), 0, PieceZ};
+        Vector3 at = kickOff && kickOff->size() > static_cast<size_t>(i)
+                         ? (*kickOff)[static_cast<size_t>(i)]
+                         : Vector3{-3.0f * static_cast<float>(i + 1), 0, PieceZ};
         players->_localPlayers.push_back(Disc(*pieces, *helpers, "LocalPlayer" + std::to_string(i), at));
     }
     for (int i = 0; i < 5; ++i) {
-        Vector3 at = kickOff && kickOff->size() > static_cast<size_t>(i) ? (*kickOff)[static_cast<size_t>(i)]
-                                                                          : Vector3{-3.0f * static_cast<float>(i + 1), 0, PieceZ};
+        Vector3 at = kickOff && kickOff->size() > static_cast<size_t>(i)
+                         ? (*kickOff)[static_cast<size_t>(i)]
+                         : Vector3{-3.0f * static_cast<float>(i + 1), 0, PieceZ};
         players->_remotePlayers.push_back(
             Disc(*pieces, *helpers, "RemotePlayer" + std::to_string(i), {-at.x, at.y, at.z}));
     }

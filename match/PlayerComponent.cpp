@@ -93,9 +93,11 @@ void PlayerComponent::UpdateArrow(Vector3 disc, Vector3 pointer) {
         float rotation = AngleDegrees(v, {0, -1, 0}) > 90 ? a : -a;
         arrow->GetTransform().SetRotation(Engine::Quaternion::Euler(0, 0, rotation));
     }
-    if (Engine::GameObject* circle = shootCircle.Get()) circle->GetTransform().SetPosition(disc + Vector3{0, 0, 0.05f});
+    if (Engine::GameObject* circle = shootCircle.Get())
+        circle->GetTransform().SetPosition(disc + Vector3{0, 0, 0.05f});
     float g = std::log2(safeDistance * 0.5f + 1) * 2.2f;
-    if (Engine::GameObject* arrow = arrowPlane.Get()) arrow->GetTransform().SetLocalScale({g + 1, g + 1, 0.001f});
+    if (Engine::GameObject* arrow = arrowPlane.Get())
+        arrow->GetTransform().SetLocalScale({g + 1, g + 1, 0.001f});
     if (Engine::GameObject* circle = shootCircle.Get())
         circle->GetTransform().SetLocalScale({3 * g + 1, 3 * g + 1, 0.001f});
 }
@@ -120,7 +122,8 @@ void PlayerComponent::Release() {
 
 void PlayerComponent::OnCollisionEnter(const Engine::Collision& collision) {
     if (collision.Tag == "ball" || collision.Tag == "Border" || collision.Tag == "Player")
-        Services::SoundManager::Instance()->Play(Services::SoundChannel::Game, Services::SoundEffect::UnitsBallHit, false, 1);
+        Services::SoundManager::Instance()->Play(Services::SoundChannel::Game,
+                                                 Services::SoundEffect::UnitsBallHit, false, 1);
 }
 
 } // namespace Zolt::UI::Game::Components

@@ -5,7 +5,8 @@
 namespace Zolt::UI::Game::Models {
 
 float PlayerModel::TimeLeftPercents() const {
-    return (TurnStart - Domain::GameTime::GetCurrentSceneTime() + Domain::GameTime::GetCurrentTurnPauseTime()) /
+    return (TurnStart - Domain::GameTime::GetCurrentSceneTime() +
+            Domain::GameTime::GetCurrentTurnPauseTime()) /
                TurnTime +
            1;
 }

@@ -26,7 +26,8 @@ const std::vector<Engine::Vector3>& FormationPositions(const GameModel::GameTeam
 }
 
 void SetKeeper(PlayerComponent& disc, bool on) {
-    if (auto* keeper = disc.GetGameObject().GetComponent<Components::GoalKeeperController>()) keeper->SetEnabled(on);
+    if (auto* keeper = disc.GetGameObject().GetComponent<Components::GoalKeeperController>())
+        keeper->SetEnabled(on);
 }
 
 void SetCollider(GameComponent& piece, bool on) {
@@ -47,7 +48,8 @@ template <class F> void PlayersController::ForRemoteLocalBall(F&& f) const {
     if (_ball) f(static_cast<GameComponent&>(*_ball));
 }
 
-void PlayersController::InitTeams(const GameModel::GameTeam& localTeam, const GameModel::GameTeam& opponentTeam) {
+void PlayersController::InitTeams(const GameModel::GameTeam& localTeam,
+                                  const GameModel::GameTeam& opponentTeam) {
     for (size_t i = 0; i < _localPlayers.size(); ++i) {
         PlayerComponent* p = _localPlayers[i].Get();
         if (!p) continue;
@@ -64,7 +66,8 @@ void PlayersController::InitTeams(const GameModel::GameTeam& localTeam, const Ga
     }
 }
 
-void PlayersController::SetTeamProperty(const GameModel::GameTeam& team, const std::vector<PlayerRef>& players) {
+void PlayersController::SetTeamProperty(const GameModel::GameTeam& team,
+                                        const std::vector<PlayerRef>& players) {
     if (players.empty()) return;
     std::string picture = AppStyleController::Instance()->GetTeamTovo(team.Team.Name);
     const auto& positions = FormationPositions(team, players.size());
@@ -105,13 +108,16 @@ void PlayersController::InversePlayers(const GameModel::GameTeam& localTeam,
     MoveToPosition(ReturnSpeed);
 }
 
-void PlayersController::SetPhysichs(const Engine::PhysicsMaterial& players, const Engine::PhysicsMaterial& ball) {
+void PlayersController::SetPhysichs(const Engine::PhysicsMaterial& players,
+                                    const Engine::PhysicsMaterial& ball) {
     if (_ball)
-        if (Engine::Collider* c = _ball->GetGameObject().GetComponent<Engine::Collider>()) c->SetMaterial(ball);
+        if (Engine::Collider* c = _ball->GetGameObject().GetComponent<Engine::Collider>())
+            c->SetMaterial(ball);
     for (auto* list : {&_localPlayers, &_remotePlayers})
         for (const PlayerRef& p : *list)
             if (p)
-                if (Engine::Collider* c = p->GetGameObject().GetComponent<Engine::Collider>()) c->SetMaterial(players);
+                if (Engine::Collider* c = p->GetGameObject().GetComponent<Engine::Collider>())
+                    c->SetMaterial(players);
 }
 
 bool PlayersController::IsGameMoved() const {

@@ -36,9 +36,9 @@ ScoreValue::operator int() const {
 void ScoreValue::Subtract(float value) {
     float current = Value();
     if (value > current) {
-        Quarnix::Core::MonoLog::LogError(
-            Quarnix::Core::CompositeFormat("Trying to subtract {0} points from a ScoreValue that containts {1} points",
-                                           {FloatText(value), FloatText(current)}));
+        Quarnix::Core::MonoLog::LogError(Quarnix::Core::CompositeFormat(
+            "Trying to subtract {0} points from a ScoreValue that containts {1} points",
+            {FloatText(value), FloatText(current)}));
         return;
     }
     Store(current - value);

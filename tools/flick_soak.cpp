@@ -46,10 +46,14 @@ struct Pitch {
 const PhysicsType Types[] = {PhysicsType::Regular, PhysicsType::Mud, PhysicsType::Sand, PhysicsType::Neon};
 const char* Name(PhysicsType t) {
     switch (t) {
-    case PhysicsType::Regular: return "Regular";
-    case PhysicsType::Mud: return "Mud";
-    case PhysicsType::Sand: return "Sand";
-    default: return "Neon";
+    case PhysicsType::Regular:
+        return "Regular";
+    case PhysicsType::Mud:
+        return "Mud";
+    case PhysicsType::Sand:
+        return "Sand";
+    default:
+        return "Neon";
     }
 }
 
@@ -61,7 +65,8 @@ int main(int argc, char** argv) {
     Engine::LogStream::SetStderrEnabled(false);
     bool ok = true;
 
-    std::printf("surface   disc from -15   disc from -10   ball from 0 (max x)   strongest flick still after\n");
+    std::printf(
+        "surface   disc from -15   disc from -10   ball from 0 (max x)   strongest flick still after\n");
     for (PhysicsType type : Types) {
         float reach[2];
         float starts[] = {-15, -10};
@@ -105,15 +110,16 @@ int main(int argc, char** argv) {
             FlickDriver::Flick(*disc, {1, 0.15f, 0}, 3);
             still = FlickDriver::StepUntilStill(*pitch.view, 30);
         }
-        bool pass = reach[0] > 0 && ballReach > PitchLayout::HalfLength + PitchLayout::BallRadius && still <= 8;
+        bool pass =
+            reach[0] > 0 && ballReach > PitchLayout::HalfLength + PitchLayout::BallRadius && still <= 8;
         ok &= pass;
-        std::printf("%-8s  %13.2f   %13.2f   %19.2f   %8.2f s  %s\n", Name(type), reach[0], reach[1], ballReach,
-                    still, pass ? "ok" : "FAIL");
+        std::printf("%-8s  %13.2f   %13.2f   %19.2f   %8.2f s  %s\n", Name(type), reach[0], reach[1],
+                    ballReach, still, pass ? "ok" : "FAIL");
     }
 
     std::mt19937 random(seed);
     long faults = 0, notStill = 0;
-    float worstStill = 0, strongest = 0;
+    float worstStill = 0, strongest = 0, deepest = 0;
     double totalStill = 0;
     for (PhysicsType type : Types) {
         Pitch pitch(type);
@@ -122,6 +128,7 @@ int main(int argc, char** argv) {
             FlickDriver::PlaceAtRandom(*pitch.view, random);
             FlickDriver::FlickOutcome o = FlickDriver::RandomFlick(*pitch.view, random, 12);
             strongest = std::max(strongest, o.Impulse);
+            deepest = std::max(deepest, o.DeepestPostPenetration);
             worstStill = std::max(worstStill, o.SecondsToStill);
             totalStill += o.SecondsToStill;
             if (!o.Still || o.SecondsToStill > 8) ++notStill;
@@ -133,8 +140,9 @@ int main(int argc, char** argv) {
     }
     long done = flicks / 4 * 4;
     std::printf("%ld random flicks: strongest impulse %.2f, faults %ld, not still within 8 s %ld, "
-                "slowest %.2f s, mean %.2f s\n",
-                done, strongest, faults, notStill, worstStill, done ? totalStill / static_cast<double>(done) : 0.0);
+                "slowest %.2f s, mean %.2f s, deepest into a post %.3f\n",
+                done, strongest, faults, notStill, worstStill,
+                done ? totalStill / static_cast<double>(done) : 0.0, deepest);
     ok &= faults == 0 && notStill == 0;
     std::printf("%s\n", ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;

@@ -18,8 +18,12 @@ constexpr float S = 40; // pixels per unit in the pictures
 constexpr float W = 2 * ArtHalfLength * S;
 constexpr float H = 2 * ArtHalfWidth * S;
 
-float X(float x) { return (x + ArtHalfLength) * S; }
-float Y(float y) { return (ArtHalfWidth - y) * S; }
+float X(float x) {
+    return (x + ArtHalfLength) * S;
+}
+float Y(float y) {
+    return (ArtHalfWidth - y) * S;
+}
 
 struct Palette {
     const char* Name;
@@ -64,8 +68,8 @@ std::string Markings(const std::string& stroke, const std::string& boxStroke) {
         float line = sx * L;
         auto box = [&](float depth, float half, const std::string& st) {
             float x0 = sx > 0 ? line - depth : line;
-            s += "<rect x=\"" + F(X(x0)) + "\" y=\"" + F(Y(half)) + "\" width=\"" + F(depth * S) + "\" height=\"" +
-                 F(2 * half * S) + "\" fill=\"none\" " + st + "/>\n";
+            s += "<rect x=\"" + F(X(x0)) + "\" y=\"" + F(Y(half)) + "\" width=\"" + F(depth * S) +
+                 "\" height=\"" + F(2 * half * S) + "\" fill=\"none\" " + st + "/>\n";
         };
         box(PenaltyBoxDepth, PenaltyBoxHalfWidth, stroke);
         box(GoalBoxDepth, GoalBoxHalfWidth, boxStroke);
@@ -85,18 +89,20 @@ std::string Markings(const std::string& stroke, const std::string& boxStroke) {
             float cx = X(line), cy = Y(sy * Wd);
             float ax = cx - sx * r, by = cy + sy * r;
             s += "<path d=\"M " + F(ax) + " " + F(cy) + " A " + F(r) + " " + F(r) + " 0 0 " +
-                 ((sx * sy) > 0 ? "0" : "1") + " " + F(cx) + " " + F(by) + "\" fill=\"none\" " + stroke + "/>\n";
+                 ((sx * sy) > 0 ? "0" : "1") + " " + F(cx) + " " + F(by) + "\" fill=\"none\" " + stroke +
+                 "/>\n";
         }
     }
-    s += "<circle cx=\"" + F(X(0)) + "\" cy=\"" + F(Y(0)) + "\" r=\"" + F(0.16f * S) + "\" fill=\"currentColor\"/>\n";
+    s += "<circle cx=\"" + F(X(0)) + "\" cy=\"" + F(Y(0)) + "\" r=\"" + F(0.16f * S) +
+         "\" fill=\"currentColor\"/>\n";
     return s;
 }
 
 std::string Field(const Palette& p) {
     std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + F(W) + "\" height=\"" + F(H) +
                     "\" viewBox=\"0 0 " + F(W) + " " + F(H) + "\" color=\"" + p.Line + "\">\n";
-    s += "<rect x=\"0\" y=\"0\" width=\"" + F(W) + "\" height=\"" + F(H) + "\" rx=\"" + F(0.6f * S) + "\" fill=\"" +
-         p.Surround + "\"/>\n";
+    s += "<rect x=\"0\" y=\"0\" width=\"" + F(W) + "\" height=\"" + F(H) + "\" rx=\"" + F(0.6f * S) +
+         "\" fill=\"" + p.Surround + "\"/>\n";
     // Stripes across the playing area.
     const int stripes = 16;
     float stripe = 2 * HalfLength / stripes;
@@ -107,20 +113,22 @@ std::string Field(const Palette& p) {
     // Patches: mud, sand drifts, neon glints.
     if (p.PatchOpacity > 0) {
         std::mt19937 random(static_cast<unsigned>(std::string(p.Name).size() * 7919));
-        std::uniform_real_distribution<float> ux(-HalfLength + 1, HalfLength - 1), uy(-HalfWidth + 1, HalfWidth - 1),
-            ur(0.6f, 2.2f);
+        std::uniform_real_distribution<float> ux(-HalfLength + 1, HalfLength - 1),
+            uy(-HalfWidth + 1, HalfWidth - 1), ur(0.6f, 2.2f);
         for (int i = 0; i < 26; ++i) {
             float rx = ur(random), ry = rx * 0.6f;
-            s += "<ellipse cx=\"" + F(X(ux(random))) + "\" cy=\"" + F(Y(uy(random))) + "\" rx=\"" + F(rx * S) +
-                 "\" ry=\"" + F(ry * S) + "\" fill=\"" + p.Patch + "\" fill-opacity=\"" + F(p.PatchOpacity * 0.6f) +
-                 "\"/>\n";
+            s += "<ellipse cx=\"" + F(X(ux(random))) + "\" cy=\"" + F(Y(uy(random))) + "\" rx=\"" +
+                 F(rx * S) + "\" ry=\"" + F(ry * S) + "\" fill=\"" + p.Patch + "\" fill-opacity=\"" +
+                 F(p.PatchOpacity * 0.6f) + "\"/>\n";
         }
     }
     // Vignette at the boards.
-    s += "<defs><radialGradient id=\"v\" cx=\"0.5\" cy=\"0.5\" r=\"0.7\"><stop offset=\"0.6\" stop-color=\"#000\" "
-         "stop-opacity=\"0\"/><stop offset=\"1\" stop-color=\"#000\" stop-opacity=\"0.28\"/></radialGradient></defs>\n";
-    s += "<rect x=\"" + F(X(-HalfLength)) + "\" y=\"" + F(Y(HalfWidth)) + "\" width=\"" + F(2 * HalfLength * S) +
-         "\" height=\"" + F(2 * HalfWidth * S) + "\" fill=\"url(#v)\"/>\n";
+    s += "<defs><radialGradient id=\"v\" cx=\"0.5\" cy=\"0.5\" r=\"0.7\"><stop offset=\"0.6\" "
+         "stop-color=\"#000\" "
+         "stop-opacity=\"0\"/><stop offset=\"1\" stop-color=\"#000\" "
+         "stop-opacity=\"0.28\"/></radialGradient></defs>\n";
+    s += "<rect x=\"" + F(X(-HalfLength)) + "\" y=\"" + F(Y(HalfWidth)) + "\" width=\"" +
+         F(2 * HalfLength * S) + "\" height=\"" + F(2 * HalfWidth * S) + "\" fill=\"url(#v)\"/>\n";
     // Goal floors with a net.
     for (float sx : {1.0f, -1.0f}) {
         float x0 = sx > 0 ? HalfLength : -HalfLength - GoalDepth;
@@ -140,8 +148,8 @@ std::string Field(const Palette& p) {
     if (p.Glow) {
         std::string glow = std::string("stroke=\"") + p.Line + "\" stroke-opacity=\"0.22\" stroke-width=\"" +
                            F(LineWidth * S * 4) + "\"";
-        std::string boxGlow = std::string("stroke=\"") + p.Box + "\" stroke-opacity=\"0.22\" stroke-width=\"" +
-                              F(LineWidth * S * 4) + "\"";
+        std::string boxGlow = std::string("stroke=\"") + p.Box +
+                              "\" stroke-opacity=\"0.22\" stroke-width=\"" + F(LineWidth * S * 4) + "\"";
         s += Markings(glow, boxGlow);
     }
     s += Markings(stroke, boxStroke);
@@ -177,11 +185,12 @@ std::string Background(const Palette& p) {
 }
 
 std::string Ball() {
-    std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 128 128\">\n"
-                    "<defs><radialGradient id=\"b\" cx=\"0.36\" cy=\"0.32\" r=\"0.75\"><stop offset=\"0\" "
-                    "stop-color=\"#ffffff\"/><stop offset=\"0.7\" stop-color=\"#e9ecef\"/><stop offset=\"1\" "
-                    "stop-color=\"#9aa3ab\"/></radialGradient></defs>\n"
-                    "<circle cx=\"64\" cy=\"64\" r=\"62\" fill=\"url(#b)\" stroke=\"#2a2f33\" stroke-width=\"3\"/>\n";
+    std::string s =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 128 128\">\n"
+        "<defs><radialGradient id=\"b\" cx=\"0.36\" cy=\"0.32\" r=\"0.75\"><stop offset=\"0\" "
+        "stop-color=\"#ffffff\"/><stop offset=\"0.7\" stop-color=\"#e9ecef\"/><stop offset=\"1\" "
+        "stop-color=\"#9aa3ab\"/></radialGradient></defs>\n"
+        "<circle cx=\"64\" cy=\"64\" r=\"62\" fill=\"url(#b)\" stroke=\"#2a2f33\" stroke-width=\"3\"/>\n";
     auto pentagon = [&](float cx, float cy, float r, float rot) {
         std::string pts;
         for (int i = 0; i < 5; ++i) {
