@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderModule.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     }
     if (!cli.Screenshot.empty()) created->SetKeepLastFrame(true);
     Engine::Display& display = Engine::AddRenderSystems(world, std::move(created));
+    Engine::AudioSystem::Install(world);
 
     Zolt::RegisterGameScenes();
     Engine::SceneManager::LoadScene(Zolt::FirstSceneName);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/audio/AudioClip.h"
+
+#include <memory>
+
+namespace Engine {
+
+/// Plays one clip at a time: loop, volume, mute, play, pause, stop.
+class AudioSource : public Component {
+public:
+    std::shared_ptr<AudioClip> Clip;
+    bool Loop = false;
+    bool Mute = false;
+    /// Plays as soon as the source is enabled (set before it starts).
+    bool PlayOnAwake = false;
+
+    float Volume() const { return _volume; }
+    void SetVolume(float volume);
+    void SetMute(bool mute);
+
+    void Play();
+    void Pause();
+    void UnPause();
+    void Stop();
+    bool IsPlaying() const;
+    bool IsPaused() const { return _paused; }
+
+protected:
+    void Start() override;
+    void OnDisable() override { Stop(); }
+    void OnDestroy() override { Stop(); }
+
+private:
+    void ApplyVolume() const;
+    float _volume = 1;
+    int _channel = -1;
+    bool _paused = false;
+};
+
+} // namespace Engine

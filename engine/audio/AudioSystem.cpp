@@ -1,0 +1,93 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/Application.h"
+#include "engine/World.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace Engine {
+
+namespace {
+AudioSystem* s_current = nullptr;
+
+bool OpenDevice() { return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0; }
+
+/// Whether this machine has anything that can play sound: a sound card or a sound server.
+/// Without either, the silent device spares the user the audio library's complaints.
+bool SoundHardwareLikely() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists("/dev/snd", ec)) return true;
+    if (std::getenv("PULSE_SERVER")) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        fs::path dir(runtime);
+        if (fs::exists(dir / "pulse" / "native", ec) || fs::exists(dir / "pipewire-0", ec)) return true;
+    }
+    return false;
+}
+} // namespace
+
+AudioSystem::AudioSystem() {
+    s_current = this;
+    bool headless = Application::IsHeadless() || !SoundHardwareLikely();
+    if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        // No sound device at all: fall back to the silent one.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            _error = SDL_GetError();
+            return;
+        }
+        headless = true;
+    }
+    _subsystem = true;
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    _open = OpenDevice();
+    if (!_open && !headless) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        headless = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        _open = headless && OpenDevice();
+    }
+    if (!_open) {
+        _error = Mix_GetError();
+        return;
+    }
+    _silent = headless;
+    Mix_AllocateChannels(64);
+}
+
+AudioSystem::~AudioSystem() {
+    Close();
+    if (s_current == this) s_current = nullptr;
+}
+
+AudioSystem& AudioSystem::Install(World& world) {
+    if (auto* existing = world.GetSystem<AudioSystem>()) return *existing;
+    return static_cast<AudioSystem&>(world.AddSystem(std::make_unique<AudioSystem>()));
+}
+
+AudioSystem* AudioSystem::Current() { return s_current; }
+
+void AudioSystem::OnShutdown() {
+    // Sources stop with their objects; the device closes with the system.
+}
+
+void AudioSystem::Close() {
+    if (_open) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        _open = false;
+    }
+    if (_subsystem) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _subsystem = false;
+    }
+}
+
+} // namespace Engine
