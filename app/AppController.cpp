@@ -37,6 +37,8 @@ void AppController::OnReleaseResources() {
     if (_model) _model->RemoveObserver(this);
 }
 
-std::shared_ptr<AppModel> AppModel::Instance() { return AppController::Instance()->Model(); }
+std::shared_ptr<AppModel> AppModel::Instance() {
+    return AppController::Instance()->Model();
+}
 
 } // namespace Zolt

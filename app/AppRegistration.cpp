@@ -12,11 +12,12 @@ namespace Zolt {
 
 void RegisterApplication() {
     using Quarnix::Core::TypeKey;
-    Engine::Templates::Register(Quarnix::UI::TemplateFactory::PathByType(TypeKey::Of<Quarnix::UI::UILicenseKey>()),
-                                [](Engine::GameObject& root) {
-                                    root.AddComponent<Quarnix::UI::UILicenseKey>()->Key =
-                                        Quarnix::Data::DeploymentSettings::GetString("EncryptionPassPhrase");
-                                });
+    Engine::Templates::Register(
+        Quarnix::UI::TemplateFactory::PathByType(TypeKey::Of<Quarnix::UI::UILicenseKey>()),
+        [](Engine::GameObject& root) {
+            root.AddComponent<Quarnix::UI::UILicenseKey>()->Key =
+                Quarnix::Data::DeploymentSettings::GetString("EncryptionPassPhrase");
+        });
     UI::UIProjectController::InitializeHook = [](UI::UIProjectController&) {
         // The first use of the user model creates the application at launch. No controller of
         // this game declares a default strategy, so there is nothing more to apply.

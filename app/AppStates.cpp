@@ -7,8 +7,8 @@
 #include "app/TextsConfig.h"
 #include "app/UILicenseKey.h"
 #include "core/MonoLog.h"
-#include "diagnostics/DiagnosticCommand.h"
 #include "data/EncryptedJSonSerializationPolicy.h"
+#include "diagnostics/DiagnosticCommand.h"
 #include "ui/TemplateFactory.h"
 
 #include "engine/Application.h"
@@ -57,7 +57,8 @@ void AppInitializeState::OnStart(const Quarnix::Core::Args& args) {
 
     UI::AppStyleController::Initialize();
 
-    auto language = Quarnix::Localisation::LocalisationController::Instance()->GetLocalisationData().LanguageType;
+    auto language =
+        Quarnix::Localisation::LocalisationController::Instance()->GetLocalisationData().LanguageType;
     Configs::TextsConfig::LoadStreamedConfig(*this, Quarnix::Core::EnumName(language),
                                              [](std::shared_ptr<Configs::TextsConfig> texts) {
                                                  if (texts) AppConfig::Texts() = std::move(texts);
@@ -89,8 +90,8 @@ std::shared_ptr<AppModel> AppInitializeState::LoadOrCreateModel() {
             std::error_code ec;
             fs::rename(path, path.string() + BadModelSuffix, ec);
             MonoLog::LogWarning(Zolt::MonoLogChannel::Configs,
-                                std::string("The user model cannot be read and was kept as ") + path.filename().string() +
-                                    BadModelSuffix + ": " + e.what());
+                                std::string("The user model cannot be read and was kept as ") +
+                                    path.filename().string() + BadModelSuffix + ": " + e.what());
         }
         if (model && model->ClienDataVersion != AppConfig::ClienDataVersion) model.reset();
     }
@@ -107,7 +108,8 @@ std::shared_ptr<AppModel> AppInitializeState::LoadOrCreateModel() {
 void AppReadyState::OnStart(const Quarnix::Core::Args& args) {
     AppState::OnStart(args);
     Engine::Application::SetRunInBackground(true);
-    Controller()->StateMachine().Execute(Quarnix::Core::TypeKey::Of<Quarnix::UI::Diagnostics::DiagnosticCommand>(), {this});
+    Controller()->StateMachine().Execute(
+        Quarnix::Core::TypeKey::Of<Quarnix::UI::Diagnostics::DiagnosticCommand>(), {this});
     _observed = AppModel::Instance();
     if (_observed) _observed->AddObserver(this);
 }

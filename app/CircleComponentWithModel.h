@@ -40,8 +40,8 @@ protected:
 
 private:
     void Step(int direction) {
-        Services::SoundManager::Instance()->Play(Services::SoundChannel::UI, Services::SoundEffect::ClickAnywhere,
-                                                 false, 1);
+        Services::SoundManager::Instance()->Play(Services::SoundChannel::UI,
+                                                 Services::SoundEffect::ClickAnywhere, false, 1);
         if (_models.empty()) return;
         auto it = std::find(_models.begin(), _models.end(), this->Model());
         int index = static_cast<int>(it - _models.begin()) + direction;

@@ -9,7 +9,8 @@ LocalisationData& LocalisationController::GetLocalisationData() {
     if (_localisationData) return *_localisationData;
     if (LocalisationData::IsExists(Data::StorageType::Documents, LocalisationData::FILE_NAME)) {
         try {
-            _localisationData = LocalisationData::Load(Data::StorageType::Documents, LocalisationData::FILE_NAME);
+            _localisationData =
+                LocalisationData::Load(Data::StorageType::Documents, LocalisationData::FILE_NAME);
         } catch (const std::exception& e) {
             // An unreadable choice is as good as none: start again from the default.
             Core::MonoLog::LogWarning(Core::MonoLogChannel::Configs,

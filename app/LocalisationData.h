@@ -8,13 +8,12 @@
 namespace Quarnix::Localisation {
 
 /// The member name is also the name of the language's texts file.
-QX_ENUM(LocalisationLanguageType, "Quarnix.Localisation.LocalisationLanguageType", int, English = 0, Hebrew = 1,
-        Spanish = 2, German = 3, French = 4)
+QX_ENUM(LocalisationLanguageType, "Quarnix.Localisation.LocalisationLanguageType", int, English = 0,
+        Hebrew = 1, Spanish = 2, German = 3, French = 4)
 
 /// The chosen language and whether the language pop-up still has to be shown at first start
 /// (Localisation.json in the user's folder).
-class LocalisationData
-    : public Data::Config<LocalisationData, Data::Serialization::JSonSerializationPolicy> {
+class LocalisationData : public Data::Config<LocalisationData, Data::Serialization::JSonSerializationPolicy> {
 public:
     static constexpr const char* FILE_NAME = "Localisation";
 

@@ -4,7 +4,8 @@
 
 namespace Zolt::Services {
 
-std::shared_ptr<SFXToken> SoundManager::Play(SoundChannel channel, SoundEffect effect, bool loop, float volume) {
+std::shared_ptr<SFXToken> SoundManager::Play(SoundChannel channel, SoundEffect effect, bool loop,
+                                             float volume) {
     return Play(channel, "Sounds/Effects/" + Quarnix::Core::EnumName(effect), loop, volume);
 }
 
@@ -13,7 +14,9 @@ std::shared_ptr<SFXToken> SoundManager::Play(SoundChannel, const std::string&, b
     return std::make_shared<SFXToken>();
 }
 
-void SoundManager::PlayRandomEffect(SoundChannel channel, SoundEffect effect) { Play(channel, effect); }
+void SoundManager::PlayRandomEffect(SoundChannel channel, SoundEffect effect) {
+    Play(channel, effect);
+}
 
 void SoundManager::PlayMusic(MusicTheme musicType, float volume) {
     _currentMusic = "Sounds/Music/" + Quarnix::Core::EnumName(musicType);

@@ -12,8 +12,8 @@ namespace Zolt::Services {
 
 QX_ENUM(SoundChannel, "Zolt.Services.SoundChannel", int, UI = 0, Background = 1, Game = 2, UIPrimary = 3)
 QX_ENUM(SoundEffect, "Zolt.Services.SoundEffect", int, ClickAnywhere = 0, BallHitPost = 1, UnitsBallHit = 2,
-        StartWistle = 3, Goal = 4, FinishWistle = 5, StartSearch = 6, EndSearch = 7, Search = 8, GamePreparation = 9,
-        ChangeTurn = 10)
+        StartWistle = 3, Goal = 4, FinishWistle = 5, StartSearch = 6, EndSearch = 7, Search = 8,
+        GamePreparation = 9, ChangeTurn = 10)
 QX_ENUM(MusicTheme, "Zolt.Services.MusicTheme", int, Menu = 0, Game = 1, Tournament = 2)
 
 /// Controls one running effect.
@@ -29,8 +29,10 @@ public:
 /// without sound.
 class SoundManager : public Quarnix::Core::MonoSingleton<SoundManager> {
 public:
-    std::shared_ptr<SFXToken> Play(SoundChannel channel, SoundEffect effect, bool loop = false, float volume = 1);
-    std::shared_ptr<SFXToken> Play(SoundChannel channel, const std::string& path, bool loop = false, float volume = 1);
+    std::shared_ptr<SFXToken> Play(SoundChannel channel, SoundEffect effect, bool loop = false,
+                                   float volume = 1);
+    std::shared_ptr<SFXToken> Play(SoundChannel channel, const std::string& path, bool loop = false,
+                                   float volume = 1);
     void PlayRandomEffect(SoundChannel channel, SoundEffect effect);
     void PlayMusic(MusicTheme musicType, float volume);
     void PlayRandomMusic(MusicTheme musicType);

@@ -20,9 +20,11 @@ public:
 
 void FrameLoopMeasured(benchmark::State& state) {
     Engine::World world;
-    for (int i = 0; i < ObjectCount; ++i) Engine::GameObject::Create("o")->AddComponent<EmptyHooks>();
+    for (int i = 0; i < ObjectCount; ++i)
+        Engine::GameObject::Create("o")->AddComponent<EmptyHooks>();
     world.Step(0.016f);
-    for (auto _ : state) world.Step(0.016f);
+    for (auto _ : state)
+        world.Step(0.016f);
 }
 BENCHMARK(FrameLoopMeasured)->Name("frame-loop/measured");
 
@@ -34,10 +36,13 @@ struct Hooks {
 
 void FrameLoopBaseline(benchmark::State& state) {
     std::vector<std::unique_ptr<Hooks>> hooks;
-    for (int i = 0; i < ObjectCount; ++i) hooks.push_back(std::make_unique<Hooks>());
+    for (int i = 0; i < ObjectCount; ++i)
+        hooks.push_back(std::make_unique<Hooks>());
     for (auto _ : state) {
-        for (auto& h : hooks) h->Update();
-        for (auto& h : hooks) h->LateUpdate();
+        for (auto& h : hooks)
+            h->Update();
+        for (auto& h : hooks)
+            h->LateUpdate();
     }
 }
 BENCHMARK(FrameLoopBaseline)->Name("frame-loop/baseline");

@@ -96,8 +96,9 @@ std::string CompositeFormat(const std::string& format, const Args& args) {
         if (indexText.empty() || ec != std::errc() || p != indexText.data() + indexText.size())
             throw FormatError("Input string was not in a correct format.");
         if (index >= args.size())
-            throw FormatError("Index (zero based) must be greater than or equal to zero and less than the size "
-                              "of the argument list.");
+            throw FormatError(
+                "Index (zero based) must be greater than or equal to zero and less than the size "
+                "of the argument list.");
         std::string text = ToText(args[index]);
         size_t pad = static_cast<size_t>(width < 0 ? -width : width);
         if (text.size() < pad) {

@@ -14,7 +14,8 @@ template <class T> class Responder {
 public:
     using Callback = std::function<void(T*)>;
 
-    Responder(Callback result, Callback fault) : result(std::move(result)), fault(std::move(fault)), _id(++NextId()) {}
+    Responder(Callback result, Callback fault)
+        : result(std::move(result)), fault(std::move(fault)), _id(++NextId()) {}
     explicit Responder(Callback result) : Responder(std::move(result), nullptr) {}
 
     Callback result;

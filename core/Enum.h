@@ -40,9 +40,13 @@ private:
     long long _value = 0;
 };
 
-template <class E> const EnumType& EnumTypeFor() { return EnumTypeOf(static_cast<E*>(nullptr)); }
+template <class E> const EnumType& EnumTypeFor() {
+    return EnumTypeOf(static_cast<E*>(nullptr));
+}
 
-template <class E> std::string EnumName(E e) { return EnumValue(e).Name(); }
+template <class E> std::string EnumName(E e) {
+    return EnumValue(e).Name();
+}
 
 template <class E> std::optional<E> EnumParse(std::string_view name) {
     auto v = EnumTypeFor<E>().ValueOf(name);
@@ -54,9 +58,10 @@ template <class E> std::optional<E> EnumParse(std::string_view name) {
 
 /// Declares an enumeration whose member names the program can read at run time.
 /// QX_ENUM(Channel, "Quarnix.Core.Channel", int, All = 0, Exceptions = 1)
-#define QX_ENUM(Name, FullName, Underlying, ...)                                                          \
-    enum class Name : Underlying { __VA_ARGS__ };                                                          \
-    inline const ::Quarnix::Core::EnumType& EnumTypeOf(Name*) {                                            \
-        static const ::Quarnix::Core::EnumType type = ::Quarnix::Core::EnumType::Parse(FullName, #__VA_ARGS__); \
-        return type;                                                                                       \
+#define QX_ENUM(Name, FullName, Underlying, ...)                                                             \
+    enum class Name : Underlying { __VA_ARGS__ };                                                            \
+    inline const ::Quarnix::Core::EnumType& EnumTypeOf(Name*) {                                              \
+        static const ::Quarnix::Core::EnumType type =                                                        \
+            ::Quarnix::Core::EnumType::Parse(FullName, #__VA_ARGS__);                                        \
+        return type;                                                                                         \
     }

@@ -24,7 +24,9 @@ void MonoCommand::LogFound(const MonoCommand& existing) {
                  "Found existing command " + existing.Name() + " (" + existing.ClassName() + ")");
 }
 
-void MonoCommand::Awake() { MonoLog::LogFormat(MonoLogChannel::Core, "Created command {0}", {ClassName()}); }
+void MonoCommand::Awake() {
+    MonoLog::LogFormat(MonoLogChannel::Core, "Created command {0}", {ClassName()});
+}
 
 void MonoCommand::Start() {
     if (!_running) return;
@@ -33,8 +35,8 @@ void MonoCommand::Start() {
         try {
             trigger->OnCommandStart(*this, _args);
         } catch (...) {
-            MonoLog::LogException(MonoLogChannel::Core, std::current_exception(), "Unable to execute trigger {0}",
-                                  {Engine::ShortTypeName(typeid(*trigger))});
+            MonoLog::LogException(MonoLogChannel::Core, std::current_exception(),
+                                  "Unable to execute trigger {0}", {Engine::ShortTypeName(typeid(*trigger))});
         }
     }
     MonoLog::LogFormat(MonoLogChannel::Core, "Executing command {0}", {ClassName()});

@@ -60,7 +60,9 @@ public:
     /// installs the lookup; without it scene-scoped commands are not created.
     static std::function<Engine::GameObject*()>& SceneControllerObject();
 
-    template <class T> static T* Execute(Args args = {}) { return Execute<T>(TypeKey::Of<T>(), std::move(args)); }
+    template <class T> static T* Execute(Args args = {}) {
+        return Execute<T>(TypeKey::Of<T>(), std::move(args));
+    }
 
     template <class T> static T* Execute(const TypeKey& type, Args args = {}) {
         if constexpr (SingletoneCommand<T>) {

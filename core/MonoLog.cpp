@@ -27,7 +27,8 @@ std::string MonoLog::TimeText() {
     if (ms != 0) {
         std::snprintf(buf, sizeof buf, ".%03d", ms);
         std::string frac = buf;
-        while (frac.back() == '0') frac.pop_back();
+        while (frac.back() == '0')
+            frac.pop_back();
         text += frac;
     }
     return text;
@@ -62,9 +63,15 @@ std::optional<EnumValue> MonoLog::NamedMember(const char* name) {
     }
 }
 
-std::optional<EnumValue> MonoLog::All() { return NamedMember("All"); }
-std::optional<EnumValue> MonoLog::Exceptions() { return NamedMember("Exceptions"); }
-std::optional<EnumValue> MonoLog::Test() { return NamedMember("Test"); }
+std::optional<EnumValue> MonoLog::All() {
+    return NamedMember("All");
+}
+std::optional<EnumValue> MonoLog::Exceptions() {
+    return NamedMember("Exceptions");
+}
+std::optional<EnumValue> MonoLog::Test() {
+    return NamedMember("Test");
+}
 
 namespace {
 std::vector<EnumValue> With(EnumValue channel, std::optional<EnumValue> other) {
@@ -167,7 +174,8 @@ void MonoLog::Log(const Args& args) {
         format = std::any_cast<const char*>(args[0]);
         values.assign(args.begin() + 1, args.end());
     } else {
-        for (size_t i = 0; i < args.size(); ++i) format += (i ? ",{" : "{") + std::to_string(i) + "}";
+        for (size_t i = 0; i < args.size(); ++i)
+            format += (i ? ",{" : "{") + std::to_string(i) + "}";
         values = args;
     }
     try {

@@ -31,8 +31,8 @@ public:
     static void LogException(EnumValue channel, const std::exception& exception, const std::string& format,
                              const Args& args = {});
     /// The current exception (inside a catch block), logged as LogException does.
-    static void LogException(EnumValue channel, const std::exception_ptr& exception, const std::string& format,
-                             const Args& args = {});
+    static void LogException(EnumValue channel, const std::exception_ptr& exception,
+                             const std::string& format, const Args& args = {});
     /// The untyped form on the Test channel: "{0},{1}" joined, or a leading format string.
     static void Log(const Args& args);
     static void LogNull();
@@ -40,7 +40,8 @@ public:
     static bool IsChannelContains(const std::vector<EnumValue>& channels);
     template <class E> static void RegisterLogChannels() {
         if constexpr (!std::is_enum_v<E>) {
-            throw std::invalid_argument(CompositeFormat("'{0}' must be an enumerated type", {TypeFullName<E>()}));
+            throw std::invalid_argument(
+                CompositeFormat("'{0}' must be an enumerated type", {TypeFullName<E>()}));
         } else {
             const EnumType& type = EnumTypeFor<E>();
             RegisterLogChannels(type);
@@ -67,4 +68,6 @@ private:
 
 #include "engine/TypeName.h"
 
-template <class T> std::string Quarnix::Core::MonoLog::TypeFullName() { return Engine::FullTypeName<T>(); }
+template <class T> std::string Quarnix::Core::MonoLog::TypeFullName() {
+    return Engine::FullTypeName<T>();
+}

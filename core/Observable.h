@@ -32,7 +32,8 @@ public:
 class Observable : public BinarySerializableObject, public IObservable {
 public:
     Observable() = default;
-    Observable(const Observable& other) : BinarySerializableObject(), IObservable(), IsChanged(other.IsChanged) {}
+    Observable(const Observable& other)
+        : BinarySerializableObject(), IObservable(), IsChanged(other.IsChanged) {}
     Observable& operator=(const Observable& other) {
         IsChanged = other.IsChanged; // observers stay with their object
         return *this;

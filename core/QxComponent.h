@@ -112,7 +112,8 @@ protected:
 namespace Quarnix::Core {
 
 /// A scheduled behaviour with a model; switching on or off enables only the component.
-template <class T> class QxScheduledComponentWithModel : public MonoScheduledBehaviour, public UI::ModelHolder<T> {
+template <class T>
+class QxScheduledComponentWithModel : public MonoScheduledBehaviour, public UI::ModelHolder<T> {
 public:
     void SetModel(std::shared_ptr<T> value) { this->SetModelValue(std::move(value)); }
 

@@ -12,7 +12,8 @@ public:
     struct NextStatePair {
         NextStatePair(TypeKey target, TypeKey success, TypeKey fail)
             : Success(std::move(success)), Fail(std::move(fail)), Target(std::move(target)) {}
-        NextStatePair(TypeKey target, TypeKey success) : Success(success), Fail(success), Target(std::move(target)) {}
+        NextStatePair(TypeKey target, TypeKey success)
+            : Success(success), Fail(success), Target(std::move(target)) {}
         TypeKey Success;
         TypeKey Fail;
         TypeKey Target;

@@ -7,7 +7,9 @@
 
 namespace Quarnix::Core {
 
-StateMachine::~StateMachine() { *_alive = false; }
+StateMachine::~StateMachine() {
+    *_alive = false;
+}
 
 StateCommand* StateMachine::ApplyState(const TypeKey& type, Args args) {
     StateCommand* previous = _state.Get();
@@ -16,7 +18,8 @@ StateCommand* StateMachine::ApplyState(const TypeKey& type, Args args) {
         previous->Terminate(false); // its fault callbacks run; ours ignores it, it is no longer current
         StopAllCommands();
     }
-    auto* state = static_cast<StateCommand*>(MonoCommand::ExecuteOn(type, _container.RootObject(), std::move(args)));
+    auto* state =
+        static_cast<StateCommand*>(MonoCommand::ExecuteOn(type, _container.RootObject(), std::move(args)));
     if (Engine::Application::IsEditor()) _stateHistory.push_back(state->ClassName());
     _state = state;
     std::weak_ptr<bool> alive = _alive;
@@ -36,7 +39,8 @@ void StateMachine::OnStateFinished(StateCommand* finished) {
 }
 
 StateCommand* StateMachine::Execute(const TypeKey& type, Args args) {
-    auto* command = static_cast<StateCommand*>(MonoCommand::ExecuteOn(type, _container.RootObject(), std::move(args)));
+    auto* command =
+        static_cast<StateCommand*>(MonoCommand::ExecuteOn(type, _container.RootObject(), std::move(args)));
     _commands.emplace_back(command);
     std::weak_ptr<bool> alive = _alive;
     auto remove = [this, alive](StateCommand* c) {

@@ -42,7 +42,9 @@ public:
 
     StateCommand* State() const override { return _state.Get(); }
     StateCommand* ApplyState(const TypeKey& type, Args args = {}) override;
-    template <class T> StateCommand* ApplyState(Args args = {}) { return ApplyState(TypeKey::Of<T>(), std::move(args)); }
+    template <class T> StateCommand* ApplyState(Args args = {}) {
+        return ApplyState(TypeKey::Of<T>(), std::move(args));
+    }
     StateCommand* Execute(const TypeKey& type, Args args = {}) override;
     template <class T> T* Execute(Args args = {}) {
         return static_cast<T*>(Execute(TypeKey::Of<T>(), std::move(args)));

@@ -45,8 +45,8 @@ fs::path Application::DefaultPersistentDataPath() {
 fs::path Application::DefaultAssetsPath() {
     if (const char* dir = std::getenv("ZOLT_ASSETS_DIR"); dir && *dir) return dir;
     fs::path exeDir = ExecutableDir();
-    for (fs::path candidate : {exeDir / "assets", exeDir.parent_path() / "assets",
-                               exeDir.parent_path() / "share/zolt/assets"}) {
+    for (fs::path candidate :
+         {exeDir / "assets", exeDir.parent_path() / "assets", exeDir.parent_path() / "share/zolt/assets"}) {
         std::error_code ec;
         if (!exeDir.empty() && fs::is_directory(candidate / "StreamingAssets", ec)) return candidate;
     }
@@ -67,23 +67,45 @@ fs::path Application::AssetsPath() {
     return p.assets;
 }
 
-fs::path Application::StreamingAssetsPath() { return AssetsPath() / "StreamingAssets"; }
+fs::path Application::StreamingAssetsPath() {
+    return AssetsPath() / "StreamingAssets";
+}
 
-bool Application::IsHeadless() { return Paths().headless; }
+bool Application::IsHeadless() {
+    return Paths().headless;
+}
 
 void Application::Quit() {
     if (World* w = World::TryCurrent()) w->RequestQuit();
 }
 
-int Application::TargetFrameRate() { return Paths().targetFrameRate; }
-void Application::SetTargetFrameRate(int framesPerSecond) { Paths().targetFrameRate = framesPerSecond; }
-bool Application::MultiTouchEnabled() { return Paths().multiTouch; }
-void Application::SetMultiTouchEnabled(bool enabled) { Paths().multiTouch = enabled; }
-bool Application::RunInBackground() { return Paths().runInBackground; }
-void Application::SetRunInBackground(bool run) { Paths().runInBackground = run; }
+int Application::TargetFrameRate() {
+    return Paths().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    Paths().targetFrameRate = framesPerSecond;
+}
+bool Application::MultiTouchEnabled() {
+    return Paths().multiTouch;
+}
+void Application::SetMultiTouchEnabled(bool enabled) {
+    Paths().multiTouch = enabled;
+}
+bool Application::RunInBackground() {
+    return Paths().runInBackground;
+}
+void Application::SetRunInBackground(bool run) {
+    Paths().runInBackground = run;
+}
 
-void Application::SetPersistentDataPath(const fs::path& path) { Paths().persistent = path; }
-void Application::SetAssetsPath(const fs::path& path) { Paths().assets = path; }
-void Application::SetHeadless(bool headless) { Paths().headless = headless; }
+void Application::SetPersistentDataPath(const fs::path& path) {
+    Paths().persistent = path;
+}
+void Application::SetAssetsPath(const fs::path& path) {
+    Paths().assets = path;
+}
+void Application::SetHeadless(bool headless) {
+    Paths().headless = headless;
+}
 
 } // namespace Engine

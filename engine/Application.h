@@ -35,7 +35,8 @@ public:
     static void SetPersistentDataPath(const std::filesystem::path& path);
     static void SetAssetsPath(const std::filesystem::path& path);
     static void SetHeadless(bool headless);
-    /// The data folder from the environment: ZOLT_DATA_DIR, else $XDG_DATA_HOME/zolt, else ~/.local/share/zolt.
+    /// The data folder from the environment: ZOLT_DATA_DIR, else $XDG_DATA_HOME/zolt, else
+    /// ~/.local/share/zolt.
     static std::filesystem::path DefaultPersistentDataPath();
     /// assets/ from ZOLT_ASSETS_DIR, beside the executable, or the source tree.
     static std::filesystem::path DefaultAssetsPath();

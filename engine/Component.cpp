@@ -8,11 +8,17 @@ namespace Engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
-const std::string& Component::Name() const { return _gameObject->Name(); }
+const std::string& Component::Name() const {
+    return _gameObject->Name();
+}
 
-std::string Component::ClassName() const { return ShortTypeName(typeid(*this)); }
+std::string Component::ClassName() const {
+    return ShortTypeName(typeid(*this));
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -26,11 +32,17 @@ bool Component::IsActiveAndEnabled() const {
     return !IsDestroyed() && _enabled && _gameObject && _gameObject->ActiveInHierarchy();
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return World::Current().StartRoutine(this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return World::Current().StartRoutine(this, std::move(routine));
+}
 
-void Component::StopRoutine(RoutineId id) { World::Current().StopRoutine(id); }
+void Component::StopRoutine(RoutineId id) {
+    World::Current().StopRoutine(id);
+}
 
-void Component::StopAllRoutines() { World::Current().StopRoutines(this); }
+void Component::StopAllRoutines() {
+    World::Current().StopRoutines(this);
+}
 
 void Component::RunAwake() {
     if (_awoken || IsDestroyed()) return;
@@ -52,7 +64,8 @@ void Component::RefreshEnabledState() {
         else
             OnDisable();
     } catch (...) {
-        World::Current().ReportException(shouldBeEnabled ? "OnEnable" : "OnDisable", std::current_exception());
+        World::Current().ReportException(shouldBeEnabled ? "OnEnable" : "OnDisable",
+                                         std::current_exception());
     }
 }
 

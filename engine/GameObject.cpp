@@ -139,11 +139,14 @@ GameObject* GameObject::FindPath(const std::string& path) const {
 
 Scene* GameObject::GetScene() const {
     const GameObject* root = this;
-    while (root->_parent) root = root->_parent;
+    while (root->_parent)
+        root = root->_parent;
     return root->_scene;
 }
 
-bool GameObject::IsDontDestroyOnLoad() const { return GetScene() == &World::Current().DontDestroyScene(); }
+bool GameObject::IsDontDestroyOnLoad() const {
+    return GetScene() == &World::Current().DontDestroyScene();
+}
 
 void GameObject::ForEachInHierarchy(const std::function<void(const GameObject&)>& f) const {
     f(*this);
@@ -159,8 +162,10 @@ void GameObject::ForEachInHierarchy(const std::function<void(GameObject&)>& f) {
 
 void GameObject::RunDestroy() {
     if (IsDestroyed()) return;
-    for (size_t i = 0; i < _components.size(); ++i) _components[i]->RunDestroy();
-    for (size_t i = 0; i < _children.size(); ++i) _children[i]->RunDestroy();
+    for (size_t i = 0; i < _components.size(); ++i)
+        _components[i]->RunDestroy();
+    for (size_t i = 0; i < _children.size(); ++i)
+        _children[i]->RunDestroy();
     EndLife();
 }
 

@@ -92,7 +92,8 @@ public:
         std::vector<T*> out;
         ForEachInHierarchy([&](const GameObject& o) {
             if (includeInactive || o.ActiveInHierarchy())
-                for (T* t : o.GetComponents<T>()) out.push_back(t);
+                for (T* t : o.GetComponents<T>())
+                    out.push_back(t);
         });
         return out;
     }

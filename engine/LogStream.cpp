@@ -30,13 +30,16 @@ void LogStream::Write(LogType type, const std::string& line) {
     {
         std::lock_guard lock(State().mutex);
         toStderr = State().stderrEnabled && (type != LogType::Info || State().verbose);
-        for (auto& [id, l] : State().listeners) listeners.push_back(l);
+        for (auto& [id, l] : State().listeners)
+            listeners.push_back(l);
     }
     if (toStderr) {
-        const char* prefix = type == LogType::Warning ? "warning: " : (type == LogType::Info ? "" : "error: ");
+        const char* prefix =
+            type == LogType::Warning ? "warning: " : (type == LogType::Info ? "" : "error: ");
         std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
     }
-    for (auto& l : listeners) l(type, line);
+    for (auto& l : listeners)
+        l(type, line);
 }
 
 int LogStream::AddListener(Listener listener) {

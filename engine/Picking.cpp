@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-void Picking::SetPicker(Picker picker) { World::Current().SetPicker(std::move(picker)); }
+void Picking::SetPicker(Picker picker) {
+    World::Current().SetPicker(std::move(picker));
+}
 
 void Picking::ClearPicker() {
     if (World* w = World::TryCurrent()) w->SetPicker(nullptr);

@@ -37,15 +37,21 @@ void SceneManager::Register(const std::string& name, SceneBuilder builder) {
     World::Current().RegisterScene(name, std::move(builder));
 }
 
-bool SceneManager::IsRegistered(const std::string& name) { return World::Current().IsSceneRegistered(name); }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return World::Current().IsSceneRegistered(name);
+}
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     return World::Current().RequestSceneLoad(name, mode);
 }
 
-Scene* SceneManager::ActiveScene() { return &World::Current().ActiveScene(); }
+Scene* SceneManager::ActiveScene() {
+    return &World::Current().ActiveScene();
+}
 
-std::vector<Scene*> SceneManager::LoadedScenes() { return World::Current().LoadedScenes(); }
+std::vector<Scene*> SceneManager::LoadedScenes() {
+    return World::Current().LoadedScenes();
+}
 
 Scene* SceneManager::FindScene(const std::string& name) {
     for (Scene* s : LoadedScenes())
@@ -57,6 +63,8 @@ int SceneManager::AddSceneLoaded(std::function<void(Scene&, LoadSceneMode)> call
     return World::Current().AddSceneLoaded(std::move(callback));
 }
 
-void SceneManager::RemoveSceneLoaded(int id) { World::Current().RemoveSceneLoaded(id); }
+void SceneManager::RemoveSceneLoaded(int id) {
+    World::Current().RemoveSceneLoaded(id);
+}
 
 } // namespace Engine

@@ -10,7 +10,9 @@ void Templates::Register(const std::string& path, TemplateBuilder builder) {
     World::Current().RegisterTemplate(path, std::move(builder));
 }
 
-bool Templates::Exists(const std::string& path) { return World::Current().FindTemplate(path) != nullptr; }
+bool Templates::Exists(const std::string& path) {
+    return World::Current().FindTemplate(path) != nullptr;
+}
 
 GameObject* Templates::Instantiate(const std::string& path, GameObject* parent) {
     const TemplateBuilder* builder = World::Current().FindTemplate(path);

@@ -34,7 +34,9 @@ Vector3 Transform::LossyScale() const {
     return p ? p->LossyScale().Scaled(_localScale) : _localScale;
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return Position() + Rotation() * local.Scaled(LossyScale()); }
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return Position() + Rotation() * local.Scaled(LossyScale());
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 s = LossyScale();

@@ -1,7 +1,7 @@
 #include "engine/TypeName.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 
 namespace Engine {
@@ -9,7 +9,8 @@ namespace Engine {
 namespace {
 std::string Demangle(const char* name) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                std::free);
     return status == 0 && text ? std::string(text.get()) : std::string(name);
 }
 
@@ -32,7 +33,9 @@ std::string DotNamespaces(const std::string& name) {
 }
 } // namespace
 
-std::string FullTypeName(const std::type_info& type) { return DotNamespaces(Demangle(type.name())); }
+std::string FullTypeName(const std::type_info& type) {
+    return DotNamespaces(Demangle(type.name()));
+}
 
 std::string ShortTypeName(const std::type_info& type) {
     std::string full = FullTypeName(type);

@@ -10,7 +10,11 @@ namespace Engine {
 std::string FullTypeName(const std::type_info& type);
 std::string ShortTypeName(const std::type_info& type);
 
-template <class T> std::string FullTypeName() { return FullTypeName(typeid(T)); }
-template <class T> std::string ShortTypeName() { return ShortTypeName(typeid(T)); }
+template <class T> std::string FullTypeName() {
+    return FullTypeName(typeid(T));
+}
+template <class T> std::string ShortTypeName() {
+    return ShortTypeName(typeid(T));
+}
 
 } // namespace Engine

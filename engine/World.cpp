@@ -26,10 +26,13 @@ World::World() {
 }
 
 World::~World() {
-    for (auto& s : _systems) s->OnShutdown();
+    for (auto& s : _systems)
+        s->OnShutdown();
     for (auto& scene : _scenes)
-        for (GameObject* root : scene->Roots()) DestroyImmediate(root);
-    for (GameObject* root : _dontDestroy->Roots()) DestroyImmediate(root);
+        for (GameObject* root : scene->Roots())
+            DestroyImmediate(root);
+    for (GameObject* root : _dontDestroy->Roots())
+        DestroyImmediate(root);
     _routines.clear();
     _deadComponents.clear();
     _deadObjects.clear();
@@ -44,7 +47,9 @@ World& World::Current() {
     return *s_current;
 }
 
-World* World::TryCurrent() { return s_current; }
+World* World::TryCurrent() {
+    return s_current;
+}
 
 EngineSystem& World::AddSystem(std::unique_ptr<EngineSystem> system) {
     _systems.push_back(std::move(system));
@@ -73,22 +78,27 @@ void World::Step(float unscaledDelta) {
     // frame (scene loads included) wait for the next one.
     auto starting = std::move(_pendingStarts);
     _pendingStarts.clear();
-    for (auto& s : _systems) s->OnInput();
+    for (auto& s : _systems)
+        s->OnInput();
     CompleteSceneLoads();
     RunStarts(starting);
-    for (auto& s : _systems) s->OnFixedUpdate(_time.deltaTime);
+    for (auto& s : _systems)
+        s->OnFixedUpdate(_time.deltaTime);
     RunUpdates(false);
     RunRoutines();
     RunUpdates(true);
-    for (auto& s : _systems) s->OnDraw();
-    for (auto& s : _systems) s->OnGui();
+    for (auto& s : _systems)
+        s->OnDraw();
+    for (auto& s : _systems)
+        s->OnGui();
     RunDelayedDestroys(false);
     if (!_deadComponents.empty() || !_deadObjects.empty()) {
         MarkStructureChanged();
         _deadComponents.clear();
         _deadObjects.clear();
     }
-    for (auto& s : _systems) s->OnEndFrame();
+    for (auto& s : _systems)
+        s->OnEndFrame();
 }
 
 void World::RunQuit() {
@@ -108,7 +118,9 @@ void World::RunQuit() {
     }
 }
 
-Scene& World::ActiveScene() { return *_active; }
+Scene& World::ActiveScene() {
+    return *_active;
+}
 
 std::vector<Scene*> World::LoadedScenes() const {
     std::vector<Scene*> out;
@@ -122,11 +134,14 @@ std::vector<GameObject*> World::AllObjects() const {
     auto walk = [&](auto& self, GameObject* o) -> void {
         if (o->IsDestroyed()) return;
         out.push_back(o);
-        for (auto& c : o->_children) self(self, c.get());
+        for (auto& c : o->_children)
+            self(self, c.get());
     };
-    for (auto& r : _dontDestroy->_roots) walk(walk, r.get());
+    for (auto& r : _dontDestroy->_roots)
+        walk(walk, r.get());
     for (auto& s : _scenes)
-        for (auto& r : s->_roots) walk(walk, r.get());
+        for (auto& r : s->_roots)
+            walk(walk, r.get());
     return out;
 }
 
@@ -176,12 +191,14 @@ void World::CompleteSceneLoads() {
 
 void World::UnloadNonSurvivors() {
     for (auto& scene : _scenes) {
-        for (GameObject* root : scene->Roots()) DestroyImmediate(root);
+        for (GameObject* root : scene->Roots())
+            DestroyImmediate(root);
         scene->_loaded = false;
     }
     // Destroyed objects stay alive in the graveyard until the end of the frame.
     for (auto& scene : _scenes) {
-        for (auto& root : scene->_roots) _deadObjects.push_back(std::move(root));
+        for (auto& root : scene->_roots)
+            _deadObjects.push_back(std::move(root));
         scene->_roots.clear();
     }
     _scenes.clear();
@@ -214,7 +231,9 @@ void World::BuildScene(const std::string& name, LoadSceneMode mode, SceneLoadOpe
     }
 }
 
-void World::QueueStart(Component* component) { _pendingStarts.emplace_back(component); }
+void World::QueueStart(Component* component) {
+    _pendingStarts.emplace_back(component);
+}
 
 void World::RunStarts(std::vector<Ref<Component>>& batch) {
     for (auto& ref : batch) {
@@ -240,11 +259,14 @@ void World::Collect(std::vector<Component*>& out) const {
         if (o->IsDestroyed() || !o->_activeSelf) return;
         for (auto& c : o->_components)
             if (c->_started && c->_enabled && !c->IsDestroyed()) out.push_back(c.get());
-        for (auto& ch : o->_children) self(self, ch.get());
+        for (auto& ch : o->_children)
+            self(self, ch.get());
     };
-    for (auto& r : _dontDestroy->_roots) walk(walk, r.get());
+    for (auto& r : _dontDestroy->_roots)
+        walk(walk, r.get());
     for (auto& s : _scenes)
-        for (auto& r : s->_roots) walk(walk, r.get());
+        for (auto& r : s->_roots)
+            walk(walk, r.get());
 }
 
 void World::RunUpdates(bool late) {
@@ -317,7 +339,8 @@ void World::Destroy(GameObject* object, float delay) {
 void World::Destroy(Component* component, float delay) {
     if (!component || component->IsDestroyed() || component->_destroyQueued) return;
     if (delay <= 0) component->_destroyQueued = true;
-    _pendingDestroys.push_back({Ref<Object>(component), nullptr, component, _time.time + std::max(0.0f, delay)});
+    _pendingDestroys.push_back(
+        {Ref<Object>(component), nullptr, component, _time.time + std::max(0.0f, delay)});
 }
 
 void World::RunDelayedDestroys(bool all) {
@@ -367,18 +390,29 @@ void World::DestroyImmediate(Component* component) {
 void World::DontDestroyOnLoad(GameObject* object) {
     if (!object || object->IsDestroyed()) return;
     GameObject* root = object;
-    while (root->_parent) root = root->_parent;
+    while (root->_parent)
+        root = root->_parent;
     if (root->_scene == _dontDestroy.get()) return;
     MarkStructureChanged();
     std::unique_ptr<GameObject> owned = root->DetachSelf();
     if (owned) _dontDestroy->Adopt(std::move(owned));
 }
 
-void Destroy(GameObject* object, float delay) { World::Current().Destroy(object, delay); }
-void Destroy(Component* component, float delay) { World::Current().Destroy(component, delay); }
-void DestroyImmediate(GameObject* object) { World::Current().DestroyImmediate(object); }
-void DestroyImmediate(Component* component) { World::Current().DestroyImmediate(component); }
-void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+void Destroy(GameObject* object, float delay) {
+    World::Current().Destroy(object, delay);
+}
+void Destroy(Component* component, float delay) {
+    World::Current().Destroy(component, delay);
+}
+void DestroyImmediate(GameObject* object) {
+    World::Current().DestroyImmediate(object);
+}
+void DestroyImmediate(Component* component) {
+    World::Current().DestroyImmediate(component);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    World::Current().DontDestroyOnLoad(object);
+}
 
 GameObject* FindObject(const std::string& name, bool includeInactive) {
     for (GameObject* o : World::Current().AllObjects())

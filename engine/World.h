@@ -55,13 +55,17 @@ public:
     /// Every object of every loaded scene (survivors included), roots first then descendants.
     std::vector<GameObject*> AllObjects() const;
     std::shared_ptr<SceneLoadOperation> RequestSceneLoad(const std::string& name, LoadSceneMode mode);
-    void RegisterScene(const std::string& name, SceneBuilder builder) { _sceneBuilders[name] = std::move(builder); }
+    void RegisterScene(const std::string& name, SceneBuilder builder) {
+        _sceneBuilders[name] = std::move(builder);
+    }
     bool IsSceneRegistered(const std::string& name) const { return _sceneBuilders.count(name) > 0; }
     int AddSceneLoaded(std::function<void(Scene&, LoadSceneMode)> callback);
     void RemoveSceneLoaded(int id);
 
     // Templates.
-    void RegisterTemplate(const std::string& path, TemplateBuilder builder) { _templates[path] = std::move(builder); }
+    void RegisterTemplate(const std::string& path, TemplateBuilder builder) {
+        _templates[path] = std::move(builder);
+    }
     const TemplateBuilder* FindTemplate(const std::string& path) const;
 
     // Object life.
@@ -169,7 +173,8 @@ template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     for (GameObject* o : World::Current().AllObjects())
         if (includeInactive || o->ActiveInHierarchy())
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            for (T* t : o->GetComponents<T>())
+                out.push_back(t);
     return out;
 }
 } // namespace Engine

@@ -11,8 +11,8 @@
 #include "engine/render/RenderModule.h"
 
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 

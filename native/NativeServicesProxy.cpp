@@ -9,8 +9,12 @@ std::unique_ptr<NativeServicesPlugin>& Plugin() {
 }
 } // namespace
 
-void NativeServicesProxy::SetPlugin(std::unique_ptr<NativeServicesPlugin> plugin) { Plugin() = std::move(plugin); }
-bool NativeServicesProxy::HasPlugin() { return Plugin() != nullptr; }
+void NativeServicesProxy::SetPlugin(std::unique_ptr<NativeServicesPlugin> plugin) {
+    Plugin() = std::move(plugin);
+}
+bool NativeServicesProxy::HasPlugin() {
+    return Plugin() != nullptr;
+}
 
 // With no plug-in, the operations have nowhere to go.
 void NativeServicesProxy::showAlert(const std::string& title, const std::string& message,

@@ -27,9 +27,10 @@ class NativeServicesProxy {
 public:
     /// Installs the platform's binding (nullptr removes it).
     static void SetPlugin(std::unique_ptr<NativeServicesPlugin> plugin);
-    static void showAlert(const std::string& title, const std::string& message, const std::string& positiveButton);
-    static void showAlert(const std::string& title, const std::string& message, const std::string& positiveButton,
-                          const std::string& negativeButton);
+    static void showAlert(const std::string& title, const std::string& message,
+                          const std::string& positiveButton);
+    static void showAlert(const std::string& title, const std::string& message,
+                          const std::string& positiveButton, const std::string& negativeButton);
     static void showProgressDialog(const std::string& title, const std::string& message);
     static void hideProgressDialog();
     static void promptForPhoto(float scaledToSize, PluginPhotoPromptType promptType, float jpegCompression,

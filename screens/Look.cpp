@@ -53,8 +53,8 @@ Image* Shape(GameObject* object, Color color, float radius, float outline, Color
     return image;
 }
 
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, bool bold, Color color,
-            Vector2 center, Vector2 box) {
+Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, bool bold,
+            Color color, Vector2 center, Vector2 box) {
     GameObject* o = Place(parent, name, center, box);
     auto* t = o->AddComponent<Text>();
     t->SetText(text);
@@ -80,8 +80,8 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
     button->Colors.Highlighted = primary ? Color{1.04f, 1.02f, 0.98f, 1} : Color{1.6f, 1.6f, 1.6f, 1};
     button->Colors.Pressed = primary ? Color{0.86f, 0.78f, 0.7f, 1} : Color{0.7f, 0.7f, 0.7f, 1};
     button->OnClick.AddListener([] {
-        Services::SoundManager::Instance()->Play(Services::SoundChannel::UI, Services::SoundEffect::ClickAnywhere,
-                                                 false, 1);
+        Services::SoundManager::Instance()->Play(Services::SoundChannel::UI,
+                                                 Services::SoundEffect::ClickAnywhere, false, 1);
     });
     GameObject* captionObject = Fill(o, "Text");
     auto* text = captionObject->AddComponent<Text>();
@@ -108,8 +108,8 @@ void Backdrop(GameObject* canvas) {
     halfwayRect->SetAnchors({0.5f, 0}, {0.5f, 1});
     halfwayRect->SizeDelta = {4, 0};
     Shape(halfway, line)->RaycastTarget = false;
-    Shape(Place(canvas, "CentreCircle", {640, 360}, {300, 300}), Color{0, 0, 0, 0}, 150, 4, line)->RaycastTarget =
-        false;
+    Shape(Place(canvas, "CentreCircle", {640, 360}, {300, 300}), Color{0, 0, 0, 0}, 150, 4, line)
+        ->RaycastTarget = false;
     Shape(Place(canvas, "CentreSpot", {640, 360}, {16, 16}), line, 8)->RaycastTarget = false;
     // A dark band at the foot of the screen.
     GameObject* foot = Fill(canvas, "Foot");

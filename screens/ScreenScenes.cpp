@@ -28,13 +28,14 @@ void Title(GameObject* canvas, Vector2 center, float scale) {
     Look::Shape(Look::Place(canvas, "TitleBar", center + Vector2{0, -78 * scale}, {150 * scale, 8 * scale}),
                 Theme::Accent, 4 * scale)
         ->RaycastTarget = false;
-    Look::Label(canvas, "Tagline", "FLICK  ·  SCORE  ·  WIN", Look::BodySize * scale, true, Color{1, 1, 1, 0.75f},
-                center + Vector2{0, -118 * scale}, {600 * scale, 40 * scale});
+    Look::Label(canvas, "Tagline", "FLICK  ·  SCORE  ·  WIN", Look::BodySize * scale, true,
+                Color{1, 1, 1, 0.75f}, center + Vector2{0, -118 * scale}, {600 * scale, 40 * scale});
 }
 
 /// A disc and a ball, as on the pitch, to give the menu its focal point.
 void Pieces(GameObject* canvas, Vector2 disc, Vector2 ball) {
-    Look::Shape(Look::Place(canvas, "DiscShadow", disc + Vector2{8, -10}, {190, 190}), Color{0, 0, 0, 0.3f}, 95)
+    Look::Shape(Look::Place(canvas, "DiscShadow", disc + Vector2{8, -10}, {190, 190}), Color{0, 0, 0, 0.3f},
+                95)
         ->RaycastTarget = false;
     Look::Shape(Look::Place(canvas, "Disc", disc, {190, 190}), Theme::Accent, 95, 10, Theme::AccentDeep)
         ->RaycastTarget = false;
@@ -53,7 +54,8 @@ void BuildSplash(Scene&) {
     GameObject* canvas = Look::Canvas("Canvas");
     Look::Backdrop(canvas);
     Title(canvas, {640, 420}, 1.0f);
-    Look::Label(canvas, "Loading", "Loading", Look::SmallSize, false, Color{1, 1, 1, 0.6f}, {640, 120}, {300, 30});
+    Look::Label(canvas, "Loading", "Loading", Look::SmallSize, false, Color{1, 1, 1, 0.6f}, {640, 120},
+                {300, 30});
     GameObject::Create("SplashSceneController")->AddComponent<Login::SplashSceneController>();
 }
 
@@ -75,12 +77,17 @@ void BuildMenu(Scene&) {
         Look::ButtonKind kind;
     };
     Entry entries[] = {
-        {"BtnSinglePlayer", texts.SinglePlayer, &view->BtnSinglePlayer, &view->TextSinglePlayer, Look::ButtonKind::Primary},
-        {"BtnTwoPlayer", texts.TwoPlayer, &view->BtnTwoPlayer, &view->TextTwoPlayer, Look::ButtonKind::Secondary},
-        {"BtnTournament", texts.Tournament, &view->BtnTournament, &view->TextTournament, Look::ButtonKind::Secondary},
+        {"BtnSinglePlayer", texts.SinglePlayer, &view->BtnSinglePlayer, &view->TextSinglePlayer,
+         Look::ButtonKind::Primary},
+        {"BtnTwoPlayer", texts.TwoPlayer, &view->BtnTwoPlayer, &view->TextTwoPlayer,
+         Look::ButtonKind::Secondary},
+        {"BtnTournament", texts.Tournament, &view->BtnTournament, &view->TextTournament,
+         Look::ButtonKind::Secondary},
         {"BtnNetPlay", texts.NetPlay, &view->BtnNetPlay, &view->TextNetPlay, Look::ButtonKind::Secondary},
-        {"BtnPenaltyKicks", texts.PenaltyKicks, &view->BtnPenaltyKicks, &view->TextPenaltyKicks, Look::ButtonKind::Secondary},
-        {"BtnLeaderboard", texts.Leaderboard, &view->BtnLeaderboard, &view->TextLeaderboard, Look::ButtonKind::Secondary},
+        {"BtnPenaltyKicks", texts.PenaltyKicks, &view->BtnPenaltyKicks, &view->TextPenaltyKicks,
+         Look::ButtonKind::Secondary},
+        {"BtnLeaderboard", texts.Leaderboard, &view->BtnLeaderboard, &view->TextLeaderboard,
+         Look::ButtonKind::Secondary},
     };
     float y = 585;
     for (auto& e : entries) {
@@ -89,18 +96,19 @@ void BuildMenu(Scene&) {
         *e.text = b->GetGameObject().FindChild("Text")->GetComponent<Text>();
         y -= 86;
     }
-    Look::Label(canvas, "Version", "v" + AppConfig::ClienVersion(), Look::SmallSize, false, Color{1, 1, 1, 0.45f},
-                {1200, 28}, {120, 24});
+    Look::Label(canvas, "Version", "v" + AppConfig::ClienVersion(), Look::SmallSize, false,
+                Color{1, 1, 1, 0.45f}, {1200, 28}, {120, 24});
     controllerObject->AddComponent<Menu::MenuSceneController>()->View = view;
 }
 
 void RegisterPopUpTemplates() {
-    Templates::Register(Quarnix::UI::TemplateFactory::PathByType(TypeKey::Of<PopUps::LocalicedPopupController>()),
-                        [](GameObject& root) {
-                            root.AddComponent<Engine::Canvas>()->SortingOrder = 1;
-                            root.AddComponent<RectTransform>()->Stretch();
-                            root.AddComponent<PopUps::LocalicedPopupController>();
-                        });
+    Templates::Register(
+        Quarnix::UI::TemplateFactory::PathByType(TypeKey::Of<PopUps::LocalicedPopupController>()),
+        [](GameObject& root) {
+            root.AddComponent<Engine::Canvas>()->SortingOrder = 1;
+            root.AddComponent<RectTransform>()->Stretch();
+            root.AddComponent<PopUps::LocalicedPopupController>();
+        });
 }
 
 } // namespace

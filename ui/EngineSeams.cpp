@@ -18,7 +18,8 @@ void OffsetCanvasSortingOrders(Engine::GameObject& root, int offset, int startin
 }
 
 void SetCanvasCameras(Engine::GameObject& root, Engine::Camera* camera) {
-    for (Engine::Canvas* canvas : root.GetComponentsInChildren<Engine::Canvas>(true)) canvas->WorldCamera = camera;
+    for (Engine::Canvas* canvas : root.GetComponentsInChildren<Engine::Canvas>(true))
+        canvas->WorldCamera = camera;
 }
 
 Engine::GameObject* FirstRaycasterObject(Engine::GameObject& root) {
@@ -43,13 +44,18 @@ bool IsEventSystemEnabled(Engine::GameObject* eventSystem) {
     return system && system->Enabled();
 }
 
-bool BackKeyDown() { return Engine::Input::BackPressed(); }
+bool BackKeyDown() {
+    return Engine::Input::BackPressed();
+}
 
-Engine::Camera* CameraIn(Engine::GameObject& root) { return root.GetComponentInChildren<Engine::Camera>(true); }
+Engine::Camera* CameraIn(Engine::GameObject& root) {
+    return root.GetComponentInChildren<Engine::Camera>(true);
+}
 
 void ListenClick(Engine::GameObject* button, int& handler, std::function<void()> onClick) {
     if (!button) return;
-    if (auto* b = button->GetComponent<Engine::Button>()) handler = b->OnClick.AddListener(std::move(onClick));
+    if (auto* b = button->GetComponent<Engine::Button>())
+        handler = b->OnClick.AddListener(std::move(onClick));
 }
 
 void RemoveClickListeners(Engine::GameObject* button) {
@@ -57,7 +63,9 @@ void RemoveClickListeners(Engine::GameObject* button) {
     if (auto* b = button->GetComponent<Engine::Button>()) b->OnClick.RemoveAllListeners();
 }
 
-void MoveToFirstChild(Engine::GameObject& object) { object.SetAsFirstSibling(); }
+void MoveToFirstChild(Engine::GameObject& object) {
+    object.SetAsFirstSibling();
+}
 
 int AddGuiDrawer(std::function<void()> draw) {
     return Engine::ImGuiLayer::Register(std::move(draw));

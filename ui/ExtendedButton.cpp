@@ -23,9 +23,13 @@ Engine::Text* ExtendedButton::Label() {
     return _label.Get();
 }
 
-float ExtendedButton::PressDuration() const { return Engine::Time::GetTime() - _timePressStarted; }
+float ExtendedButton::PressDuration() const {
+    return Engine::Time::GetTime() - _timePressStarted;
+}
 
-bool ExtendedButton::Interactable() { return Button()->IsInteractable(); }
+bool ExtendedButton::Interactable() {
+    return Button()->IsInteractable();
+}
 
 void ExtendedButton::OnPointerClick(Engine::PointerEventData& data) {
     if (_longPressTriggered || !Interactable()) return;

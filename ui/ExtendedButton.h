@@ -15,7 +15,9 @@ namespace Quarnix::UI {
 /// A button that publishes its pointer events to code listeners and tells a long press from a
 /// click. The engine delivers clicks and submits; the down, up, enter and exit operations run when
 /// the object also carries an ExtendedButtonPointerWiring.
-class ExtendedButton : public Engine::Component, public Engine::IPointerClickHandler, public Engine::ISubmitHandler {
+class ExtendedButton : public Engine::Component,
+                       public Engine::IPointerClickHandler,
+                       public Engine::ISubmitHandler {
 public:
     static constexpr float kDurationThreshold = 0.5f;
 

@@ -21,7 +21,8 @@ public:
 
     void SetInteractable(bool value) {
         if (_txtTittles.empty())
-            for (Engine::Text* t : GetGameObject().GetComponentsInChildren<Engine::Text>(true)) _txtTittles.emplace_back(t);
+            for (Engine::Text* t : GetGameObject().GetComponentsInChildren<Engine::Text>(true))
+                _txtTittles.emplace_back(t);
         for (auto& t : _txtTittles)
             if (t) t->SetColor(value ? _interactableTxtColor : _notInteractableTxtColor);
         if (Field) Field->SetInteractable(value);

@@ -13,7 +13,9 @@ namespace Quarnix::UI::Commands {
 
 using NativeServices::NativeServicesProxy;
 
-bool PromptDialogCommand::UsesOwnWindow() { return !Engine::Application::IsMobile(); }
+bool PromptDialogCommand::UsesOwnWindow() {
+    return !Engine::Application::IsMobile();
+}
 
 void PromptDialogCommand::OnStart(const Core::Args& args) {
     _parameters = Core::ArgAs<Parameters>(args, 0);
@@ -39,12 +41,14 @@ void PromptDialogCommand::DrawWindow() {
     ImGui::SetNextWindowPos(ImVec2(static_cast<float>(left), static_cast<float>(top)));
     ImGui::SetNextWindowSize(ImVec2(kWindowWidth, kWindowHeight));
     std::string title = _parameters->Title + "##prompt" + std::to_string(reinterpret_cast<uintptr_t>(this));
-    ImGui::Begin(title.c_str(), nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                                             ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::Begin(title.c_str(), nullptr,
+                 ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                     ImGuiWindowFlags_NoSavedSettings);
     // The message, centred in its 200 × 160 box.
     const float boxWidth = 200, boxHeight = 160;
     ImVec2 size = ImGui::CalcTextSize(_parameters->Message.c_str(), nullptr, false, boxWidth);
-    ImGui::SetCursorPos(ImVec2(kMessageOffsetX + (boxWidth - size.x) / 2, kMessageOffsetY + (boxHeight - size.y) / 2));
+    ImGui::SetCursorPos(
+        ImVec2(kMessageOffsetX + (boxWidth - size.x) / 2, kMessageOffsetY + (boxHeight - size.y) / 2));
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + boxWidth);
     ImGui::TextUnformatted(_parameters->Message.c_str());
     ImGui::PopTextWrapPos();

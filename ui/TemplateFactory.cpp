@@ -22,12 +22,14 @@ std::string TemplateFactory::PathByName(const std::string& fullName) {
 
     // 1. The namespace after its last "UI.".
     std::string piece = ns;
-    for (size_t at = ns.find("UI."); at != std::string::npos; at = ns.find("UI.", at + 3)) piece = ns.substr(at + 3);
+    for (size_t at = ns.find("UI."); at != std::string::npos; at = ns.find("UI.", at + 3))
+        piece = ns.substr(at + 3);
     // 2. ".Name" without "Controller" and without a trailing "View".
     std::string name = shortName;
     ReplaceAll(name, "Controller", "");
     std::string dotted = "." + name;
-    if (dotted.size() >= 4 && dotted.compare(dotted.size() - 4, 4, "View") == 0) dotted.resize(dotted.size() - 4);
+    if (dotted.size() >= 4 && dotted.compare(dotted.size() - 4, 4, "View") == 0)
+        dotted.resize(dotted.size() - 4);
     // 3. Drop the dotted name from the namespace piece, append it, dots become slashes.
     ReplaceAll(piece, dotted, "");
     std::string path = piece + dotted;
@@ -36,9 +38,12 @@ std::string TemplateFactory::PathByName(const std::string& fullName) {
     return path;
 }
 
-std::string TemplateFactory::PathByType(const Core::TypeKey& type) { return PathByName(type.FullName()); }
+std::string TemplateFactory::PathByType(const Core::TypeKey& type) {
+    return PathByName(type.FullName());
+}
 
-Engine::GameObject* TemplateFactory::InstantiateTemplate(const std::string& path, Engine::GameObject* parent) {
+Engine::GameObject* TemplateFactory::InstantiateTemplate(const std::string& path,
+                                                         Engine::GameObject* parent) {
     if (!Engine::Templates::Exists(path)) {
         Core::MonoLog::LogWarning(Core::MonoLogChannel::Core, "No template found at path " + path);
         return nullptr;
@@ -65,7 +70,8 @@ Engine::Component* TemplateFactory::CreateInstance(const Core::TypeKey& type, En
 
 Engine::GameObject* TemplateFactory::CreateInstance(const Core::EnumValue& key, Engine::GameObject* parent) {
     if (key.IsNull()) return nullptr;
-    Engine::GameObject* made = InstantiateTemplate(PathByName(key.Type()->FullName) + "/" + key.Name(), parent);
+    Engine::GameObject* made =
+        InstantiateTemplate(PathByName(key.Type()->FullName) + "/" + key.Name(), parent);
     if (made) made->SetName(key.Name());
     return made;
 }

@@ -24,9 +24,11 @@ public:
     }
     static Engine::Component* CreateInstance(const Core::TypeKey& type, Engine::GameObject* parent = nullptr);
     /// The template at PathByType(key's enumeration) + "/" + the member name, named after the member.
-    static Engine::GameObject* CreateInstance(const Core::EnumValue& key, Engine::GameObject* parent = nullptr);
+    static Engine::GameObject* CreateInstance(const Core::EnumValue& key,
+                                              Engine::GameObject* parent = nullptr);
     /// Instantiates the template at `path`; logs a warning and returns nullptr when there is none.
-    static Engine::GameObject* InstantiateTemplate(const std::string& path, Engine::GameObject* parent = nullptr);
+    static Engine::GameObject* InstantiateTemplate(const std::string& path,
+                                                   Engine::GameObject* parent = nullptr);
 
 private:
     static Engine::GameObject* InstantiateNamed(const Core::TypeKey& type, Engine::GameObject* parent);

@@ -4,7 +4,9 @@
 
 namespace Quarnix::UI {
 
-std::unique_ptr<UIControllerStrategy> UIController::CreateStrategy(UIController&) { return CreateStrategy(); }
+std::unique_ptr<UIControllerStrategy> UIController::CreateStrategy(UIController&) {
+    return CreateStrategy();
+}
 
 void UIController::Awake() {
     _args = UIManager::PollArgs(*this);

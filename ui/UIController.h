@@ -36,7 +36,9 @@ protected:
     virtual void OnStart() {}
     virtual void OnStart(const Core::Args& /*args*/) { OnStart(); }
     /// The triggers of this class, in declaration order.
-    virtual std::vector<std::shared_ptr<UIControllerTriggerAttribute>> ControllerTriggers() const { return {}; }
+    virtual std::vector<std::shared_ptr<UIControllerTriggerAttribute>> ControllerTriggers() const {
+        return {};
+    }
 
     Core::Args _args;
     std::unique_ptr<UIControllerStrategy> _strategy;

@@ -2,9 +2,9 @@
 
 #include "ui/EngineSeams.h"
 #include "ui/PromptDialogCommand.h"
+#include "ui/TemplateFactory.h"
 #include "ui/UIPopUpController.h"
 #include "ui/UISceneController.h"
-#include "ui/TemplateFactory.h"
 
 #include "native/NativeServicesProxy.h"
 
@@ -39,7 +39,9 @@ void UIManager::Reset() {
     m.PopUpCamera.Reset();
 }
 
-UISceneController* UIManager::CurrentSceneController() { return Instance()._currentSceneController.Get(); }
+UISceneController* UIManager::CurrentSceneController() {
+    return Instance()._currentSceneController.Get();
+}
 
 std::optional<UISceneNameAttribute> UIManager::GetSceneNameAttribute(const Core::TypeKey& type) {
     if (type.IsNull()) return std::nullopt;
@@ -55,14 +57,17 @@ std::shared_ptr<Engine::SceneLoadOperation> UIManager::Load(const Core::TypeKey&
     m._args.push_back(std::move(args));
     auto attribute = GetSceneNameAttribute(type);
     if (!attribute)
-        throw std::runtime_error(
-            Core::CompositeFormat("Scene name for type {0} not defined. Use UISceneNameAttribute", {type.FullName()}));
+        throw std::runtime_error(Core::CompositeFormat(
+            "Scene name for type {0} not defined. Use UISceneNameAttribute", {type.FullName()}));
     MonoLog::Log(MonoLogChannel::Scene, "Load scene " + attribute->Name);
-    return Engine::SceneManager::LoadScene(attribute->Name, attribute->IsAdditive ? Engine::LoadSceneMode::Additive
-                                                                                 : Engine::LoadSceneMode::Single);
+    return Engine::SceneManager::LoadScene(attribute->Name, attribute->IsAdditive
+                                                                ? Engine::LoadSceneMode::Additive
+                                                                : Engine::LoadSceneMode::Single);
 }
 
-void UIManager::PushArgs(Core::Args args) { Instance()._args.push_back(std::move(args)); }
+void UIManager::PushArgs(Core::Args args) {
+    Instance()._args.push_back(std::move(args));
+}
 
 Core::Args UIManager::PollArgs(UIController& controller) {
     UIManager& m = Instance();
@@ -123,13 +128,15 @@ Commands::PromptDialogCommand* UIManager::ShowWarningDialog(const std::string& m
     return ShowWarningDialog(message, nullptr);
 }
 
-Commands::PromptDialogCommand* UIManager::ShowWarningDialog(
-    const std::string& message, std::function<void(Commands::PromptDialogCommand*)> onPromtDialogClose) {
+Commands::PromptDialogCommand*
+UIManager::ShowWarningDialog(const std::string& message,
+                             std::function<void(Commands::PromptDialogCommand*)> onPromtDialogClose) {
     MonoLog::LogWarning(MonoLogChannel::UI, message);
     auto* command = Core::MonoCommand::Execute<Commands::PromptDialogCommand>(
         {Commands::PromptDialogCommand::Parameters(message)});
     if (onPromtDialogClose)
-        command->AsyncToken.AddResponder(Core::Responder<Commands::PromptDialogCommand>(std::move(onPromtDialogClose)));
+        command->AsyncToken.AddResponder(
+            Core::Responder<Commands::PromptDialogCommand>(std::move(onPromtDialogClose)));
     return command;
 }
 

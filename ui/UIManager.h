@@ -78,15 +78,17 @@ public:
     template <class T> static T* OpenPopUp(Core::Args args = {}) {
         return dynamic_cast<T*>(OpenPopUp(Core::TypeKey::Of<T>(), std::move(args), IsSingletonePopUp<T>()));
     }
-    static UIPopUpController* OpenPopUp(const Core::TypeKey& type, Core::Args args = {}, bool singletone = false);
+    static UIPopUpController* OpenPopUp(const Core::TypeKey& type, Core::Args args = {},
+                                        bool singletone = false);
     static void ClosePopUp(UIPopUpController& controller);
 
     static void ShowBlocker(bool withLoadingMessage);
     static void HideBlocker();
 
     static Commands::PromptDialogCommand* ShowWarningDialog(const std::string& message);
-    static Commands::PromptDialogCommand* ShowWarningDialog(
-        const std::string& message, std::function<void(Commands::PromptDialogCommand*)> onPromtDialogClose);
+    static Commands::PromptDialogCommand*
+    ShowWarningDialog(const std::string& message,
+                      std::function<void(Commands::PromptDialogCommand*)> onPromtDialogClose);
 
     static Core::Event<>& SceneLoaded() { return Instance()._sceneLoaded; }
     static Core::Event<UISceneController&>& SceneUnloaded() { return Instance()._sceneUnloaded; }
@@ -128,5 +130,7 @@ template <class T> void UIController::LoadScene(Core::Args args) {
     Core::MonoLog::LogFormat(Core::MonoLogChannel::UI, "Loading scene {0}", {Core::TypeKey::Of<T>().Name()});
     UIManager::Load<T>(std::move(args));
 }
-template <class T> T* UIController::OpenPopUp(Core::Args args) { return UIManager::OpenPopUp<T>(std::move(args)); }
+template <class T> T* UIController::OpenPopUp(Core::Args args) {
+    return UIManager::OpenPopUp<T>(std::move(args));
+}
 } // namespace Quarnix::UI

@@ -32,7 +32,9 @@ void UIPopUpController::OnEnable() {
     EngineSeams::SetCanvasCameras(GetGameObject(), UIManager::Instance().PopUpCamera.Get());
 }
 
-Engine::GameObject* UIPopUpController::CloseButton() { return GetGameObject().FindPath("BtnClose"); }
+Engine::GameObject* UIPopUpController::CloseButton() {
+    return GetGameObject().FindPath("BtnClose");
+}
 
 void UIPopUpController::AddGlass() {
     auto* glass = TemplateFactory::CreateInstance<UIPopUpGlass>();

@@ -11,7 +11,8 @@ void UIPopUpGlass::OnStart() {
 }
 
 void UIPopUpGlass::OnReleaseResources() {
-    if (auto* button = GetGameObject().GetComponent<Engine::Button>()) button->OnClick.RemoveListener(_clickHandler);
+    if (auto* button = GetGameObject().GetComponent<Engine::Button>())
+        button->OnClick.RemoveListener(_clickHandler);
 }
 
 void UIPopUpGlass::Click() {
@@ -19,7 +20,8 @@ void UIPopUpGlass::Click() {
 }
 
 void UIPopUpGlass::SetInvisible() {
-    if (auto* graphic = GetGameObject().GetComponent<Engine::Graphic>()) graphic->SetColor(Engine::Color{0, 0, 0, 0});
+    if (auto* graphic = GetGameObject().GetComponent<Engine::Graphic>())
+        graphic->SetColor(Engine::Color{0, 0, 0, 0});
 }
 
 } // namespace Quarnix::UI

@@ -8,7 +8,8 @@ namespace Zolt::UI {
 
 /// Base of the game's scene controllers: a state machine whose states are the screen's
 /// behaviour, and the back key.
-class UIProjectController : public Quarnix::UI::UISceneController, public Quarnix::Core::IStateMachineContainer {
+class UIProjectController : public Quarnix::UI::UISceneController,
+                            public Quarnix::Core::IStateMachineContainer {
 public:
     UIProjectController() : StateMachine(*this) {}
 

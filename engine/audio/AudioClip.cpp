@@ -29,10 +29,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
         Uint16 format = 0;
         Mix_QuerySpec(&frequency, &format, &channels);
         int bytesPerSample = (format & 0xFF) / 8;
-        float length = frequency > 0 && channels > 0 && bytesPerSample > 0
-                           ? static_cast<float>(chunk->alen) / static_cast<float>(frequency * channels * bytesPerSample)
-                           : 0;
-        return std::shared_ptr<AudioClip>(new AudioClip(fs::path(resourcePath).filename().string(), chunk, length));
+        float length =
+            frequency > 0 && channels > 0 && bytesPerSample > 0
+                ? static_cast<float>(chunk->alen) / static_cast<float>(frequency * channels * bytesPerSample)
+                : 0;
+        return std::shared_ptr<AudioClip>(
+            new AudioClip(fs::path(resourcePath).filename().string(), chunk, length));
     }
     return nullptr;
 }

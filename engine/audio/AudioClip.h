@@ -24,7 +24,8 @@ public:
     Mix_Chunk* Chunk() const { return _chunk; }
 
 private:
-    AudioClip(std::string name, Mix_Chunk* chunk, float length) : _name(std::move(name)), _chunk(chunk), _length(length) {}
+    AudioClip(std::string name, Mix_Chunk* chunk, float length)
+        : _name(std::move(name)), _chunk(chunk), _length(length) {}
     std::string _name;
     Mix_Chunk* _chunk;
     float _length;

@@ -9,7 +9,9 @@
 namespace Engine {
 
 namespace {
-bool DeviceOpen() { return AudioSystem::Current() && AudioSystem::Current()->IsOpen(); }
+bool DeviceOpen() {
+    return AudioSystem::Current() && AudioSystem::Current()->IsOpen();
+}
 } // namespace
 
 void AudioSource::Start() {
@@ -27,7 +29,8 @@ void AudioSource::SetMute(bool mute) {
 }
 
 void AudioSource::ApplyVolume() const {
-    if (_channel >= 0 && DeviceOpen()) Mix_Volume(_channel, Mute ? 0 : static_cast<int>(_volume * MIX_MAX_VOLUME));
+    if (_channel >= 0 && DeviceOpen())
+        Mix_Volume(_channel, Mute ? 0 : static_cast<int>(_volume * MIX_MAX_VOLUME));
 }
 
 void AudioSource::Play() {

@@ -14,7 +14,9 @@ namespace Engine {
 namespace {
 AudioSystem* s_current = nullptr;
 
-bool OpenDevice() { return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0; }
+bool OpenDevice() {
+    return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+}
 
 /// Whether this machine has anything that can play sound: a sound card or a sound server.
 /// Without either, the silent device spares the user the audio library's complaints.
@@ -71,7 +73,9 @@ AudioSystem& AudioSystem::Install(World& world) {
     return static_cast<AudioSystem&>(world.AddSystem(std::make_unique<AudioSystem>()));
 }
 
-AudioSystem* AudioSystem::Current() { return s_current; }
+AudioSystem* AudioSystem::Current() {
+    return s_current;
+}
 
 void AudioSystem::OnShutdown() {
     // Sources stop with their objects; the device closes with the system.

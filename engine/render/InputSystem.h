@@ -2,9 +2,9 @@
 
 #include "engine/EngineSystem.h"
 #include "engine/Ref.h"
+#include "engine/UIEvent.h"
 #include "engine/render/PointerEventData.h"
 #include "engine/render/Sdl.h"
-#include "engine/UIEvent.h"
 
 #include <set>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/render/EventInterfaces.h"
 #include "engine/UIEvent.h"
+#include "engine/render/EventInterfaces.h"
 
 namespace Engine {
 

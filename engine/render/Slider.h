@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/Selectable.h"
 #include "engine/UIEvent.h"
+#include "engine/render/Selectable.h"
 
 namespace Engine {
 

@@ -33,7 +33,8 @@ void WriteWav(const std::filesystem::path& path, float seconds) {
     u16(16);
     out.write("data", 4);
     u32(samples * 2);
-    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i % 50) * 40));
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>((i % 50) * 40));
 }
 
 class AudioTest : public ZoltTest::TestWorld {

@@ -61,7 +61,8 @@ TEST_F(BehaviourTest, RepeatingScheduleCountsFromEachFiring) {
     t->ScheduleUpdate(1, true);
     Step(20, 0.25f);
     ASSERT_GE(t->fired.size(), 3u);
-    for (size_t i = 1; i < t->fired.size(); ++i) EXPECT_FLOAT_EQ(t->fired[i] - t->fired[i - 1], 1.25f);
+    for (size_t i = 1; i < t->fired.size(); ++i)
+        EXPECT_FLOAT_EQ(t->fired[i] - t->fired[i - 1], 1.25f);
     t->UnscheduleUpdate();
     size_t n = t->fired.size();
     Step(20, 0.25f);
@@ -180,7 +181,8 @@ TEST_F(BehaviourTest, ObserversAreNotifiedLastAddedFirstAndMayRemoveThemselves) 
 
 TEST_F(BehaviourTest, DomainObjectsGetAGuid) {
     DomainObject a, b;
-    EXPECT_TRUE(std::regex_match(a.Id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+    EXPECT_TRUE(std::regex_match(
+        a.Id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << a.Id;
     EXPECT_NE(a.Id, b.Id);
 }
@@ -197,7 +199,9 @@ public:
 protected:
     bool IsActivationWithModel() const override { return activation; }
     void OnApplyModel(std::shared_ptr<Score> m) override { calls.push_back(m ? "apply" : "apply-null"); }
-    void OnModelChanged(std::shared_ptr<Score> m) override { calls.push_back("changed:" + std::to_string(m->value)); }
+    void OnModelChanged(std::shared_ptr<Score> m) override {
+        calls.push_back("changed:" + std::to_string(m->value));
+    }
 };
 
 TEST_F(BehaviourTest, ModelGivenBeforeStartIsAppliedAtStart) {
@@ -212,7 +216,8 @@ TEST_F(BehaviourTest, ModelGivenBeforeStartIsAppliedAtStart) {
     EXPECT_EQ(v->calls.back(), "changed:3");
     v->SetModel(score); // again: removed and re-added, applied again
     score->SetChanged();
-    EXPECT_EQ(v->calls, (std::vector<std::string>{"apply", "changed:0", "changed:3", "apply", "changed:3", "changed:3"}));
+    EXPECT_EQ(v->calls, (std::vector<std::string>{"apply", "changed:0", "changed:3", "apply", "changed:3",
+                                                  "changed:3"}));
     EXPECT_EQ(score->ObserverCount(), 1u);
     Engine::DestroyImmediate(&v->GetGameObject());
     EXPECT_EQ(score->ObserverCount(), 0u);

@@ -55,8 +55,9 @@ protected:
     }
     /// Adds a responder that records which callback ran.
     void Watch(StateCommand* c) {
-        c->AsyncToken.AddResponder(Responder<StateCommand>([this](StateCommand*) { trace.push_back("result"); },
-                                                           [this](StateCommand*) { trace.push_back("fault"); }));
+        c->AsyncToken.AddResponder(
+            Responder<StateCommand>([this](StateCommand*) { trace.push_back("result"); },
+                                    [this](StateCommand*) { trace.push_back("fault"); }));
     }
     std::vector<std::string> trace;
 };
@@ -128,7 +129,8 @@ TEST_F(CommandTest, DestroyedBeforeFinishNeverFires) {
 TEST_F(CommandTest, ResponderAddedWhileFiringIsRefusedWithAWarning) {
     auto* c = MonoCommand::Execute<ProbeCommand>();
     c->AsyncToken.AddResponder(Responder<StateCommand>([&](StateCommand* self) {
-        self->AsyncToken.AddResponder(Responder<StateCommand>([&](StateCommand*) { trace.push_back("late"); }));
+        self->AsyncToken.AddResponder(
+            Responder<StateCommand>([&](StateCommand*) { trace.push_back("late"); }));
     }));
     Step();
     c->Terminate(true);
@@ -139,7 +141,8 @@ TEST_F(CommandTest, ResponderAddedWhileFiringIsRefusedWithAWarning) {
 
 TEST_F(CommandTest, ThrowingResultCallbackDoesNotStopTheOthers) {
     auto* c = MonoCommand::Execute<ProbeCommand>();
-    c->AsyncToken.AddResponder(Responder<StateCommand>([](StateCommand*) { throw std::runtime_error("first"); }));
+    c->AsyncToken.AddResponder(
+        Responder<StateCommand>([](StateCommand*) { throw std::runtime_error("first"); }));
     c->AsyncToken.AddResponder(Responder<StateCommand>(nullptr)); // a missing callback is an error too
     Watch(c);
     Step();
@@ -150,7 +153,8 @@ TEST_F(CommandTest, ThrowingResultCallbackDoesNotStopTheOthers) {
 
 TEST_F(CommandTest, ThrowingFaultCallbackStopsTheRestAndTheFinish) {
     auto* c = MonoCommand::Execute<ProbeCommand>();
-    c->AsyncToken.AddResponder(Responder<StateCommand>(nullptr, [](StateCommand*) { throw std::runtime_error("f"); }));
+    c->AsyncToken.AddResponder(
+        Responder<StateCommand>(nullptr, [](StateCommand*) { throw std::runtime_error("f"); }));
     Watch(c);
     Step();
     EXPECT_THROW(c->Terminate(false), std::runtime_error);
@@ -185,7 +189,9 @@ TEST_F(CommandTest, SceneScopeWithoutSceneControllerGivesNothing) {
 
 TEST_F(CommandTest, TriggersRunAtStartAndAFailingOneIsLogged) {
     struct Mark : MonoCommandTriggerAttribute {
-        void OnCommandStart(MonoCommand&, const Args& args) override { Trace("trigger:" + std::to_string(args.size())); }
+        void OnCommandStart(MonoCommand&, const Args& args) override {
+            Trace("trigger:" + std::to_string(args.size()));
+        }
     };
     struct Broken : MonoCommandTriggerAttribute {
         void OnCommandStart(MonoCommand&, const Args&) override { throw std::runtime_error("trigger broke"); }
@@ -207,7 +213,8 @@ TEST_F(CommandTest, TimeCommandFinishesStrictlyAfterItsInterval) {
     Watch(c);
     Step(1, 0.25f); // the first frame hook
     float firstFrame = Engine::Time::GetTime();
-    while (trace.empty()) Step(1, 0.25f);
+    while (trace.empty())
+        Step(1, 0.25f);
     EXPECT_EQ(trace, (std::vector<std::string>{"result"}));
     // Not at exactly +20: only on the first frame strictly after it.
     EXPECT_FLOAT_EQ(Engine::Time::GetTime(), firstFrame + 20.25f);

@@ -6,9 +6,9 @@
 
 #include <regex>
 
+using Engine::LogType;
 using Quarnix::Core::Args;
 using Quarnix::Core::MonoLog;
-using Engine::LogType;
 namespace Fw = Quarnix::Core;
 
 namespace {

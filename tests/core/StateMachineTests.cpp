@@ -122,7 +122,8 @@ TEST_F(StateMachineTest, FinishedStateStopsSideCommandsBeforeNext) {
     auto* s1 = machine->Execute<Side>();
     auto* s2 = machine->Execute<Side>();
     for (auto* s : {s1, s2})
-        s->AsyncToken.AddResponder(Responder<StateCommand>(nullptr, [&](StateCommand*) { trace.push_back("side-fault"); }));
+        s->AsyncToken.AddResponder(
+            Responder<StateCommand>(nullptr, [&](StateCommand*) { trace.push_back("side-fault"); }));
     Step();
     EXPECT_EQ(machine->SideCommandCount(), 2u);
     trace.clear();
@@ -181,7 +182,8 @@ TEST_F(StateMachineTest, StateWithTypeReadsItsOwner) {
     for (size_t i = 0; i < cases.size(); ++i) {
         auto* s = static_cast<OwnedState*>(machine->ApplyState<OwnedState>(cases[i].args));
         int* mine = &failed[i];
-        s->AsyncToken.AddResponder(Responder<StateCommand>([](StateCommand*) {}, [mine](StateCommand*) { *mine = 1; }));
+        s->AsyncToken.AddResponder(
+            Responder<StateCommand>([](StateCommand*) {}, [mine](StateCommand*) { *mine = 1; }));
         Step();
         EXPECT_EQ(!failed[i], cases[i].success) << "case " << i;
         EXPECT_EQ(s->seen != nullptr, cases[i].hasController) << "case " << i;

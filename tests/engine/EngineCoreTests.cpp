@@ -67,8 +67,8 @@ TEST_F(EngineCore, HooksRunInOrderAndStartWaitsForTheNextFrame) {
     world->RunQuit();
     Destroy(o);
     Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.Quit", "r.Update", "r.OnDisable",
-                                                "r.OnDestroy"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.Quit", "r.Update",
+                                                "r.OnDisable", "r.OnDestroy"}));
 }
 
 TEST_F(EngineCore, InactiveObjectDefersAwakeUntilActivated) {

@@ -40,7 +40,9 @@ protected:
         Step(frames);
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(folder / name); }
-    UI::Menu::MenuSceneController* Menu() const { return Engine::FindObjectOfType<UI::Menu::MenuSceneController>(); }
+    UI::Menu::MenuSceneController* Menu() const {
+        return Engine::FindObjectOfType<UI::Menu::MenuSceneController>();
+    }
 
     ZoltTest::TempFolder folder;
 };
@@ -91,7 +93,8 @@ TEST_F(StartupTest, ACorruptSettingsFileGivesMusicAndEffectsOn) {
 }
 
 TEST_F(StartupTest, StoredSettingsReplaceTheCopyInTheModel) {
-    folder.Write("GameSettings.json", R"({"MusicEnabled":false,"SoundEffectsEnabled":true,"IsChanged":false})");
+    folder.Write("GameSettings.json",
+                 R"({"MusicEnabled":false,"SoundEffectsEnabled":true,"IsChanged":false})");
     Launch();
     EXPECT_FALSE(AppModel::Instance()->Settings->MusicEnabled);
 }

@@ -7,7 +7,8 @@ namespace ZoltTest {
 
 void TestWorld::SetUp() {
     Engine::LogStream::SetStderrEnabled(false);
-    _listener = Engine::LogStream::AddListener([this](Engine::LogType t, const std::string& l) { _log.emplace_back(t, l); });
+    _listener = Engine::LogStream::AddListener(
+        [this](Engine::LogType t, const std::string& l) { _log.emplace_back(t, l); });
     Quarnix::Core::MonoLog::Header.clear();
     Quarnix::Core::MonoLog::IsUseTimeFormat = false;
     Quarnix::Core::MonoLog::Channels.clear();
@@ -25,7 +26,8 @@ void TestWorld::TearDown() {
 }
 
 void TestWorld::Step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) world->Step(dt);
+    for (int i = 0; i < frames; ++i)
+        world->Step(dt);
 }
 
 std::vector<std::string> TestWorld::Lines(Engine::LogType type) const {
@@ -37,11 +39,14 @@ std::vector<std::string> TestWorld::Lines(Engine::LogType type) const {
 
 std::vector<std::string> TestWorld::AllLines() const {
     std::vector<std::string> out;
-    for (auto& [t, l] : _log) out.push_back(l);
+    for (auto& [t, l] : _log)
+        out.push_back(l);
     return out;
 }
 
-bool TestWorld::Logged(const std::string& fragment) const { return CountLogged(fragment) > 0; }
+bool TestWorld::Logged(const std::string& fragment) const {
+    return CountLogged(fragment) > 0;
+}
 
 size_t TestWorld::CountLogged(const std::string& fragment) const {
     size_t n = 0;

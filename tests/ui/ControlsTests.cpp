@@ -40,7 +40,8 @@ protected:
     void Press(float seconds) {
         InputDriver::PointerDown(center);
         Step(1, 0.1f);
-        for (float t = 0; t < seconds; t += 0.1f) Step(1, 0.1f);
+        for (float t = 0; t < seconds; t += 0.1f)
+            Step(1, 0.1f);
         InputDriver::PointerUp(center);
         Step(1, 0.01f);
     }
@@ -157,7 +158,8 @@ TEST_F(ControlsTest, CyclingSelectorWrapsAround) {
         o->AddComponent<Engine::Button>();
         return o->AddComponent<ExtendedButton>();
     };
-    auto* selector = Engine::GameObject::Create("Selector", canvas)->AddComponent<Zolt::UI::Components::CircleComponentWithModel<Choice>>();
+    auto* selector = Engine::GameObject::Create("Selector", canvas)
+                         ->AddComponent<Zolt::UI::Components::CircleComponentWithModel<Choice>>();
     selector->_left = arrow("Left", {400, 360});
     selector->_right = arrow("Right", {880, 360});
     std::vector<std::shared_ptr<Choice>> choices{std::make_shared<Choice>(1), std::make_shared<Choice>(2),

@@ -25,8 +25,9 @@ protected:
         Engine::GameObject::Create("Scene")->AddComponent<Zolt::UI::UIProjectController>();
         Engine::GameObject* canvas = MakeCanvas("Canvas");
         // A scene button far from the dialog.
-        MakeImage(canvas, "SceneButton", {100, 100}, {120, 60})->AddComponent<Engine::Button>()->OnClick.AddListener(
-            [this] { ++sceneClicks; });
+        MakeImage(canvas, "SceneButton", {100, 100}, {120, 60})
+            ->AddComponent<Engine::Button>()
+            ->OnClick.AddListener([this] { ++sceneClicks; });
         Step(2);
     }
     void TearDown() override {
@@ -81,7 +82,8 @@ TEST_F(PromptDialogTest, TwoButtonsReportWhichWasPressed) {
         float x;
         bool positive;
     };
-    for (auto& c : std::vector<Case>{{"Yes", "No", 70, true}, {"Yes", "No", 170, false}, {"Same", "Same", 170, true}}) {
+    for (auto& c :
+         std::vector<Case>{{"Yes", "No", 70, true}, {"Yes", "No", 170, false}, {"Same", "Same", 170, true}}) {
         results.clear();
         Run({"Title", "Question", c.first, c.second});
         ClickDialogButton(c.x);

@@ -1,16 +1,16 @@
 #include "render/RenderTest.h"
 
 #include "core/MonoLog.h"
-#include "native/NativeServicesProxy.h"
-#include "ui/PromptDialogCommand.h"
-#include "ui/UIPopUpGlass.h"
-#include "ui/FrameworkTemplates.h"
 #include "engine/render/InputDriver.h"
-#include <SDL2/SDL_keycode.h>
+#include "native/NativeServicesProxy.h"
+#include "ui/FrameworkTemplates.h"
+#include "ui/PromptDialogCommand.h"
 #include "ui/TemplateFactory.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopUpController.h"
+#include "ui/UIPopUpGlass.h"
 #include "ui/UIProjectController.h"
+#include <SDL2/SDL_keycode.h>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -65,7 +65,9 @@ public:
     static inline std::shared_ptr<Gate> gate;
 
 protected:
-    std::vector<std::shared_ptr<UIControllerTriggerAttribute>> ControllerTriggers() const override { return {gate}; }
+    std::vector<std::shared_ptr<UIControllerTriggerAttribute>> ControllerTriggers() const override {
+        return {gate};
+    }
 };
 } // namespace Zolt::UI::Menu
 
@@ -151,7 +153,8 @@ TEST_F(UIManagerTest, ArgumentsReachTheNextSceneController) {
     UIManager::Load<Zolt::UI::Menu::SecondSceneController>();
     EXPECT_EQ(UIManager::CurrentSceneController(), nullptr); // cleared at once
     Step(2);
-    EXPECT_NE(dynamic_cast<Zolt::UI::Menu::SecondSceneController*>(UIManager::CurrentSceneController()), nullptr);
+    EXPECT_NE(dynamic_cast<Zolt::UI::Menu::SecondSceneController*>(UIManager::CurrentSceneController()),
+              nullptr);
 }
 
 TEST_F(UIManagerTest, ControllerWithoutPendingArgumentsGetsNone) {
@@ -167,8 +170,9 @@ TEST_F(UIManagerTest, LoadWithoutSceneNameIsAnError) {
         UIManager::Load<Zolt::UI::Menu::NamelessSceneController>();
         FAIL();
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Scene name for type Zolt.UI.Menu.NamelessSceneController not defined. Use UISceneNameAttribute");
+        EXPECT_EQ(
+            std::string(e.what()),
+            "Scene name for type Zolt.UI.Menu.NamelessSceneController not defined. Use UISceneNameAttribute");
     }
 }
 
@@ -247,7 +251,8 @@ private:
 
 TEST_F(UIManagerTest, BlockerIsShownOnTheCurrentScene) {
     int progressDialogs = 0;
-    Quarnix::NativeServices::NativeServicesProxy::SetPlugin(std::make_unique<CountingPlugin>(progressDialogs));
+    Quarnix::NativeServices::NativeServicesProxy::SetPlugin(
+        std::make_unique<CountingPlugin>(progressDialogs));
     UIManager::ShowBlocker(true); // no scene controller: nothing happens
     EXPECT_EQ(progressDialogs, 0);
     UIManager::Load<FirstSceneController>();
@@ -302,8 +307,8 @@ TEST_F(UIManagerTest, QuitEndsTheStateThenLoads) {
     auto* c = Engine::FindObjectOfType<FirstSceneController>();
     auto* state = c->StateMachine.ApplyState<Quarnix::Core::StateCommand>();
     bool faulted = false;
-    state->AsyncToken.AddResponder(
-        Quarnix::Core::Responder<Quarnix::Core::StateCommand>(nullptr, [&](Quarnix::Core::StateCommand*) { faulted = true; }));
+    state->AsyncToken.AddResponder(Quarnix::Core::Responder<Quarnix::Core::StateCommand>(
+        nullptr, [&](Quarnix::Core::StateCommand*) { faulted = true; }));
     Step();
     c->Quit<Zolt::UI::Menu::SecondSceneController>();
     EXPECT_TRUE(faulted);
