@@ -44,9 +44,10 @@ void Pieces(GameObject* canvas, Vector2 disc, Vector2 ball) {
     Look::Label(canvas, "DiscMark", "Z", 64, true, Theme::AccentDeep, disc, {110, 110});
     Look::Shape(Look::Place(canvas, "BallShadow", ball + Vector2{5, -6}, {70, 70}), Color{0, 0, 0, 0.3f}, 35)
         ->RaycastTarget = false;
-    Look::Shape(Look::Place(canvas, "Ball", ball, {70, 70}), Theme::Line, 35, 3, Color{0.8f, 0.8f, 0.8f, 1})
-        ->RaycastTarget = false;
-    Look::Shape(Look::Place(canvas, "BallPatch", ball, {26, 26}), Theme::TextDark, 13)->RaycastTarget = false;
+    auto* picture = Look::Place(canvas, "Ball", ball, {70, 70})->AddComponent<Image>();
+    picture->SetTexture("Quarnix/Game/Ball");
+    picture->PreserveAspect = true;
+    picture->RaycastTarget = false;
 }
 
 void BuildSplash(Scene&) {
