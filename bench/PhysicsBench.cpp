@@ -1,6 +1,7 @@
 // Fixed physics steps of the match scene's pitch through the engine against a bare Bullet world
 // with the same bodies, shapes and settings: the pitch, walls, posts, nets, goal triggers, ten
-// discs and the ball, the discs kicked every 50 steps so that the pieces keep moving.
+// discs and the ball, the discs kicked every 50 steps so that the pieces keep moving. Both sides
+// run the same substeps, press the pieces onto the pitch and keep their height.
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -37,9 +38,17 @@ std::vector<Engine::Rigidbody*> Discs(GameView& view) {
     return out;
 }
 
-GameView& BuildMatchPitch() {
+/// The pieces glide to their kick-off places with their colliders off; measure once they stand.
+void SettleIntoPlace(Engine::World& world) {
+    for (int i = 0; i < 200; ++i)
+        world.Step(Dt);
+}
+
+GameView& BuildMatchPitch(Engine::World& world) {
     Engine::GameObject* root = Engine::GameObject::Create("Pitch");
     GameView& view = PitchLayout::Build(*root);
+    world.Step(Dt); // the pieces start (a piece's start forgets any glide begun before it)
+    world.Step(Dt);
     FlickDriver::SetUp(view, Zolt::Enums::PhysicsType::Regular, FlickDriver::MakeTeam("home", 5),
                        FlickDriver::MakeTeam("away", 5));
     return view;
@@ -48,9 +57,8 @@ GameView& BuildMatchPitch() {
 void PhysicsStepMeasured(benchmark::State& state) {
     Engine::World world;
     Engine::PhysicsSystem::Install(world);
-    GameView& view = BuildMatchPitch();
-    world.Step(Dt);
-    world.Step(Dt);
+    GameView& view = BuildMatchPitch(world);
+    SettleIntoPlace(world);
     std::vector<Engine::Rigidbody*> discs = Discs(view);
     long step = 0;
     for (auto _ : state) {
@@ -67,7 +75,8 @@ BENCHMARK(PhysicsStepMeasured)->Name("physics-step/measured");
 void PhysicsStepBaseline(benchmark::State& state) {
     // The same scene, read from the pitch builder, rebuilt in bare Bullet.
     Engine::World world;
-    GameView& view = BuildMatchPitch();
+    GameView& view = BuildMatchPitch(world);
+    SettleIntoPlace(world); // as on the measured side
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
@@ -77,6 +86,7 @@ void PhysicsStepBaseline(benchmark::State& state) {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<btRigidBody*> discs;
+    std::vector<std::pair<btRigidBody*, float>> fixedZ;
     auto shapeOf = [&](Engine::Collider& c) -> btCollisionShape* {
         Engine::Vector3 s = c.GetTransform().LossyScale();
         if (auto* box = dynamic_cast<Engine::BoxCollider*>(&c)) {
@@ -120,7 +130,9 @@ void PhysicsStepBaseline(benchmark::State& state) {
         info.m_friction = c->Material().DynamicFriction;
         info.m_restitution = c->Material().Bounciness;
         auto rigid = std::make_unique<btRigidBody>(info);
-        rigid->setLinearFactor(btVector3(1, 1, 0));
+        // Like the engine: gravity presses the piece onto the pitch (so the floor's friction
+        // brakes it) and its height is put back after every substep.
+        fixedZ.emplace_back(rigid.get(), p.z);
         if (c->GetGameObject().CompareTag("Player")) {
             rigid->setAngularFactor(btVector3(0, 0, 1));
             discs.push_back(rigid.get());
@@ -139,9 +151,18 @@ void PhysicsStepBaseline(benchmark::State& state) {
                 d->activate(true);
             }
         ++step;
-        for (int k = 0; k < Substeps; ++k)
+        for (int k = 0; k < Substeps; ++k) {
             dynamics.stepSimulation(Dt / Substeps, 0);
+            for (auto& [body, z] : fixedZ) {
+                btTransform t = body->getWorldTransform();
+                t.getOrigin().setZ(z);
+                body->setWorldTransform(t);
+                btVector3 v = body->getLinearVelocity();
+                body->setLinearVelocity(btVector3(v.x(), v.y(), 0));
+            }
+        }
     }
+    state.counters["bodies"] = static_cast<double>(fixedZ.size());
     for (auto& o : objects) {
         if (auto* r = btRigidBody::upcast(o.get()))
             dynamics.removeRigidBody(r);
