@@ -40,7 +40,10 @@ private:
 
 void AtomicFile::WriteAllText(const fs::path& path, const std::string& bytes) {
     fs::path target = path;
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string leaf = ".";
+    leaf += target.filename().string(); // appended, not "." + name: GCC 12's -Wrestrict misfires on that
+    leaf += ".XXXXXX";
+    std::string pattern = (target.parent_path() / leaf).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     FileDescriptor fd(::mkstemp(name.data()));
