@@ -278,7 +278,10 @@ void World::RunUpdates(bool late) {
     }
     for (size_t i = 0; i < _updateList.size(); ++i) {
         Component* c = _updateList[i];
-        if (c->IsDestroyed() || !c->_enabled || !c->_gameObject->ActiveInHierarchy()) continue;
+        // While the scene graph is as it was collected, every entry is live, enabled and active.
+        if (_structureVersion != _updateListVersion &&
+            (c->IsDestroyed() || !c->_enabled || !c->_gameObject->ActiveInHierarchy()))
+            continue;
         try {
             if (late)
                 c->LateUpdate();
