@@ -4,7 +4,7 @@
 #include "data/JSonSerializer.h"
 #include "engine/Application.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <climits>

@@ -5,7 +5,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <fstream>

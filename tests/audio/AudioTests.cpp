@@ -1,4 +1,4 @@
-#include "data/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include "engine/Application.h"

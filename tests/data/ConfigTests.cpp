@@ -5,7 +5,7 @@
 #include "data/XmlSerializationPolicy.h"
 #include "engine/Application.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <csignal>

@@ -1,7 +1,7 @@
 #include "data/Base64.h"
 #include "data/CryptUtils.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

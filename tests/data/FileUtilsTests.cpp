@@ -2,7 +2,7 @@
 #include "data/DeploymentSettings.h"
 #include "data/FileUtils.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

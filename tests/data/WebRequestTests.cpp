@@ -1,6 +1,6 @@
 #include "engine/WebRequest.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <httplib.h>

@@ -1,5 +1,5 @@
-#include "data/TempFolder.h"
-#include "render/RenderTest.h"
+#include "support/TempFolder.h"
+#include "support/RenderTest.h"
 
 #include "app/AppConfig.h"
 #include "app/AppController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/RenderTest.h"
+#include "support/RenderTest.h"
 
 #include "engine/GameObject.h"
 #include "engine/physics/PhysicsSystem.h"

@@ -1,4 +1,4 @@
-#include "RenderTest.h"
+#include "support/RenderTest.h"
 
 #include "engine/Picking.h"
 #include "engine/render/Camera.h"

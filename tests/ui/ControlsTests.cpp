@@ -1,4 +1,4 @@
-#include "render/RenderTest.h"
+#include "support/RenderTest.h"
 
 #include "app/CircleComponentWithModel.h"
 #include "core/Observable.h"

@@ -1,4 +1,4 @@
-#include "render/RenderTest.h"
+#include "support/RenderTest.h"
 
 #include "ui/PromptDialogCommand.h"
 #include "ui/UIManager.h"

@@ -1,4 +1,4 @@
-#include "render/RenderTest.h"
+#include "support/RenderTest.h"
 
 #include "core/MonoLog.h"
 #include "engine/render/InputDriver.h"
