@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,9 +15,25 @@ struct CommandLine {
     std::string SettingsFile;      // deployment settings
     std::optional<unsigned> Seed;  // repeatable randomness
     std::string Screenshot;        // PNG written on exit
+    // Straight into a match.
+    std::string Match; // single | penalty
+    std::string Home;
+    std::string Away;
+    std::string HomeFormation = "1-2-2";
+    std::string AwayFormation = "1-2-2";
+    int Minutes = 3;
+    std::string Pitch;      // Regular | Mud | Sand | Neon (empty: random)
+    bool Autoplay = false;  // the computer also plays the user's side
+    bool ExitAtEnd = false; // print the result line and quit when the match ends
 
     /// Parses argv. Returns an exit code when the program should stop at once (help, bad flags).
     std::optional<int> Parse(int argc, char** argv);
 };
+
+/// Seeds the one generator of the match's random choices.
+void SeedGame(unsigned seed);
+/// Goes into the match the command line names once the menu is reached; `finished` gets the
+/// result line.
+void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const std::string&)> finished);
 
 } // namespace Zolt

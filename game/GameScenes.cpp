@@ -1,6 +1,8 @@
 #include "game/GameScenes.h"
 
 #include "app/AppRegistration.h"
+#include "match/scene/GameScene.h"
+#include "modes/GameStrategyFactory.h"
 #include "screens/ScreenScenes.h"
 #include "ui/FrameworkTemplates.h"
 
@@ -10,6 +12,8 @@ void RegisterGameScenes() {
     Quarnix::UI::RegisterFrameworkTemplates();
     RegisterApplication();
     UI::RegisterScreens();
+    UI::Game::RegisterGameScene();
+    UI::Game::Strategy::GameStrategyFactory::Register();
 }
 
 } // namespace Zolt

@@ -45,6 +45,15 @@ int main(int argc, char** argv) {
     Engine::AudioSystem::Install(world);
 
     Zolt::RegisterGameScenes();
+    if (cli.Seed) Zolt::SeedGame(*cli.Seed);
+    if (!cli.Match.empty()) {
+        bool exitAtEnd = cli.ExitAtEnd;
+        Zolt::StartMatchFromCommandLine(cli, [exitAtEnd](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+            if (exitAtEnd) Engine::Application::Quit();
+        });
+    }
     Engine::SceneManager::LoadScene(Zolt::FirstSceneName);
 
     using Clock = std::chrono::steady_clock;

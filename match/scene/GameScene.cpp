@@ -1,0 +1,254 @@
+#include "match/scene/GameScene.h"
+
+#include "app/AppConfig.h"
+#include "app/GameConfig.h"
+#include "app/TextsConfig.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Templates.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/EventSystem.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/Slider.h"
+#include "engine/render/Theme.h"
+#include "match/PitchLayout.h"
+#include "match/TargetComponent.h"
+#include "match/scene/AIPlayerComponent.h"
+#include "match/scene/AIPlayerController.h"
+#include "match/scene/GameNotificationPopupController.h"
+#include "match/scene/ResultPopupController.h"
+#include "match/scene/TopPanelPopupController.h"
+#include "screens/Look.h"
+#include "screens/MenuSceneController.h"
+#include "ui/TemplateFactory.h"
+#include "ui/UIManager.h"
+
+namespace Zolt::UI::Game {
+
+using namespace Engine;
+using Quarnix::Core::TypeKey;
+using Quarnix::UI::TemplateFactory;
+
+namespace {
+
+constexpr Color Band{0.03f, 0.12f, 0.09f, 0.82f};
+constexpr Color Panel{0.05f, 0.2f, 0.14f, 0.96f};
+
+GameObject* PopUpRoot(GameObject& root) {
+    root.AddComponent<Engine::Canvas>()->SortingOrder = 1;
+    root.AddComponent<RectTransform>()->Stretch();
+    return &root;
+}
+
+template <class T> void RegisterPopUp(void (*build)(GameObject&)) {
+    Templates::Register(TemplateFactory::PathByType(TypeKey::Of<T>()), build);
+}
+
+/// A turn bar: a dark track with a gold fill that runs down.
+Slider* TurnBar(GameObject* parent, const std::string& name, Vector2 center, Vector2 size) {
+    GameObject* o = Look::Place(parent, name, center, size);
+    Look::Shape(Look::Fill(o, "Track"), Color{1, 1, 1, 0.15f}, size.y / 2)->RaycastTarget = false;
+    GameObject* area = Look::Fill(o, "FillArea");
+    GameObject* fill = Look::Fill(area, "Fill");
+    Look::Shape(fill, Theme::Accent, size.y / 2)->RaycastTarget = false;
+    auto* slider = o->AddComponent<Slider>();
+    slider->FillRect = fill->GetComponent<RectTransform>();
+    slider->SetValueWithoutNotify(1);
+    return slider;
+}
+
+Components::PlayerUIComponent* PlayerBlock(GameObject* canvas, const std::string& name, bool right) {
+    float side = right ? 1.0f : -1.0f;
+    auto x = [&](float fromCentre) { return 640 + side * fromCentre; };
+    GameObject* block = Look::Place(canvas, name, {x(330), 676}, {520, 88});
+    auto* ui = block->AddComponent<Components::PlayerUIComponent>();
+    GameObject* ring = Look::Place(canvas, name + "EmblemRing", {x(545), 680}, {76, 76});
+    Look::Shape(ring, Color{1, 1, 1, 0.95f}, 38)->RaycastTarget = false;
+    GameObject* emblem = Look::Place(canvas, name + "Emblem", {x(545), 680}, {64, 64});
+    auto* img = emblem->AddComponent<Image>();
+    img->PreserveAspect = true;
+    img->RaycastTarget = false;
+    ui->_emblem = img;
+    ui->_userName = Look::Label(canvas, name + "Name", "", Look::BodySize, true, Theme::TextLight,
+                                {x(380), 694}, {200, 30});
+    ui->_userName->Alignment = right ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight;
+    ui->_goalCounter =
+        Look::Label(canvas, name + "Goals", "0", 54, true, Theme::TextLight, {x(140), 680}, {90, 70});
+    ui->_turnTimer = TurnBar(canvas, name + "TurnBar", {x(380), 662}, {220, 10});
+    return ui;
+}
+
+Components::PenaltyComponent* PenaltyRow(GameObject* canvas, const std::string& name, bool right) {
+    float side = right ? 1.0f : -1.0f;
+    GameObject* row = Look::Place(canvas, name, {640 + side * 330, 612}, {260, 40});
+    auto* penalty = row->AddComponent<Components::PenaltyComponent>();
+    Look::Shape(Look::Fill(row, "Back"), Band, 20)->RaycastTarget = false;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* mark =
+            Look::Place(row, "Mark" + std::to_string(i), {640 - 100 + 50.0f * i, 360}, {28, 28});
+        auto* img = Look::Shape(mark, Color::White(), 14, 2, Color{0, 0, 0, 0.35f});
+        img->RaycastTarget = false;
+        auto* target = mark->AddComponent<Components::TargetComponent>();
+        target->_targetImg = img;
+        penalty->_targets.emplace_back(target);
+    }
+    row->SetActive(false);
+    return penalty;
+}
+
+void BuildTopPanel(GameObject& root) {
+    GameObject* canvas = PopUpRoot(root);
+    Look::Shape(Look::Place(canvas, "Band", {640, 676}, {1280, 92}), Band)->RaycastTarget = false;
+    Look::Shape(Look::Place(canvas, "BandLine", {640, 630}, {1280, 3}), Theme::Accent)->RaycastTarget = false;
+    auto* panel = root.AddComponent<PopUps::LocalTopPanelPopupController>();
+    panel->_localPlayer = PlayerBlock(canvas, "LocalPlayer", false);
+    panel->_remotePlayer = PlayerBlock(canvas, "RemotePlayer", true);
+    Look::Shape(Look::Place(canvas, "ClockBack", {640, 680}, {150, 60}), Color{0, 0, 0, 0.45f}, 14, 2,
+                Color{1, 1, 1, 0.5f})
+        ->RaycastTarget = false;
+    GameObject* clock = Look::Place(canvas, "Clock", {640, 680}, {150, 60});
+    auto* timer = clock->AddComponent<TimerComponent>();
+    timer->_timer =
+        Look::Label(canvas, "ClockText", "00:00", 36, true, Theme::TextLight, {640, 680}, {150, 60});
+    panel->_matchTimer = timer;
+    panel->_pauseBtn =
+        Look::MakeButton(canvas, "BtnPause", "II", {1240, 676}, {56, 56}, Look::ButtonKind::Secondary);
+    panel->_localPenaltyPlayer = PenaltyRow(canvas, "LocalPenalty", false);
+    panel->_remotePenaltyPlayer = PenaltyRow(canvas, "RemotePenalty", true);
+}
+
+void BuildNotification(GameObject& root) {
+    GameObject* canvas = PopUpRoot(root);
+    auto* popup = root.AddComponent<PopUps::GameNotificationPopupController>();
+    GameObject* band = Look::Place(canvas, "Band", {640, 360}, {1280, 190});
+    Look::Shape(band, Color{0.02f, 0.1f, 0.07f, 0.78f})->RaycastTarget = false;
+    Look::Shape(Look::Place(canvas, "LineTop", {640, 455}, {1280, 6}), Theme::Accent)->RaycastTarget = false;
+    Look::Shape(Look::Place(canvas, "LineBottom", {640, 265}, {1280, 6}), Theme::Accent)->RaycastTarget =
+        false;
+    popup->_band = band;
+    auto word = [&](const char* name, Color color) {
+        Text* t = Look::Label(canvas, name, "", 132, true, color, {640, 360}, {1200, 180});
+        t->Wrap = false;
+        t->GetGameObject().SetActive(false);
+        return t;
+    };
+    popup->_goalText = word("GoalText", Theme::Accent);
+    popup->_foulText = word("FoulText", Theme::Loss);
+    popup->_drawText = word("DrawText", Theme::TextLight);
+    popup->_penaltyText = word("PenaltyText", Theme::Accent);
+    popup->_penaltyText->FontSize = 104;
+}
+
+void BuildPause(GameObject& root) {
+    GameObject* canvas = PopUpRoot(root);
+    auto* popup = root.AddComponent<PopUps::GamePausePopupController>();
+    Look::Shape(Look::Place(canvas, "Panel", {640, 360}, {520, 360}), Panel, 28, 3, Theme::Accent)
+        ->RaycastTarget = false;
+    Look::Label(canvas, "Title", "PAUSED", Look::HeadingSize * 1.4f, true, Theme::TextLight, {640, 465},
+                {480, 70});
+    popup->_continueBtn =
+        Look::MakeButton(canvas, "BtnContinue", "CONTINUE", {640, 360}, {360, 72}, Look::ButtonKind::Primary);
+    popup->_backBtn =
+        Look::MakeButton(canvas, "BtnBack", "MENU", {640, 268}, {360, 72}, Look::ButtonKind::Secondary);
+}
+
+void BuildResult(GameObject& root) {
+    GameObject* canvas = PopUpRoot(root);
+    auto* popup = root.AddComponent<PopUps::ResultPopupController>();
+    GameObject* confetti = Look::Fill(canvas, "Confetti");
+    const Color colors[] = {Theme::Accent, Theme::AccentDeep, Theme::Win, Theme::Line,
+                            Color::FromRgb(0x4aa8ff)};
+    for (int i = 0; i < 48; ++i) {
+        float x = static_cast<float>((i * 137) % 1280);
+        float y = static_cast<float>(720 - (i * 89) % 760);
+        Vector2 size = i % 3 == 0 ? Vector2{10, 18} : Vector2{14, 8};
+        Look::Shape(Look::Place(confetti, "Piece" + std::to_string(i), {x, y}, size), colors[i % 5], 2)
+            ->RaycastTarget = false;
+    }
+    confetti->SetActive(false);
+    popup->_confetti = confetti;
+    Look::Shape(Look::Place(canvas, "Panel", {640, 350}, {640, 420}), Panel, 32, 3, Theme::Accent)
+        ->RaycastTarget = false;
+    auto big = [&](const char* name, Color color) {
+        Text* t = Look::Label(canvas, name, "", 84, true, color, {640, 470}, {600, 110});
+        t->Wrap = false;
+        t->GetGameObject().SetActive(false);
+        return t;
+    };
+    popup->_youWinText = big("YouWinText", Theme::Accent);
+    popup->_youLoseText = big("YouLoseText", Theme::Loss);
+    GameObject* tournament = Look::Fill(canvas, "Tournament");
+    popup->_youWinTournamentText =
+        Look::Label(tournament, "YouWinTournamentText", "", 72, true, Theme::Accent, {640, 490}, {600, 90});
+    popup->_tournamentText =
+        Look::Label(tournament, "TournamentText", "", 48, true, Theme::TextLight, {640, 420}, {600, 70});
+    tournament->SetActive(false);
+    popup->_tournament = tournament;
+    popup->_scoreText =
+        Look::Label(canvas, "ScoreText", "", 64, true, Theme::TextLight, {640, 360}, {600, 90});
+    popup->_back =
+        Look::MakeButton(canvas, "BtnBack", "MENU", {640, 215}, {300, 72}, Look::ButtonKind::Primary);
+    popup->_start =
+        Look::MakeButton(canvas, "BtnStart", "NEXT", {640, 215}, {300, 72}, Look::ButtonKind::Secondary);
+}
+
+/// The computer's side (or, in scripted runs, the one that plays the local team).
+Components::AIPlayerComponent* MakeComputer(GameObject* parent, const std::string& name,
+                                            const std::vector<PlayersController::PlayerRef>& team,
+                                            GameObject* ball, float attackDirection) {
+    GameObject* o = GameObject::Create(name, parent);
+    auto* ai = o->AddComponent<Components::AIPlayerComponent>();
+    for (auto& disc : team)
+        if (disc) ai->myTeam.emplace_back(&disc->GetGameObject());
+    ai->target = ball;
+    GameObject* basket = GameObject::Create(name + "BasketCenter", o);
+    basket->GetTransform().SetPosition({attackDirection * PitchLayout::HalfLength, 0, PitchLayout::PieceZ});
+    ai->PlayerBasketCenter = basket;
+    ai->AttackDirection = attackDirection;
+    return ai;
+}
+
+void BuildGame(Scene&) {
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject* pitch = GameObject::Create("Pitch");
+    GameView& view = PitchLayout::Build(*pitch);
+    GameObject* controllerObject = GameObject::Create("GameSceneController");
+    GameObject* ball = view.Players->Ball() ? &view.Players->Ball()->GetGameObject() : nullptr;
+    auto* computer = MakeComputer(controllerObject, "AIPlayer", view.Players->_remotePlayers, ball, -1);
+    auto* autoPlayer = MakeComputer(controllerObject, "AutoPlayer", view.Players->_localPlayers, ball, 1);
+    auto* chat =
+        GameObject::Create("AIPlayerController", controllerObject)->AddComponent<AIPlayerController>();
+    auto* controller = controllerObject->AddComponent<GameSceneController>();
+    controller->View = &view;
+    controller->AIPlayerComponent = computer;
+    controller->AIPlayerController = chat;
+    controller->AutoPlayer = autoPlayer;
+}
+
+} // namespace
+
+GameSceneController::InitArgs DefaultInitArgs(Enums::GameType type) {
+    const auto& config = *AppConfig::Game();
+    const auto& teams = config.Teams;
+    Domain::Team home = teams.size() > 0 ? teams[0] : Domain::Team("tovo_flag_Home", 5, 5);
+    Domain::Team away = teams.size() > 1 ? teams[1] : Domain::Team("tovo_flag_Away", 5, 5);
+    Domain::Duration duration =
+        config.TeamDuratioms.empty() ? Domain::Duration(3) : config.TeamDuratioms.front();
+    using Configuration::Models::FormationModel;
+    return GameSceneController::InitArgs(GameModel::GameTeam(home, FormationModel("1-2-2")),
+                                         GameModel::GameTeam(away, FormationModel("1-2-2")), duration, type);
+}
+
+void RegisterGameScene() {
+    SceneManager::Register(GameSceneController::UISceneName, BuildGame);
+    Quarnix::UI::UIManager::RegisterSceneName<GameSceneController>();
+    RegisterPopUp<PopUps::LocalTopPanelPopupController>(BuildTopPanel);
+    RegisterPopUp<PopUps::GameNotificationPopupController>(BuildNotification);
+    RegisterPopUp<PopUps::GamePausePopupController>(BuildPause);
+    RegisterPopUp<PopUps::ResultPopupController>(BuildResult);
+    Menu::MenuSceneController::StartMatch = [](Enums::GameType type) {
+        Quarnix::UI::UIManager::Load<GameSceneController>({DefaultInitArgs(type)});
+    };
+}
+
+} // namespace Zolt::UI::Game

@@ -1,0 +1,197 @@
+#include "match/scene/GameSceneController.h"
+
+#include "app/AdsManager.h"
+#include "app/AppConfig.h"
+#include "app/TextsConfig.h"
+#include "match/GameTime.h"
+#include "match/MatchLog.h"
+#include "match/PitchLayout.h"
+#include "match/scene/AIPlayerComponent.h"
+#include "match/scene/AIPlayerController.h"
+#include "match/scene/GameNotificationPopupController.h"
+#include "match/scene/GameRandom.h"
+#include "match/scene/GameStates.h"
+#include "match/scene/StrategyRegistry.h"
+#include "match/scene/TopPanelPopupController.h"
+#include "screens/MenuSceneController.h"
+#include "ui/UIManager.h"
+
+#include "engine/Time.h"
+
+#include <algorithm>
+
+namespace Zolt::UI::Game {
+
+using PopUps::GameNotificationPopupController;
+using Quarnix::UI::UIManager;
+using Services::SoundChannel;
+using Services::SoundEffect;
+using Services::SoundManager;
+
+void GameSceneController::OnStart(const Quarnix::Core::Args& args) {
+    UIProjectController::OnStart(args);
+    if (!args.empty())
+        if (const auto* init = std::any_cast<InitArgs>(&args[0])) StartArgs = *init;
+    if (!StartArgs.PhisicsType)
+        StartArgs.PhisicsType = static_cast<Enums::PhysicsType>(1 << GameRandom::RangeInt(0, 3));
+    if (GameView* view = View.Get()) view->SetGameStyle(*StartArgs.PhisicsType);
+    Strategy = Strategy::StrategyRegistry::GetGameStrategy(StartArgs.GameType);
+    SoundManager::Instance()->PlayGameMusic(*StartArgs.PhisicsType);
+    _gamePreparationToken =
+        SoundManager::Instance()->Play(SoundChannel::UI, SoundEffect::GamePreparation, true, 0.6f);
+    CountMoves();
+    Quarnix::Core::Args stateArgs = args;
+    if (!stateArgs.empty() && std::any_cast<InitArgs>(&stateArgs[0])) stateArgs[0] = StartArgs;
+    StateMachine.ApplyState<State::GameInitState>(std::move(stateArgs));
+}
+
+void GameSceneController::CountMoves() {
+    auto count = [this](const Domain::MoveData&) { ++Stats.Moves; };
+    if (GameView* view = View.Get())
+        if (PlayersController* players = view->Players.Get()) players->OnMoveCompleted.Add(count);
+    if (auto* ai = AIPlayerComponent.Get()) ai->OnMoveFinished.Add(count);
+    if (auto* ai = AutoPlayer.Get()) ai->OnMoveFinished.Add(count);
+}
+
+void GameSceneController::OnReleaseResources() {
+    UIProjectController::OnReleaseResources();
+    if (_gamePreparationToken) {
+        _gamePreparationToken->Release();
+        _gamePreparationToken.reset();
+    }
+}
+
+void GameSceneController::GoalForLocal() {
+    if (!Model) return;
+    if (Model->RaoundWithOutGoal == 1) {
+        FoulHappened();
+    } else {
+        Model->Score.FirstTeam += 1;
+        _goalForLocal = true;
+        if (auto* chat = AIPlayerController.Get()) chat->GoalForOpponent(Model->Score);
+        GoalHappened();
+    }
+    Model->RaoundWithOutGoal = 0;
+}
+
+void GameSceneController::GoalForRemote() {
+    if (!Model) return;
+    if (Model->RaoundWithOutGoal == 1) {
+        FoulHappened();
+    } else {
+        Model->Score.SecondTeam += 1;
+        _goalForRemote = true;
+        if (auto* chat = AIPlayerController.Get()) chat->GoalForAI(Model->Score);
+        GoalHappened();
+    }
+    Model->RaoundWithOutGoal = 0;
+}
+
+void GameSceneController::ShowNotification(int type, std::function<void()> onClosed) {
+    auto* popup =
+        UIManager::OpenPopUp<GameNotificationPopupController>({GameNotificationPopupController::OpenArgs{
+            static_cast<GameNotificationPopupController::ResultType>(type)}});
+    if (!popup) {
+        if (onClosed) onClosed();
+        return;
+    }
+    popup->Closed().Add([onClosed](Quarnix::UI::UIPopUpController&) {
+        if (onClosed) onClosed();
+    });
+}
+
+void GameSceneController::GoalHappened() {
+    ++Stats.Goals;
+    DebugLog("Score: " + std::to_string(Model->Score.FirstTeam) + " " +
+             std::to_string(Model->Score.SecondTeam));
+    SoundManager::Instance()->PlayRandomEffect(SoundChannel::Game, SoundEffect::Goal);
+    Engine::Ref<GameView> view = View;
+    ShowNotification(static_cast<int>(GameNotificationPopupController::ResultType::Goal), [view] {
+        if (GameView* v = view.Get())
+            if (PlayersController* p = v->Players.Get()) p->MoveToPosition(PlayersController::ReturnSpeed);
+    });
+    if (auto* panel = TopPanel.Get()) panel->UpdateScore(Model->Score);
+    if (GameView* v = View.Get())
+        if (PlayersController* p = v->Players.Get()) p->StartWaiting();
+}
+
+void GameSceneController::FoulHappened() {
+    ++Stats.Fouls;
+    SoundManager::Instance()->Play(SoundChannel::Game, SoundEffect::StartWistle, false, 1);
+    Engine::Ref<GameView> view = View;
+    ShowNotification(static_cast<int>(GameNotificationPopupController::ResultType::Foul), [view] {
+        if (GameView* v = view.Get())
+            if (PlayersController* p = v->Players.Get()) p->MoveToPosition(PlayersController::ReturnSpeed);
+    });
+    if (GameView* v = View.Get())
+        if (PlayersController* p = v->Players.Get()) p->StartWaiting();
+}
+
+void GameSceneController::OnPause() {
+    float now = Domain::GameTime::GetCurrentSceneTime();
+    _startPauseTime = now;
+    if (Model && Model->PauseTimer) Model->PauseTimer->PauseStartTime = now;
+    if (Strategy) Strategy->Pause(*this, {});
+}
+
+void GameSceneController::OnUnPause() {
+    Engine::Time::SetTimeScale(1);
+    if (Model && Model->PauseTimer) {
+        auto& t = *Model->PauseTimer;
+        t.RunStartTime =
+            Domain::GameTime::GetCurrentSceneTime() - std::max(0.0f, t.PauseStartTime - t.RunStartTime);
+    }
+}
+
+void GameSceneController::ShowMenuScene() {
+    if (!Strategy::StrategyRegistry::IsPlainPenalty(Strategy.get()))
+        Services::AdsManager::Instance()->ShowInterstitialAd();
+    SoundManager::Instance()->PlayRandomMusic(Services::MusicTheme::Menu);
+    if (auto* local = dynamic_cast<PopUps::LocalTopPanelPopupController*>(TopPanel.Get()))
+        local->OnPauseClicked.Clear();
+    OnUnPause();
+    ShowWaitingPopup();
+    LoadScene<Menu::MenuSceneController>();
+}
+
+void GameSceneController::ShowTournamentScene() {
+    if (TournamentScene.IsNull()) {
+        Quarnix::Core::MonoLog::LogWarning(Zolt::MonoLogChannel::Game,
+                                           "No tournament scene; back to the menu");
+        ShowMenuScene();
+        return;
+    }
+    ShowWaitingPopup();
+    UIManager::Load(TournamentScene);
+}
+
+void GameSceneController::SetPenaltyStrategy() {
+    Strategy = Strategy::StrategyRegistry::GetPenaltyStrategy(Strategy.get());
+    Stats.Shootout = true;
+    StateMachine.ApplyState<State::GameInitState>();
+}
+
+void GameSceneController::ShowWaitingPopup() {
+    if (loadingPopup) return;
+    UIManager::ShowBlocker(true);
+    loadingPopup = &GetGameObject();
+}
+
+void GameSceneController::CloseWaitingPopup() {
+    if (!loadingPopup) return;
+    UIManager::HideBlocker();
+    loadingPopup.Reset();
+}
+
+float GameSceneController::GetPerfectCameraOrthographicSize() const {
+    return PitchLayout::PerfectCameraOrthographicSize();
+}
+
+void GameSceneController::ReportFinished() {
+    if (_reported) return;
+    _reported = true;
+    _gameSeconds = Domain::GameTime::GetCurrentSceneTime();
+    if (MatchFinished) MatchFinished(*this);
+}
+
+} // namespace Zolt::UI::Game

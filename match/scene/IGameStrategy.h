@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/Args.h"
+#include "core/AsyncToken.h"
+#include "core/StateCommand.h"
+
+namespace Zolt::UI::Game {
+class GameSceneController;
+}
+
+namespace Zolt::UI::Game::Strategy {
+
+/// The token of a mode command; nullptr where the mode starts nothing.
+using StateToken = Quarnix::Core::AsyncToken<Quarnix::Core::StateCommand>*;
+
+/// A game mode: answers each game state with one command started on the scene's state machine.
+class IGameStrategy {
+public:
+    virtual ~IGameStrategy() = default;
+    virtual StateToken Init(GameSceneController& controller, const Quarnix::Core::Args& args) = 0;
+    virtual StateToken Redirect(GameSceneController& controller, const Quarnix::Core::Args& args) = 0;
+    virtual StateToken Turn(GameSceneController& controller, const Quarnix::Core::Args& args) = 0;
+    virtual StateToken Play(GameSceneController& controller, const Quarnix::Core::Args& args) = 0;
+    virtual StateToken Wait(GameSceneController& controller, const Quarnix::Core::Args& args) = 0;
+    virtual StateToken Spectate(GameSceneController& controller, const Quarnix::Core::Args& args) = 0;
+    virtual StateToken Result(GameSceneController& controller, const Quarnix::Core::Args& args) = 0;
+    virtual StateToken Pause(GameSceneController& controller, const Quarnix::Core::Args& args) = 0;
+};
+
+} // namespace Zolt::UI::Game::Strategy

@@ -1,0 +1,41 @@
+#include "match/scene/PlayerUIComponent.h"
+
+#include "app/AppStyleController.h"
+#include "app/MonoLogChannel.h"
+#include "core/MonoLog.h"
+
+#include <algorithm>
+
+namespace Zolt::UI::Game::Components {
+
+void PlayerUIComponent::UpdateGoalText(const std::string& value) {
+    if (Engine::Text* t = _goalCounter.Get())
+        t->SetText(value);
+    else
+        Quarnix::Core::MonoLog::Log(Zolt::MonoLogChannel::UI, "TEXT NULL, PlayerUIComponent!!!!!!!!");
+}
+
+std::string PlayerUIComponent::DisplayName(const std::string& teamName) {
+    for (const char* prefix : {"tovo_flag_", "tovo_club_", "tovo_"})
+        if (teamName.rfind(prefix, 0) == 0) return teamName.substr(std::char_traits<char>::length(prefix));
+    return teamName;
+}
+
+void PlayerUIComponent::SetTeam(const std::string& teamName) {
+    if (Engine::Image* e = _emblem.Get())
+        e->SetTexture(AppStyleController::Instance()->GetTeamTovo(teamName));
+    if (Engine::Text* n = _userName.Get()) n->SetText(DisplayName(teamName));
+}
+
+void PlayerUIComponent::OnModelChanged(std::shared_ptr<Models::PlayerModel>) {}
+
+void PlayerUIComponent::LateUpdate() {
+    if (!_isTimerRun) return;
+    Engine::Slider* bar = _turnTimer.Get();
+    if (!bar) return;
+    float value = 1;
+    if (_model && _model->IsTurn) value = std::clamp(_model->TimeLeftPercents(), 0.0f, 1.0f);
+    bar->SetValueWithoutNotify(value);
+}
+
+} // namespace Zolt::UI::Game::Components

@@ -1,0 +1,99 @@
+#include "match/scene/ResultPopupController.h"
+
+#include "app/AppConfig.h"
+#include "app/SoundManager.h"
+#include "app/TextsConfig.h"
+#include "engine/Time.h"
+#include "engine/render/RectTransform.h"
+
+#include <any>
+#include <cmath>
+
+namespace Zolt::UI::Game::PopUps {
+
+void ResultPopupController::OnInitialize() {
+    UIPopUpController::OnInitialize();
+    AddGlass();
+}
+
+void ResultPopupController::OnStart(const Quarnix::Core::Args& args) {
+    UIPopUpController::OnStart(args);
+    const OpenArgs* open = args.size() == 1 ? std::any_cast<OpenArgs>(&args[0]) : nullptr;
+    if (!open) {
+        Close();
+        return;
+    }
+    if (auto* c = _confetti.Get()) c->SetActive(open->Type != ResultType::Lose);
+    const auto& texts = AppConfig::Texts()->GameScene;
+    switch (open->Type) {
+    case ResultType::Win:
+        if (auto* t = _youWinText.Get()) {
+            t->GetGameObject().SetActive(true);
+            t->SetText(open->Message);
+        }
+        break;
+    case ResultType::Lose:
+        if (auto* t = _youLoseText.Get()) {
+            t->GetGameObject().SetActive(true);
+            t->SetText(open->Message);
+        }
+        break;
+    case ResultType::WinTournament:
+        if (auto* o = _tournament.Get()) o->SetActive(true);
+        if (auto* t = _youWinTournamentText.Get()) t->SetText(texts.Win);
+        if (auto* t = _tournamentText.Get()) t->SetText(texts.Tournament);
+        break;
+    }
+    auto click = [] {
+        Services::SoundManager::Instance()->Play(Services::SoundChannel::UI,
+                                                 Services::SoundEffect::ClickAnywhere);
+    };
+    if (auto* b = _start.Get())
+        _startHandler = b->OnClick.AddListener([this, click] {
+            click();
+            OnStartClick.Invoke();
+        });
+    if (auto* b = _back.Get())
+        _backHandler = b->OnClick.AddListener([this, click] {
+            click();
+            OnBackClick.Invoke();
+        });
+}
+
+void ResultPopupController::Update() {
+    UIPopUpController::Update();
+    Engine::GameObject* confetti = _confetti.Get();
+    if (!confetti || !confetti->ActiveInHierarchy()) return;
+    // The confetti pieces fall and sway, and start again from the top.
+    float dt = Engine::Time::DeltaTime();
+    for (size_t i = 0; i < confetti->ChildCount(); ++i) {
+        auto* rt = confetti->Child(i)->GetComponent<Engine::RectTransform>();
+        if (!rt) continue;
+        float speed = 90 + static_cast<float>((i * 37) % 80);
+        Engine::Vector2 p = rt->AnchoredPosition;
+        p.y -= speed * dt;
+        p.x += std::sin(Engine::Time::GetTime() * 2.0f + static_cast<float>(i)) * 30 * dt;
+        if (p.y < -400) p.y += 800;
+        rt->AnchoredPosition = p;
+    }
+}
+
+void ResultPopupController::SetActiveStartButton(bool value) {
+    if (auto* b = _start.Get()) b->GetGameObject().SetActive(value);
+}
+
+void ResultPopupController::SetActiveBackButton(bool value) {
+    if (auto* b = _back.Get()) b->GetGameObject().SetActive(value);
+}
+
+void ResultPopupController::SetScoreText(const std::string& text) {
+    if (auto* t = _scoreText.Get()) t->SetText(text);
+}
+
+void ResultPopupController::OnReleaseResources() {
+    if (auto* b = _start.Get()) b->OnClick.RemoveListener(_startHandler);
+    if (auto* b = _back.Get()) b->OnClick.RemoveListener(_backHandler);
+    UIPopUpController::OnReleaseResources();
+}
+
+} // namespace Zolt::UI::Game::PopUps

@@ -1,0 +1,90 @@
+#include "match/scene/ScriptedMatch.h"
+
+#include "app/AppConfig.h"
+#include "app/GameConfig.h"
+#include "match/scene/GameScene.h"
+#include "match/scene/GameSceneController.h"
+#include "screens/MenuSceneController.h"
+#include "ui/UIManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <memory>
+
+namespace Zolt::UI::Game {
+
+using Quarnix::UI::UIManager;
+
+namespace {
+
+const char* ModeName(Enums::GameType type) {
+    switch (type) {
+    case Enums::GameType::TwoPlayers:
+        return "two";
+    case Enums::GameType::Tournament:
+        return "tournament";
+    case Enums::GameType::Penalty:
+        return "penalty";
+    default:
+        return "single";
+    }
+}
+
+/// The team of that name from the balance, or one of that name with middle ratings.
+Domain::Team FindTeam(const std::string& name, const Domain::Team& fallback) {
+    if (name.empty()) return fallback;
+    for (const auto& team : AppConfig::Game()->GetTeams())
+        if (team.Name == name || team.Name == "tovo_flag_" + name || team.Name == "tovo_club_" + name)
+            return team;
+    return Domain::Team(name, 5, 5);
+}
+
+GameSceneController::InitArgs MakeArgs(const ScriptedMatchOptions& o) {
+    GameSceneController::InitArgs args = DefaultInitArgs(o.Mode);
+    args.LocalTeam.Team = FindTeam(o.Home, args.LocalTeam.Team);
+    args.OpponentTeam.Team = FindTeam(o.Away, args.OpponentTeam.Team);
+    args.LocalTeam.Formation.Name = o.HomeFormation;
+    args.OpponentTeam.Formation.Name = o.AwayFormation;
+    args.Duration = Domain::Duration(o.Minutes);
+    args.PhisicsType = o.Pitch;
+    return args;
+}
+
+} // namespace
+
+std::string ResultLine(const GameSceneController& c) {
+    nlohmann::json line;
+    const auto& args = c.StartArgs;
+    line["mode"] = ModeName(args.GameType);
+    line["home"] = args.LocalTeam.Team.Name;
+    line["away"] = args.OpponentTeam.Team.Name;
+    int h = c.Model ? c.Model->Score.FirstTeam : 0;
+    int a = c.Model ? c.Model->Score.SecondTeam : 0;
+    line["score"] = {h, a};
+    line["shootout"] = c.Stats.Shootout;
+    line["winner"] = h > a ? "home" : "away";
+    line["moves"] = c.Stats.Moves;
+    line["goals"] = c.Stats.Goals;
+    line["fouls"] = c.Stats.Fouls;
+    line["gameSeconds"] = std::round(static_cast<double>(c.GameSeconds()) * 100) / 100;
+    if (args.PhisicsType) line["pitch"] = Quarnix::Core::EnumName(*args.PhisicsType);
+    return line.dump();
+}
+
+void StartScriptedMatch(const ScriptedMatchOptions& options,
+                        std::function<void(const std::string&)> finished) {
+    GameSceneController::Autoplay = options.Autoplay;
+    GameSceneController::MatchFinished = [finished](GameSceneController& c) {
+        if (finished) finished(ResultLine(c));
+    };
+    auto started = std::make_shared<bool>(false);
+    UIManager::SceneLoaded().Add([options, started] {
+        if (*started) return;
+        if (!dynamic_cast<Menu::MenuSceneController*>(UIManager::CurrentSceneController())) return;
+        *started = true;
+        UIManager::Load<GameSceneController>({MakeArgs(options)});
+    });
+}
+
+} // namespace Zolt::UI::Game

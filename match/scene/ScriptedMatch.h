@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/GameType.h"
+#include "app/PhysicsType.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Zolt::UI::Game {
+
+class GameSceneController;
+
+/// A match started from the command line instead of the menu.
+struct ScriptedMatchOptions {
+    Enums::GameType Mode = Enums::GameType::Single;
+    std::string Home;
+    std::string Away;
+    std::string HomeFormation = "1-2-2";
+    std::string AwayFormation = "1-2-2";
+    int Minutes = 3;
+    std::optional<Enums::PhysicsType> Pitch;
+    bool Autoplay = false;
+};
+
+/// The match's result line: {"mode":…,"home":…,"away":…,"score":[H,A],"shootout":…,"winner":…,
+/// "moves":N,"goals":N,"fouls":N,"gameSeconds":S}.
+std::string ResultLine(const GameSceneController& controller);
+
+/// Goes into the match as soon as the menu is reached (once), and calls `finished` with the
+/// result line when the match has its result.
+void StartScriptedMatch(const ScriptedMatchOptions& options,
+                        std::function<void(const std::string&)> finished);
+
+} // namespace Zolt::UI::Game

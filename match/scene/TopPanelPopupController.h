@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/Duration.h"
+#include "core/Event.h"
+#include "engine/Ref.h"
+#include "engine/render/Button.h"
+#include "match/MatchResult.h"
+#include "match/PauseTimer.h"
+#include "match/PenaltyComponent.h"
+#include "match/PlayerModel.h"
+#include "match/scene/PlayerUIComponent.h"
+#include "match/scene/TimerComponent.h"
+#include "ui/UIPopUpController.h"
+
+#include <memory>
+
+namespace Zolt::UI::Game::PopUps {
+
+/// The band over the pitch: both players with goals and turn bars, the clock and, in a
+/// shoot-out, the rows of kick marks.
+class TopPanelPopupController : public Quarnix::UI::UIPopUpController {
+public:
+    Engine::Ref<Components::PlayerUIComponent> _localPlayer;
+    Engine::Ref<Components::PlayerUIComponent> _remotePlayer;
+    Engine::Ref<TimerComponent> _matchTimer;
+    Engine::Ref<Components::PenaltyComponent> _localPenaltyPlayer;
+    Engine::Ref<Components::PenaltyComponent> _remotePenaltyPlayer;
+
+    virtual void InitData(std::shared_ptr<Models::PlayerModel> local,
+                          std::shared_ptr<Models::PlayerModel> remote, const Domain::Duration& duration,
+                          std::shared_ptr<Domain::PauseTimer> timer);
+    virtual void SetTime(float time);
+    virtual void StopTimer();
+    virtual void StopLocalTimer();
+    virtual void StartLocalTimer();
+    virtual void StopRemoteTimer();
+    virtual void StartRemoteTimer();
+    virtual void UpdateScore(const Domain::MatchResult::Score& score);
+    virtual void StartPenaltyShot(const Domain::MatchResult::Score& score);
+    virtual void ClearPenaltyScore();
+    virtual void SetLocalTeamPenaltyGoal(int score);
+    virtual void SetRemoteTeamPenaltyGoal(int score);
+
+    bool IsTimerRunning() const { return _isTimerRunning; }
+    bool IsPenaltyShot() const { return _startPenaltyShot; }
+
+protected:
+    bool _startPenaltyShot = false;
+    bool _isTimerRunning = true;
+};
+
+/// The top panel of a match on this device, with the pause button.
+class LocalTopPanelPopupController : public TopPanelPopupController {
+public:
+    Engine::Ref<Engine::Button> _pauseBtn;
+    Quarnix::Core::Event<> OnPauseClicked;
+
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnReleaseResources() override;
+
+private:
+    Quarnix::Core::HandlerId _pauseHandler = 0;
+};
+
+} // namespace Zolt::UI::Game::PopUps

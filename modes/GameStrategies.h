@@ -1,0 +1,108 @@
+#pragma once
+
+#include "match/scene/GameSceneController.h"
+#include "match/scene/IGameStrategy.h"
+#include "modes/PenaltyGameCommands.h"
+#include "modes/SingleGameCommands.h"
+#include "modes/StandInCommands.h"
+
+namespace Zolt::UI::Game::Strategy {
+
+/// A strategy made of one command class per game state; `NoCommand` starts nothing.
+struct NoCommand {};
+
+template <class TInit, class TRedirect, class TTurn, class TPlay, class TWait, class TSpectate, class TResult,
+          class TPause>
+class CommandStrategy : public IGameStrategy {
+public:
+    StateToken Init(GameSceneController& c, const Quarnix::Core::Args& a) override {
+        return Run<TInit>(c, a);
+    }
+    StateToken Redirect(GameSceneController& c, const Quarnix::Core::Args& a) override {
+        return Run<TRedirect>(c, a);
+    }
+    StateToken Turn(GameSceneController& c, const Quarnix::Core::Args& a) override {
+        return Run<TTurn>(c, a);
+    }
+    StateToken Play(GameSceneController& c, const Quarnix::Core::Args& a) override {
+        return Run<TPlay>(c, a);
+    }
+    StateToken Wait(GameSceneController& c, const Quarnix::Core::Args& a) override {
+        return Run<TWait>(c, a);
+    }
+    StateToken Spectate(GameSceneController& c, const Quarnix::Core::Args& a) override {
+        return Run<TSpectate>(c, a);
+    }
+    StateToken Result(GameSceneController& c, const Quarnix::Core::Args& a) override {
+        return Run<TResult>(c, a);
+    }
+    StateToken Pause(GameSceneController& c, const Quarnix::Core::Args& a) override {
+        return Run<TPause>(c, a);
+    }
+
+private:
+    template <class T> static StateToken Run(GameSceneController& c, const Quarnix::Core::Args& a) {
+        if constexpr (std::is_same_v<T, NoCommand>) {
+            return nullptr;
+        } else {
+            return &c.StateMachine.Execute<T>(a)->AsyncToken;
+        }
+    }
+};
+
+namespace S = Commands::Single;
+namespace P = Commands::Penalty;
+namespace T2 = Commands::TwoPlayers;
+namespace TO = Commands::Tournament;
+namespace R = Commands::Remote;
+
+class SingleGameStrategy
+    : public CommandStrategy<S::SingleGameInitCommand, S::SingleGameRedirectCommand, S::SingleGameTurnCommand,
+                             S::SingleGamePlayCommand, S::SingleGameWaitCommand, S::SingleGameSpectateCommand,
+                             S::SingleGameResultCommand, S::SingleGamePauseCommand> {};
+
+class TwoPlayersGameStrategy
+    : public CommandStrategy<S::SingleGameInitCommand, S::SingleGameRedirectCommand, S::SingleGameTurnCommand,
+                             S::SingleGamePlayCommand, T2::TwoPlayersGameWaitCommand,
+                             T2::TwoPlayersGameSpectateCommand, T2::TwoPlayersGameResultCommand,
+                             S::SingleGamePauseCommand> {};
+
+class TournamentGameStrategy
+    : public CommandStrategy<TO::TournamentGameInitCommand, S::SingleGameRedirectCommand,
+                             S::SingleGameTurnCommand, S::SingleGamePlayCommand, S::SingleGameWaitCommand,
+                             S::SingleGameSpectateCommand, TO::TournamentGameResultCommand,
+                             TO::TournamentGamePauseCommand> {};
+
+class PenaltyGameStrategy : public CommandStrategy<P::PenaltyGameInitCommand, P::PenaltyGameRedirectCommand,
+                                                   S::SingleGameTurnCommand, S::SingleGamePlayCommand,
+                                                   S::SingleGameWaitCommand, S::SingleGameSpectateCommand,
+                                                   S::SingleGameResultCommand, S::SingleGamePauseCommand> {};
+
+class TwoPlayersPenaltyGameStrategy
+    : public CommandStrategy<P::PenaltyGameInitCommand, P::PenaltyGameRedirectCommand,
+                             S::SingleGameTurnCommand, S::SingleGamePlayCommand,
+                             T2::TwoPlayersGameWaitCommand, T2::TwoPlayersGameSpectateCommand,
+                             T2::TwoPlayersGameResultCommand, S::SingleGamePauseCommand> {};
+
+class TournamentPenaltyGameStrategy
+    : public CommandStrategy<P::PenaltyGameInitCommand, P::PenaltyGameRedirectCommand,
+                             S::SingleGameTurnCommand, S::SingleGamePlayCommand, S::SingleGameWaitCommand,
+                             S::SingleGameSpectateCommand, TO::TournamentGameResultCommand,
+                             TO::TournamentGamePauseCommand> {};
+
+class RemoteGameStrategy
+    : public CommandStrategy<R::RemoteGameInitCommand, R::RemoteGameRedirectCommand, R::RemoteGameTurnCommand,
+                             R::RemoteGamePlayCommand, R::RemoteGameWaitCommand, R::RemoteGameSpectateCommand,
+                             R::RemoteGameResultCommand, NoCommand> {};
+
+class RemotePenaltyGameStrategy
+    : public CommandStrategy<P::PenaltyGameInitCommand, P::PenaltyGameRedirectCommand,
+                             R::RemoteGameTurnCommand, R::RemoteGamePlayCommand, R::RemoteGameWaitCommand,
+                             R::RemoteGameSpectateCommand, R::RemoteGameResultCommand, NoCommand> {};
+
+class RemoteAIGameStrategy
+    : public CommandStrategy<R::RemoteAIInitCommand, S::SingleGameRedirectCommand, S::SingleGameTurnCommand,
+                             S::SingleGamePlayCommand, S::SingleGameWaitCommand, S::SingleGameSpectateCommand,
+                             R::RemoteGameResultCommand, NoCommand> {};
+
+} // namespace Zolt::UI::Game::Strategy

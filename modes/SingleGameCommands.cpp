@@ -1,0 +1,225 @@
+#include "modes/SingleGameCommands.h"
+
+#include "app/AppConfig.h"
+#include "app/GameConfig.h"
+#include "app/TextsConfig.h"
+#include "engine/Time.h"
+#include "match/GameTime.h"
+#include "match/MatchLog.h"
+#include "match/scene/AIPlayerComponent.h"
+#include "match/scene/GameNotificationPopupController.h"
+#include "match/scene/MatchTimerCommand.h"
+#include "match/scene/ResultPopupController.h"
+#include "match/scene/TopPanelPopupController.h"
+#include "modes/UpdateLeaderBoardsCommand.h"
+#include "ui/UIManager.h"
+
+#include <stdexcept>
+
+namespace Zolt::UI::Game::Strategy::Commands::Single {
+
+using Configs::GameConfig;
+using Quarnix::Core::Args;
+using Quarnix::UI::UIManager;
+
+namespace {
+
+/// The offline top panel, filled with both players and teams.
+void OpenTopPanel(GameSceneController& c) {
+    auto* panel = UIManager::OpenPopUp<PopUps::LocalTopPanelPopupController>();
+    if (!panel) return;
+    c.TopPanel = panel;
+    panel->InitData(c.Model->Player(), c.Model->Opponent(), c.Model->Duration, c.Model->PauseTimer);
+    if (auto* p = panel->_localPlayer.Get()) p->SetTeam(c.Model->LocalTeam.Team.Name);
+    if (auto* p = panel->_remotePlayer.Get()) p->SetTeam(c.Model->OponentTeam.Team.Name);
+    panel->UpdateScore(c.Model->Score);
+    Engine::Ref<GameSceneController> controller = &c;
+    panel->OnPauseClicked.Add([controller] {
+        if (GameSceneController* gc = controller.Get()) gc->OnPause();
+    });
+}
+
+} // namespace
+
+/// Shared by the offline init commands: the model, the top panel and the teams.
+void SetUpOfflineMatch(GameSceneController& c, const GameSceneController::InitArgs& init) {
+    c.Model = std::make_shared<GameModel>(init.LocalTeam, init.OpponentTeam, init.Duration);
+    OpenTopPanel(c);
+    if (GameView* view = c.View.Get())
+        if (auto* players = view->Players.Get()) players->Init(c.Model->LocalTeam, c.Model->OponentTeam);
+}
+
+void SingleGameInitCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    const auto* init = args.size() == 1 ? std::any_cast<GameSceneController::InitArgs>(&args[0]) : nullptr;
+    GameSceneController* c = Controller();
+    if (!init || !c) {
+        Quarnix::Core::MonoLog::LogError("SingleGameInitCommand needs the match's InitArgs");
+        FinishCommand(false);
+        return;
+    }
+    SetUpOfflineMatch(*c, *init);
+    MonoCommand::ExecuteOn<Game::Commands::MatchTimerCommand>(&c->GetGameObject());
+    FinishCommand(true);
+}
+
+void SingleGameRedirectCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    GameSceneController* c = Controller();
+    c->Model->RaoundWithOutGoal += 1;
+    if (args.size() == 1)
+        if (const auto* player = std::any_cast<std::shared_ptr<Domain::PlayerInfo>>(&args[0]);
+            player && *player)
+            c->Model->SetCurrentPlayer((*player)->Id, Domain::GameTime::GetCurrentSceneTime());
+    FinishCommand(true);
+}
+
+void SingleGameTurnCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    GameSceneController* c = Controller();
+    ScheduleUpdate(GameConfig::GetTovoTeamTurnTime(c->Model->LocalTeam.Team.Time), false);
+    if (GameView* view = View())
+        if (auto* players = view->Players.Get())
+            _moveHandler = players->OnMoveCompleted.Add([this](const Domain::MoveData&) {
+                if (IsRunning()) FinishCommand(true);
+            });
+    if (GameSceneController::Autoplay)
+        if (auto* autoPlayer = c->AutoPlayer.Get()) {
+            _autoShot = true;
+            _autoHandler = autoPlayer->OnMoveFinished.Add([this](const Domain::MoveData&) {
+                if (GameView* view = View())
+                    if (auto* players = view->Players.Get()) players->SetActivePlayerTurn(false);
+                if (IsRunning()) FinishCommand(true);
+            });
+            autoPlayer->StartShoot(GameConfig::GetTovoTeamPower(c->Model->LocalTeam.Team.Power));
+        }
+}
+
+void SingleGameTurnCommand::OnReleaseResources() {
+    if (GameView* view = View())
+        if (auto* players = view->Players.Get()) players->OnMoveCompleted.Remove(_moveHandler);
+    if (_autoShot)
+        if (GameSceneController* c = Controller())
+            if (auto* autoPlayer = c->AutoPlayer.Get()) {
+                autoPlayer->OnMoveFinished.Remove(_autoHandler);
+                autoPlayer->StopAIShoot();
+            }
+    GameState::OnReleaseResources();
+}
+
+void SingleGamePlayCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    if (GameView* view = View()) {
+        if (auto* gate = view->LocalGate.Get()) gate->AddGoalHappend([this] { GoalForLocal(); });
+        if (auto* gate = view->OponentGate.Get()) gate->AddGoalHappend([this] { GoalForRemote(); });
+    }
+    ScheduleUpdate(0.5f, true);
+}
+
+void SingleGamePlayCommand::GoalForLocal() {
+    if (GameView* view = View())
+        if (auto* gate = view->LocalGate.Get()) gate->RemoveAllEvents();
+    if (GameSceneController* c = Controller()) c->GoalForLocal();
+}
+
+void SingleGamePlayCommand::GoalForRemote() {
+    if (GameView* view = View())
+        if (auto* gate = view->OponentGate.Get()) gate->RemoveAllEvents();
+    if (GameSceneController* c = Controller()) c->GoalForRemote();
+}
+
+void SingleGamePlayCommand::OnScheduledUpdate() {
+    GameView* view = View();
+    PlayersController* players = view ? view->Players.Get() : nullptr;
+    if (!players || !players->IsGameMoved()) FinishCommand(true);
+}
+
+void SingleGamePlayCommand::RemoveGates() {
+    if (GameView* view = View()) {
+        if (auto* gate = view->LocalGate.Get()) gate->RemoveAllEvents();
+        if (auto* gate = view->OponentGate.Get()) gate->RemoveAllEvents();
+    }
+}
+
+void SingleGamePlayCommand::OnReleaseResources() {
+    RemoveGates();
+    GameState::OnReleaseResources();
+}
+
+void SingleGameWaitCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    GameSceneController* c = Controller();
+    if (GameView* view = View())
+        if (auto* players = view->Players.Get()) players->SetActivePlayerTurn(false);
+    auto* ai = c->AIPlayerComponent.Get();
+    c->Model->NextPlayerTurn = c->Model->Player()->Info;
+    if (!ai) return;
+    _moveHandler = ai->OnMoveFinished.Add([this](const Domain::MoveData&) {
+        if (GameSceneController* gc = Controller())
+            if (auto* a = gc->AIPlayerComponent.Get()) a->OnMoveFinished.Remove(_moveHandler);
+        _moveHandler = 0;
+        if (IsRunning()) FinishCommand(false);
+    });
+    ai->StartShoot(GameConfig::GetTovoTeamPower(c->Model->OponentTeam.Team.Power));
+}
+
+void SingleGameWaitCommand::OnReleaseResources() {
+    if (_moveHandler)
+        if (GameSceneController* c = Controller())
+            if (auto* ai = c->AIPlayerComponent.Get()) ai->OnMoveFinished.Remove(_moveHandler);
+    GameState::OnReleaseResources();
+}
+
+void SingleGameResultCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    GameSceneController* c = Controller();
+    const auto& score = c->Model->Score;
+    bool win = score.FirstTeamWin();
+    const auto& texts = AppConfig::Texts()->GameScene;
+    using Result = PopUps::ResultPopupController;
+    _resultPopup = UIManager::OpenPopUp<Result>({Result::OpenArgs(
+        win ? Result::ResultType::Win : Result::ResultType::Lose, win ? texts.Win : texts.Lose)});
+    MonoCommand::Execute<Net::Commands::UpdateLeaderBoardsCommand>({score.GoalsDifference(), win ? 1 : -1});
+    Result* popup = _resultPopup.Get();
+    if (!popup) return;
+    popup->SetScoreText(std::to_string(score.FirstTeam) + " : " + std::to_string(score.SecondTeam));
+    popup->SetActiveStartButton(false);
+    _backHandler = popup->OnBackClick.Add([this] {
+        if (auto* p = _resultPopup.Get()) p->OnBackClick.Remove(_backHandler);
+        _backHandler = 0;
+        if (GameSceneController* gc = Controller()) gc->ShowMenuScene();
+    });
+}
+
+void SingleGameResultCommand::OnReleaseResources() {
+    if (auto* p = _resultPopup.Get(); p && _backHandler) p->OnBackClick.Remove(_backHandler);
+    GameState::OnReleaseResources();
+}
+
+void SingleGamePauseCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    Engine::Time::SetTimeScale(0);
+    _pausePanel = UIManager::OpenPopUp<PopUps::GamePausePopupController>();
+    auto* panel = _pausePanel.Get();
+    if (!panel) return;
+    _backHandler = panel->OnBackClick.Add([this] {
+        if (auto* p = _pausePanel.Get()) p->OnBackClick.Remove(_backHandler);
+        _backHandler = 0;
+        if (GameSceneController* c = Controller()) c->ShowMenuScene();
+    });
+    _continueHandler = panel->OnContinueClick.Add([this] {
+        if (auto* p = _pausePanel.Get()) p->OnContinueClick.Remove(_continueHandler);
+        _continueHandler = 0;
+        if (GameSceneController* c = Controller()) c->OnUnPause();
+    });
+}
+
+void SingleGamePauseCommand::OnReleaseResources() {
+    if (auto* p = _pausePanel.Get()) {
+        if (_backHandler) p->OnBackClick.Remove(_backHandler);
+        if (_continueHandler) p->OnContinueClick.Remove(_continueHandler);
+    }
+    GameState::OnReleaseResources();
+}
+
+} // namespace Zolt::UI::Game::Strategy::Commands::Single

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/Event.h"
+#include "engine/Ref.h"
+#include "match/scene/GameState.h"
+
+#include <vector>
+
+namespace Zolt::UI::Game::PopUps {
+class ResultPopupController;
+class GamePausePopupController;
+} // namespace Zolt::UI::Game::PopUps
+
+/// The commands of a match against the computer; most other modes reuse them.
+namespace Zolt::UI::Game::Strategy::Commands::Single {
+
+/// Makes the match model, opens the top panel, lays the teams out and starts the clock.
+class SingleGameInitCommand : public GameState {
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+};
+
+/// Counts the change of turn and gives the turn to the player named.
+class SingleGameRedirectCommand : public GameState {
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+};
+
+/// The user's turn: ends with the flick or when the turn time is up.
+class SingleGameTurnCommand : public GameState {
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnScheduledUpdate() override { FinishCommand(true); }
+    void OnReleaseResources() override;
+
+private:
+    Quarnix::Core::HandlerId _moveHandler = 0;
+    Quarnix::Core::HandlerId _autoHandler = 0;
+    bool _autoShot = false;
+};
+
+/// Watches a move: goals go to the scene's rule; ends once nothing moves.
+class SingleGamePlayCommand : public GameState {
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnScheduledUpdate() override;
+    void OnReleaseResources() override;
+
+private:
+    void GoalForLocal();
+    void GoalForRemote();
+    void RemoveGates();
+};
+
+/// Watches the other side's move (the same as the user's).
+class SingleGameSpectateCommand : public SingleGamePlayCommand {};
+
+/// The computer's turn: it shoots after a pause; the command then fails so that its move is watched.
+class SingleGameWaitCommand : public GameState {
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnReleaseResources() override;
+
+private:
+    Quarnix::Core::HandlerId _moveHandler = 0;
+};
+
+/// Shows the result pop-up and records the totals; leaving the scene ends it.
+class SingleGameResultCommand : public GameState {
+public:
+    PopUps::ResultPopupController* ResultPopup() const { return _resultPopup.Get(); }
+
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnReleaseResources() override;
+
+private:
+    Engine::Ref<PopUps::ResultPopupController> _resultPopup;
+    Quarnix::Core::HandlerId _backHandler = 0;
+};
+
+/// Freezes the game and shows the pause pop-up.
+class SingleGamePauseCommand : public GameState {
+public:
+    PopUps::GamePausePopupController* PausePanel() const { return _pausePanel.Get(); }
+
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnReleaseResources() override;
+
+private:
+    Engine::Ref<PopUps::GamePausePopupController> _pausePanel;
+    Quarnix::Core::HandlerId _backHandler = 0;
+    Quarnix::Core::HandlerId _continueHandler = 0;
+};
+
+} // namespace Zolt::UI::Game::Strategy::Commands::Single

@@ -1,0 +1,247 @@
+#include "MatchSceneFixture.h"
+
+#include "match/scene/AIPlayerComponent.h"
+#include "match/scene/MatchTimerCommand.h"
+#include "match/scene/ResultPopupController.h"
+#include "modes/GameStrategies.h"
+#include "modes/UpdateLeaderBoardsCommand.h"
+
+namespace {
+
+using namespace ZoltTest;
+using namespace Zolt::UI::Game;
+using namespace Zolt::UI::Game::State;
+using Engine::Vector3;
+
+TEST_F(MatchSceneTest, TheFirstFlickIntoAGoalIsAFoulAndTheSecondMoveCanScore) {
+    Start();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
+    EXPECT_EQ(Model().RaoundWithOutGoal, 1);
+    FlickBallInto({14, -3, 0}, {1, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return Controller()->Stats.Fouls == 1; }, 3));
+    EXPECT_TRUE(StepUntil([&] { return NotificationText() == "FOUL"; }, 0.5f));
+    EXPECT_EQ(Model().Score.FirstTeam, 0);
+    EXPECT_EQ(Model().Score.SecondTeam, 0);
+    // Back to the kick-off layout, and the other side plays.
+    ASSERT_TRUE(StepUntilIn<GameWaitState>(8));
+    EXPECT_TRUE(Model().Opponent()->IsTurn);
+    EXPECT_NEAR(Ball().GetTransform().Position().x, 0, 0.2f);
+    // The computer's kick-off move, then the user's move is not a kick-off any more.
+    Steps(2); // the wait command starts on the frame after the wait state
+    Controller()->AIPlayerComponent->myTeam.clear(); // the computer passes: its wait ends only by its shot
+    Controller()->AIPlayerComponent->OnMoveFinished.Invoke(Zolt::Domain::MoveData::zero);
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(4));
+    EXPECT_EQ(Model().RaoundWithOutGoal, 2);
+    FlickBallInto({14, -3, 0}, {1, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return Model().Score.FirstTeam == 1; }, 3));
+    EXPECT_TRUE(StepUntil([&] { return NotificationText() == "GOAL"; }, 0.5f));
+    EXPECT_EQ(Controller()->Stats.Fouls, 1);
+    // The side that conceded kicks off.
+    ASSERT_TRUE(StepUntilIn<GameWaitState>(8));
+    EXPECT_TRUE(Model().Opponent()->IsTurn);
+    EXPECT_EQ(Model().RaoundWithOutGoal, 1);
+}
+
+TEST_F(MatchSceneTest, AnOwnGoalCountsForTheOtherSideWhoThenConcedesTheKickOff) {
+    Start();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
+    Model().RaoundWithOutGoal = 2; // not a kick-off move
+    FlickBallInto({-14, -3, 0}, {-1, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return Model().Score.SecondTeam == 1; }, 3));
+    EXPECT_EQ(Model().Score.FirstTeam, 0);
+    // The user conceded and kicks off.
+    ASSERT_TRUE(StepUntilIn<GamePlayState>(0.1f) || StepUntilIn<GameRedirectState>(8));
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(8));
+    EXPECT_TRUE(Model().Player()->IsTurn);
+}
+
+TEST_F(MatchSceneTest, GoalRuleByKickOffCounter) {
+    struct Case {
+        int roundWithoutGoal;
+        bool local;
+        int first, second, fouls;
+    } cases[] = {{1, true, 0, 0, 1},
+                 {2, true, 1, 0, 0},
+                 {1, false, 0, 0, 1},
+                 {5, false, 0, 1, 0},
+                 {2147483647, true, 1, 0, 0}};
+    Start();
+    for (const Case& c : cases) {
+        Model().Score = {0, 0, true};
+        Controller()->Stats = {};
+        Model().RaoundWithOutGoal = c.roundWithoutGoal;
+        if (c.local)
+            Controller()->GoalForLocal();
+        else
+            Controller()->GoalForRemote();
+        EXPECT_EQ(Model().Score.FirstTeam, c.first) << c.roundWithoutGoal;
+        EXPECT_EQ(Model().Score.SecondTeam, c.second) << c.roundWithoutGoal;
+        EXPECT_EQ(Controller()->Stats.Fouls, c.fouls) << c.roundWithoutGoal;
+        EXPECT_EQ(Model().RaoundWithOutGoal, 0);
+        Controller()->TakeGoalForLocal();
+        Controller()->TakeGoalForRemote();
+    }
+}
+
+TEST_F(MatchSceneTest, ATurnWithoutAFlickEndsAfterTheTurnTimeThenThePlayEndsWhenStill) {
+    Start();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
+    float start = Zolt::Domain::GameTime::GetCurrentSceneTime();
+    ASSERT_TRUE(StepUntilIn<GamePlayState>(20));
+    EXPECT_NEAR(Zolt::Domain::GameTime::GetCurrentSceneTime() - start, 15, 0.1f); // team time 5
+    ASSERT_TRUE(StepUntilIn<GameWaitState>(2));
+}
+
+TEST_F(MatchSceneTest, TheClockEndsTheMatchMidMove) {
+    Start(Zolt::Enums::GameType::Single, 1);
+    auto* timer = Engine::FindObjectOfType<Commands::MatchTimerCommand>();
+    ASSERT_NE(timer, nullptr);
+    Controller()->AIPlayerComponent->shootPower = 0; // keep the computer's shots harmless
+    ASSERT_TRUE(StepUntil([&] { return timer->TimeLeft() > 59.9f && timer->TimeLeft() < 60; }, 1));
+    EXPECT_EQ(Panel()._matchTimer->_timer->GetText(), "00:59");
+    ASSERT_TRUE(StepUntil([&] { return timer->TimeLeft() < 0.6f; }, 61));
+
+    EXPECT_EQ(Panel()._matchTimer->_timer->GetText(), "00:00");
+    // A fast ball when the time runs out.
+    Place(Ball(), {0, 5, 0});
+    Ball().GetBody()->SetVelocity({0, -6, 0});
+    ASSERT_TRUE(StepUntilIn<GameResultState>(1));
+    EXPECT_NEAR(Zolt::Domain::GameTime::GetCurrentSceneTime(), 60, 0.2f);
+    Steps(1);
+    EXPECT_LT(std::abs(Ball().GetBody()->Velocity().y), 0.01f);
+    EXPECT_FALSE(Local(0).CanShoot());
+    EXPECT_EQ(Panel()._matchTimer->_timer->GetText(), "00:00");
+}
+
+TEST_F(MatchSceneTest, PausingStopsTheClockAndTheTurn) {
+    Start();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
+    Steps(50);
+    auto* timer = Engine::FindObjectOfType<Commands::MatchTimerCommand>();
+    float left = timer->TimeLeft();
+    float turn = Model().Player()->TimeLeftPercents();
+    auto* panel = dynamic_cast<PopUps::LocalTopPanelPopupController*>(Controller()->TopPanel.Get());
+    ASSERT_NE(panel, nullptr);
+    panel->_pauseBtn->OnClick.Invoke();
+    Steps(2); // the pause command starts on the next frame
+    left = timer->TimeLeft();
+    turn = Model().Player()->TimeLeftPercents();
+    Steps(3000); // a minute
+    EXPECT_FLOAT_EQ(timer->TimeLeft(), left);
+    EXPECT_FLOAT_EQ(Model().Player()->TimeLeftPercents(), turn);
+    EXPECT_TRUE(In<GameTurnState>());
+    auto* pause = Engine::FindObjectOfType<PopUps::GamePausePopupController>();
+    ASSERT_NE(pause, nullptr);
+    pause->_continueBtn->OnClick.Invoke();
+    Steps(2);
+    EXPECT_EQ(Engine::Time::TimeScale(), 1);
+    EXPECT_LT(timer->TimeLeft(), left);
+    EXPECT_TRUE(In<GameTurnState>());
+}
+
+TEST_F(MatchSceneTest, ADrawGoesThroughDrawAndPenaltyKicksToTheShootOutWithTheSameScore) {
+    Start();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
+    Model().Score = {2, 2, true};
+    Controller()->StateMachine.ApplyState<GameResultState>();
+    ASSERT_TRUE(StepUntil([&] { return NotificationText() == "DRAW"; }, 1));
+    ASSERT_TRUE(StepUntil([&] { return NotificationText() == "PENALTY KICKS"; }, 3));
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(4));
+    EXPECT_NE(dynamic_cast<Strategy::PenaltyGameStrategy*>(Controller()->Strategy.get()), nullptr);
+    EXPECT_TRUE(Controller()->Stats.Shootout);
+    EXPECT_EQ(Model().Score.FirstTeam, 2);
+    EXPECT_EQ(Model().Score.SecondTeam, 2);
+    EXPECT_EQ(Model().PenaltyRound, 1);
+    EXPECT_TRUE(Panel().IsPenaltyShot());
+    EXPECT_EQ(Panel()._localPenaltyPlayer->LastScore(), 2);
+    EXPECT_FALSE(Panel().IsTimerRunning());
+}
+
+TEST_F(MatchSceneTest, ShootOutEndRule) {
+    struct Case {
+        int roundBefore; // kicks started before the redirect
+        int first, second;
+        bool ends;
+    } cases[] = {{9, 3, 2, false}, {10, 4, 3, true}, {10, 4, 4, false}, {11, 5, 4, false}, {12, 6, 5, true}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Start(Zolt::Enums::GameType::Penalty);
+        ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
+        Model().PenaltyRound = c.roundBefore;
+        Model().Score = {c.first, c.second, true};
+        Controller()->StateMachine.ApplyState<GameRedirectState>();
+        Steps(3);
+        EXPECT_EQ(In<GameResultState>(), c.ends) << "kick " << c.roundBefore + 1;
+        EXPECT_EQ(Model().PenaltyRound, c.roundBefore + 1);
+    }
+}
+
+TEST_F(MatchSceneTest, ShootOutFromTheMenuStartsAtNilWithoutAClockAndTheUserKicksFirst) {
+    Start(Zolt::Enums::GameType::Penalty);
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
+    EXPECT_EQ(Model().Score.FirstTeam, 0);
+    EXPECT_EQ(Model().PenaltyRound, 1);
+    EXPECT_EQ(Model().RaoundWithOutGoal, 2147483647);
+    EXPECT_EQ(Engine::FindObjectOfType<Commands::MatchTimerCommand>(), nullptr);
+    EXPECT_TRUE(Model().Player()->IsTurn);
+    EXPECT_FALSE(Controller()->View->OponentGate->GetGameObject().ActiveInHierarchy());
+    // A kick into the goal counts for the local team, and is no foul.
+    auto* kicker = Players().LocalPenaltyPlayer();
+    ASSERT_NE(kicker, nullptr);
+    Steps(30);
+    FlickDriver::Flick(*kicker, {1, 0.25f, 0}, 3);
+    StepUntil([&] { return Controller()->Stats.Goals > 0 || In<GameWaitState>(); }, 8);
+    EXPECT_EQ(Controller()->Stats.Fouls, 0);
+    ASSERT_TRUE(StepUntilIn<GameWaitState>(10));
+    EXPECT_EQ(Model().PenaltyRound, 2);
+    EXPECT_EQ(Panel()._localPenaltyPlayer->_targets[0]->TargetType() != Zolt::Enums::TargetType::Empty, true);
+}
+
+TEST_F(MatchSceneTest, AWinOfThreeToOneShowsTheWinAndReportsTheDifferences) {
+    Start();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
+    int finished = 0;
+    GameSceneController::MatchFinished = [&](GameSceneController&) { ++finished; };
+    Model().Score = {3, 1, true};
+    Controller()->StateMachine.ApplyState<GameResultState>();
+    Steps(5);
+    EXPECT_EQ(finished, 1);
+    auto* board = Engine::FindObjectOfType<Zolt::Net::Commands::UpdateLeaderBoardsCommand>(true);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(std::any_cast<int>(board->GetArgs().at(0)), 2);
+    EXPECT_EQ(std::any_cast<int>(board->GetArgs().at(1)), 1);
+    auto* result = Engine::FindObjectOfType<PopUps::ResultPopupController>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->_youWinText->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(result->_youWinText->GetText(), "YOU WIN");
+    EXPECT_TRUE(result->_confetti->ActiveInHierarchy());
+    EXPECT_FALSE(result->_start->GetGameObject().ActiveInHierarchy());
+    // Back goes to the menu.
+    result->_back->OnClick.Invoke();
+    ASSERT_TRUE(StepUntil(
+        [] { return Engine::FindObjectOfType<Zolt::UI::Menu::MenuSceneController>() != nullptr; }, 1));
+}
+
+TEST_F(MatchSceneTest, ALostMatchShowsNoConfetti) {
+    Start();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
+    Model().Score = {0, 1, true};
+    Controller()->StateMachine.ApplyState<GameResultState>();
+    Steps(5);
+    auto* result = Engine::FindObjectOfType<PopUps::ResultPopupController>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->_youLoseText->GetText(), "LOSE");
+    EXPECT_FALSE(result->_confetti->ActiveInHierarchy());
+}
+
+TEST_F(MatchSceneTest, TheBackKeyDoesNothingAndTheCameraFitsTheScreen) {
+    Start();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
+    Controller()->OnBackClick();
+    Steps(2);
+    EXPECT_TRUE(In<GameTurnState>());
+    EXPECT_NEAR(PitchLayout::PerfectCameraOrthographicSize(16.0f / 9.0f), 11.3f, 0.05f);
+}
+
+} // namespace

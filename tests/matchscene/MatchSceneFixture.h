@@ -1,0 +1,112 @@
+#pragma once
+
+#include "support/TestWorld.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "match/FlickDriver.h"
+#include "match/GameTime.h"
+#include "match/PitchLayout.h"
+#include "match/scene/GameNotificationPopupController.h"
+#include "match/scene/GameRandom.h"
+#include "match/scene/GameScene.h"
+#include "match/scene/GameSceneController.h"
+#include "match/scene/GameStates.h"
+#include "match/scene/TopPanelPopupController.h"
+#include "modes/GameStrategyFactory.h"
+#include "screens/MenuSceneController.h"
+#include "screens/ScreenScenes.h"
+#include "ui/FrameworkTemplates.h"
+#include "ui/UIManager.h"
+
+#include <functional>
+
+namespace ZoltTest {
+
+namespace G = Zolt::UI::Game;
+
+/// The match scene loaded with default teams on the regular pitch, stepped in 0.02 s frames.
+class MatchSceneTest : public TestWorld {
+protected:
+    static constexpr float Dt = 0.02f;
+
+    void SetUp() override {
+        TestWorld::SetUp();
+        Engine::PhysicsSystem::Install(*world);
+        Quarnix::UI::UIManager::Reset();
+        Zolt::UI::UIProjectController::InitializeHook = nullptr;
+        Quarnix::UI::RegisterFrameworkTemplates();
+        Zolt::UI::RegisterScreens();
+        G::RegisterGameScene();
+        G::Strategy::GameStrategyFactory::Register();
+        G::GameRandom::Seed(11);
+        G::GameSceneController::Autoplay = false;
+        G::GameSceneController::MatchFinished = nullptr;
+    }
+    void TearDown() override {
+        Engine::Time::SetTimeScale(1);
+        G::GameSceneController::Autoplay = false;
+        G::GameSceneController::MatchFinished = nullptr;
+        Quarnix::UI::UIManager::Reset();
+        TestWorld::TearDown();
+    }
+
+    void Start(Zolt::Enums::GameType type = Zolt::Enums::GameType::Single, int minutes = 3) {
+        auto args = G::DefaultInitArgs(type);
+        args.Duration = Zolt::Domain::Duration(minutes);
+        args.PhisicsType = Zolt::Enums::PhysicsType::Regular;
+        Quarnix::UI::UIManager::Load<G::GameSceneController>({args});
+        ASSERT_TRUE(StepUntil([&] { return Controller() && Controller()->Model; }, 2));
+        Steps(2);
+    }
+    void Steps(int n) { Step(n, Dt); }
+    /// Steps until `done` holds, at most `seconds` of game time; whether it held.
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / Dt); ++i) {
+            if (done()) return true;
+            Step(1, Dt);
+        }
+        return done();
+    }
+    template <class S> bool In() {
+        auto* c = Controller();
+        return c && dynamic_cast<S*>(c->StateMachine.State()) != nullptr;
+    }
+    template <class S> bool StepUntilIn(float seconds) {
+        return StepUntil([&] { return In<S>(); }, seconds);
+    }
+
+    G::GameSceneController* Controller() { return Engine::FindObjectOfType<G::GameSceneController>(); }
+    G::GameModel& Model() { return *Controller()->Model; }
+    G::PlayersController& Players() { return *Controller()->View->Players; }
+    G::Components::PlayerComponent& Local(int i) { return *Players()._localPlayers[static_cast<size_t>(i)]; }
+    G::Components::BallComponent& Ball() { return *Players().Ball(); }
+    G::PopUps::TopPanelPopupController& Panel() { return *Controller()->TopPanel; }
+    G::PopUps::GameNotificationPopupController* Notification() {
+        return Engine::FindObjectOfType<G::PopUps::GameNotificationPopupController>();
+    }
+    /// The word on the open notification, or "".
+    std::string NotificationText() {
+        auto* n = Notification();
+        return n && n->Shown() ? n->Shown()->GetText() : "";
+    }
+
+    static void Place(G::Components::GameComponent& piece, Engine::Vector3 at) {
+        piece.GetTransform().SetPosition({at.x, at.y, G::PitchLayout::PieceZ});
+        if (auto* body = piece.GetBody()) body->SetVelocity({});
+    }
+    /// Lines the local disc 0 up behind the ball at `ball` and flicks it along `direction`.
+    void FlickBallInto(Engine::Vector3 ball, Engine::Vector3 direction, float drag = 2.5f) {
+        Steps(2); // the turn command starts on the frame after the turn state
+        G::FlickDriver::FinishGlides(*Controller()->View);
+        Place(Ball(), ball);
+        Place(Local(0), {ball.x - 2.2f * direction.x, ball.y - 2.2f * direction.y, 0});
+        Steps(1);
+        G::FlickDriver::Flick(Local(0), direction, drag);
+    }
+};
+
+} // namespace ZoltTest

@@ -1,0 +1,57 @@
+#include "modes/GameStrategies.h"
+#include "modes/GameStrategyFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+namespace {
+
+using namespace Zolt::UI::Game::Strategy;
+using Zolt::Enums::GameType;
+
+template <class T> bool Is(const std::unique_ptr<IGameStrategy>& s) {
+    return s && typeid(*s) == typeid(T);
+}
+
+TEST(GameStrategyFactory, OneStrategyPerModeAndSinglePlayerForUnknownTypes) {
+    EXPECT_TRUE(Is<SingleGameStrategy>(GameStrategyFactory::GetGameStrategy(GameType::Single)));
+    EXPECT_TRUE(Is<TwoPlayersGameStrategy>(GameStrategyFactory::GetGameStrategy(GameType::TwoPlayers)));
+    EXPECT_TRUE(Is<TournamentGameStrategy>(GameStrategyFactory::GetGameStrategy(GameType::Tournament)));
+    EXPECT_TRUE(Is<RemoteGameStrategy>(GameStrategyFactory::GetGameStrategy(GameType::Remote)));
+    EXPECT_TRUE(Is<RemoteAIGameStrategy>(GameStrategyFactory::GetGameStrategy(GameType::RemoteAI)));
+    EXPECT_TRUE(Is<PenaltyGameStrategy>(GameStrategyFactory::GetGameStrategy(GameType::Penalty)));
+    for (int unknown : {0, 3, 5, 6, 7, 64})
+        EXPECT_TRUE(
+            Is<SingleGameStrategy>(GameStrategyFactory::GetGameStrategy(static_cast<GameType>(unknown))))
+            << unknown;
+}
+
+TEST(GameStrategyFactory, ShootOutStrategyForTheModeThatEndedLevel) {
+    auto penaltyOf = [](IGameStrategy* s) { return GameStrategyFactory::GetPenaltyStrategy(s); };
+    SingleGameStrategy single;
+    RemoteGameStrategy remote;
+    RemoteAIGameStrategy fallback;
+    TournamentGameStrategy tournament;
+    TwoPlayersGameStrategy two;
+    PenaltyGameStrategy penalty;
+    EXPECT_TRUE(Is<PenaltyGameStrategy>(penaltyOf(nullptr)));
+    EXPECT_TRUE(Is<PenaltyGameStrategy>(penaltyOf(&single)));
+    EXPECT_TRUE(Is<RemotePenaltyGameStrategy>(penaltyOf(&remote)));
+    EXPECT_TRUE(Is<PenaltyGameStrategy>(penaltyOf(&fallback)));
+    EXPECT_TRUE(Is<TournamentPenaltyGameStrategy>(penaltyOf(&tournament)));
+    EXPECT_TRUE(Is<TwoPlayersPenaltyGameStrategy>(penaltyOf(&two)));
+    EXPECT_TRUE(Is<PenaltyGameStrategy>(penaltyOf(&penalty)));
+}
+
+TEST(GameStrategyFactory, OnlineModesHaveNoPause) {
+    RemoteGameStrategy remote;
+    RemoteAIGameStrategy fallback;
+    RemotePenaltyGameStrategy remotePenalty;
+    // Pause starts nothing for them; the controller is never touched.
+    Zolt::UI::Game::GameSceneController controller;
+    for (IGameStrategy* s : std::initializer_list<IGameStrategy*>{&remote, &fallback, &remotePenalty})
+        EXPECT_EQ(s->Pause(controller, {}), nullptr);
+}
+
+} // namespace
