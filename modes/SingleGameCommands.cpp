@@ -91,7 +91,9 @@ void SingleGameTurnCommand::OnStart(const Args& args) {
                     if (auto* players = view->Players.Get()) players->SetActivePlayerTurn(false);
                 if (IsRunning()) FinishCommand(true);
             });
-            autoPlayer->StartShoot(GameConfig::GetTovoTeamPower(c->Model->LocalTeam.Team.Power));
+            float kickOff =
+                c->Model->RaoundWithOutGoal == 1 ? Components::AIPlayerComponent::KickOffShotFactor : 1;
+            autoPlayer->StartShoot(GameConfig::GetTovoTeamPower(c->Model->LocalTeam.Team.Power) * kickOff);
         }
 }
 
@@ -160,7 +162,8 @@ void SingleGameWaitCommand::OnStart(const Args& args) {
         _moveHandler = 0;
         if (IsRunning()) FinishCommand(false);
     });
-    ai->StartShoot(GameConfig::GetTovoTeamPower(c->Model->OponentTeam.Team.Power));
+    float kickOff = c->Model->RaoundWithOutGoal == 1 ? Components::AIPlayerComponent::KickOffShotFactor : 1;
+    ai->StartShoot(GameConfig::GetTovoTeamPower(c->Model->OponentTeam.Team.Power) * kickOff);
 }
 
 void SingleGameWaitCommand::OnReleaseResources() {

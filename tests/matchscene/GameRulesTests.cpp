@@ -245,3 +245,30 @@ TEST_F(MatchSceneTest, TheBackKeyDoesNothingAndTheCameraFitsTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace ZoltTest;
+using namespace Zolt::UI::Game;
+
+TEST_F(MatchSceneTest, TheComputerPlaysAKickOffShortAndOtherMovesAtFullStrength) {
+    const std::pair<int, float> cases[] = {
+        {1, Components::AIPlayerComponent::ShotStrength(Components::AIPlayerComponent::KickOffShotFactor)},
+        {2, 32.8f}};
+    for (auto& [round, strength] : cases) {
+        TearDown();
+        SetUp();
+        Start();
+        ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
+        float force = -1;
+        Controller()->AIPlayerComponent->OnMoveFinished.Add(
+            [&](const Zolt::Domain::MoveData& m) { force = m.Force.Magnitude(); });
+        Model().RaoundWithOutGoal = round;
+        Model().SetCurrentPlayer("2", Zolt::Domain::GameTime::GetCurrentSceneTime());
+        Controller()->StateMachine.ApplyState<State::GameWaitState>();
+        ASSERT_TRUE(StepUntil([&] { return force >= 0; }, 6));
+        EXPECT_NEAR(force, strength, 1e-3f) << round;
+    }
+}
+
+} // namespace
