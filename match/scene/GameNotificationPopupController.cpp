@@ -2,8 +2,8 @@
 
 #include "app/AppConfig.h"
 #include "app/GameConfig.h"
-#include "app/SoundManager.h"
 #include "app/TextsConfig.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -69,19 +69,13 @@ void GamePausePopupController::OnInitialize() {
 
 void GamePausePopupController::OnStart(const Quarnix::Core::Args& args) {
     UIPopUpController::OnStart(args);
-    auto click = [] {
-        Services::SoundManager::Instance()->Play(Services::SoundChannel::UI,
-                                                 Services::SoundEffect::ClickAnywhere);
-    };
     if (auto* b = _continueBtn.Get())
-        _continueHandler = b->OnClick.AddListener([this, click] {
-            click();
+        _continueHandler = b->OnClick.AddListener([this] {
             OnContinueClick.Invoke();
             Close();
         });
     if (auto* b = _backBtn.Get())
-        _backHandler = b->OnClick.AddListener([this, click] {
-            click();
+        _backHandler = b->OnClick.AddListener([this] {
             OnBackClick.Invoke();
             Close();
         });

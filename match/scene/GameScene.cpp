@@ -62,19 +62,19 @@ Components::PlayerUIComponent* PlayerBlock(GameObject* canvas, const std::string
     auto x = [&](float fromCentre) { return 640 + side * fromCentre; };
     GameObject* block = Look::Place(canvas, name, {x(330), 676}, {520, 88});
     auto* ui = block->AddComponent<Components::PlayerUIComponent>();
-    GameObject* ring = Look::Place(canvas, name + "EmblemRing", {x(545), 680}, {76, 76});
+    GameObject* ring = Look::Place(canvas, name + "EmblemRing", {x(505), 680}, {76, 76});
     Look::Shape(ring, Color{1, 1, 1, 0.95f}, 38)->RaycastTarget = false;
-    GameObject* emblem = Look::Place(canvas, name + "Emblem", {x(545), 680}, {64, 64});
+    GameObject* emblem = Look::Place(canvas, name + "Emblem", {x(505), 680}, {64, 64});
     auto* img = emblem->AddComponent<Image>();
     img->PreserveAspect = true;
     img->RaycastTarget = false;
     ui->_emblem = img;
     ui->_userName = Look::Label(canvas, name + "Name", "", Look::BodySize, true, Theme::TextLight,
-                                {x(380), 694}, {200, 30});
+                                {x(355), 694}, {190, 30});
     ui->_userName->Alignment = right ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight;
     ui->_goalCounter =
         Look::Label(canvas, name + "Goals", "0", 54, true, Theme::TextLight, {x(140), 680}, {90, 70});
-    ui->_turnTimer = TurnBar(canvas, name + "TurnBar", {x(380), 662}, {220, 10});
+    ui->_turnTimer = TurnBar(canvas, name + "TurnBar", {x(355), 662}, {200, 10});
     return ui;
 }
 

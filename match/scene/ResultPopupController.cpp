@@ -1,8 +1,8 @@
 #include "match/scene/ResultPopupController.h"
 
 #include "app/AppConfig.h"
-#include "app/SoundManager.h"
 #include "app/TextsConfig.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/render/RectTransform.h"
 
@@ -44,20 +44,8 @@ void ResultPopupController::OnStart(const Quarnix::Core::Args& args) {
         if (auto* t = _tournamentText.Get()) t->SetText(texts.Tournament);
         break;
     }
-    auto click = [] {
-        Services::SoundManager::Instance()->Play(Services::SoundChannel::UI,
-                                                 Services::SoundEffect::ClickAnywhere);
-    };
-    if (auto* b = _start.Get())
-        _startHandler = b->OnClick.AddListener([this, click] {
-            click();
-            OnStartClick.Invoke();
-        });
-    if (auto* b = _back.Get())
-        _backHandler = b->OnClick.AddListener([this, click] {
-            click();
-            OnBackClick.Invoke();
-        });
+    if (auto* b = _start.Get()) _startHandler = b->OnClick.AddListener([this] { OnStartClick.Invoke(); });
+    if (auto* b = _back.Get()) _backHandler = b->OnClick.AddListener([this] { OnBackClick.Invoke(); });
 }
 
 void ResultPopupController::Update() {

@@ -1,7 +1,5 @@
 #include "match/scene/TopPanelPopupController.h"
 
-#include "app/SoundManager.h"
-
 #include <string>
 
 namespace Zolt::UI::Game::PopUps {
@@ -71,11 +69,7 @@ void TopPanelPopupController::SetRemoteTeamPenaltyGoal(int score) {
 void LocalTopPanelPopupController::OnStart(const Quarnix::Core::Args& args) {
     TopPanelPopupController::OnStart(args);
     if (auto* b = _pauseBtn.Get())
-        _pauseHandler = b->OnClick.AddListener([this] {
-            Services::SoundManager::Instance()->Play(Services::SoundChannel::UI,
-                                                     Services::SoundEffect::ClickAnywhere);
-            OnPauseClicked.Invoke();
-        });
+        _pauseHandler = b->OnClick.AddListener([this] { OnPauseClicked.Invoke(); });
 }
 
 void LocalTopPanelPopupController::OnReleaseResources() {

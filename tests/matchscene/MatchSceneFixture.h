@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/RenderTest.h"
 #include "support/TestWorld.h"
 
 #include "engine/GameObject.h"
@@ -29,13 +30,16 @@ namespace ZoltTest {
 namespace G = Zolt::UI::Game;
 
 /// The match scene loaded with default teams on the regular pitch, stepped in 0.02 s frames.
-class MatchSceneTest : public TestWorld {
+template <class Base> class MatchSceneTestOn : public Base {
 protected:
+    using Base::Step;
+    using Base::world;
+
     static constexpr float Dt = 0.02f;
 
     void SetUp() override {
-        TestWorld::SetUp();
-        Engine::PhysicsSystem::Install(*world);
+        Base::SetUp();
+        if (!world->template GetSystem<Engine::PhysicsSystem>()) Engine::PhysicsSystem::Install(*world);
         Quarnix::UI::UIManager::Reset();
         Zolt::UI::UIProjectController::InitializeHook = nullptr;
         Quarnix::UI::RegisterFrameworkTemplates();
@@ -51,7 +55,7 @@ protected:
         G::GameSceneController::Autoplay = false;
         G::GameSceneController::MatchFinished = nullptr;
         Quarnix::UI::UIManager::Reset();
-        TestWorld::TearDown();
+        Base::TearDown();
     }
 
     void Start(Zolt::Enums::GameType type = Zolt::Enums::GameType::Single, int minutes = 3) {
@@ -108,5 +112,9 @@ protected:
         G::FlickDriver::Flick(Local(0), direction, drag);
     }
 };
+
+using MatchSceneTest = MatchSceneTestOn<TestWorld>;
+/// The same with the offscreen display, drawing and pointer input.
+using DrawnMatchSceneTest = MatchSceneTestOn<RenderTest>;
 
 } // namespace ZoltTest
