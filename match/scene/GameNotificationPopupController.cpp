@@ -62,11 +62,6 @@ void GameNotificationPopupController::OnScheduledUpdate() {
     Close();
 }
 
-void GamePausePopupController::OnInitialize() {
-    UIPopUpController::OnInitialize();
-    AddGlass();
-}
-
 void GamePausePopupController::OnStart(const Quarnix::Core::Args& args) {
     UIPopUpController::OnStart(args);
     if (auto* b = _continueBtn.Get())

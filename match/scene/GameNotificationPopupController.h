@@ -46,7 +46,6 @@ public:
     Quarnix::Core::Event<> OnBackClick;
 
 protected:
-    void OnInitialize() override;
     void OnStart(const Quarnix::Core::Args& args) override;
     void OnReleaseResources() override;
 

@@ -11,11 +11,6 @@
 
 namespace Zolt::UI::Game::PopUps {
 
-void ResultPopupController::OnInitialize() {
-    UIPopUpController::OnInitialize();
-    AddGlass();
-}
-
 void ResultPopupController::OnStart(const Quarnix::Core::Args& args) {
     UIPopUpController::OnStart(args);
     const OpenArgs* open = args.size() == 1 ? std::any_cast<OpenArgs>(&args[0]) : nullptr;

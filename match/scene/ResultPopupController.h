@@ -41,7 +41,6 @@ public:
     void Closed() { Close(); }
 
 protected:
-    void OnInitialize() override;
     void OnStart(const Quarnix::Core::Args& args) override;
     void OnReleaseResources() override;
     void Update() override;

@@ -45,6 +45,9 @@ public:
     bool IsPenaltyShot() const { return _startPenaltyShot; }
 
 protected:
+    /// The panel lies over the pitch without a glass: the pitch stays playable.
+    void OnInitialize() override { Quarnix::UI::UIController::OnInitialize(); }
+
     bool _startPenaltyShot = false;
     bool _isTimerRunning = true;
 };

@@ -1,5 +1,6 @@
 #include "MatchSceneFixture.h"
 
+#include "engine/render/InputDriver.h"
 #include "match/scene/ResultPopupController.h"
 
 #include <filesystem>
@@ -48,6 +49,36 @@ TEST_F(MatchScreenshotTest, ShootOutMarksAndPause) {
     panel->_pauseBtn->OnClick.Invoke();
     Steps(5);
     Save("matchscene-pause.png");
+}
+
+} // namespace
+
+namespace {
+
+using namespace ZoltTest;
+using namespace Zolt::UI::Game;
+
+TEST_F(DrawnMatchSceneTest, AFlickWithTheMouseEndsTheUsersTurn) {
+    Start();
+    ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
+    FlickDriver::FinishGlides(*Controller()->View);
+    Steps(2);
+    auto screen = [&](Engine::Vector3 w) {
+        Engine::Vector3 s = Controller()->View->FieldCamera->WorldToScreenPoint(w);
+        return Engine::Vector2{s.x, s.y};
+    };
+    Engine::Vector3 at = Local(3).GetTransform().Position();
+    Engine::InputDriver::PointerDown(screen(at), Engine::PointSpace::Screen);
+    Steps(1);
+    for (int i = 1; i <= 6; ++i) {
+        Engine::InputDriver::PointerMove(screen(at + Engine::Vector3{-0.4f * static_cast<float>(i), 0, 0}),
+                                         Engine::PointSpace::Screen);
+        Steps(1);
+    }
+    Engine::InputDriver::PointerUp(screen(at + Engine::Vector3{-2.4f, 0, 0}), Engine::PointSpace::Screen);
+    ASSERT_TRUE(StepUntilIn<State::GamePlayState>(0.5f));
+    EXPECT_EQ(Controller()->Stats.Moves, 1);
+    EXPECT_FALSE(Local(3).CanShoot());
 }
 
 } // namespace
