@@ -14,7 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/GameScenes.h"
 #include "match/PitchLayout.h"
-#include "match/scene/GameRandom.h"
+#include "match/GameRandom.h"
 #include "match/scene/GameScene.h"
 #include "match/scene/GameSceneController.h"
 #include "match/scene/ScriptedMatch.h"

@@ -1,6 +1,6 @@
 #include "game/CommandLine.h"
 
-#include "match/scene/GameRandom.h"
+#include "match/GameRandom.h"
 #include "match/scene/ScriptedMatch.h"
 
 #include <CLI/CLI.hpp>

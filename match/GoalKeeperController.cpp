@@ -1,5 +1,7 @@
 #include "match/GoalKeeperController.h"
 
+#include "match/GameRandom.h"
+
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "match/GameComponent.h"
@@ -24,7 +26,7 @@ void GoalKeeperController::StartSlide() {
     Engine::Vector3 from = GetTransform().Position();
     _startHeight = from.y;
     _startZ = from.z;
-    float r = std::uniform_real_distribution<float>(-SlideRange, SlideRange)(_random);
+    float r = GameRandom::Range(-SlideRange, SlideRange);
     float s = from.y >= 0 ? -1.0f : 1.0f;
     _targetHeight = s * std::fabs(r);
     _t = 0;

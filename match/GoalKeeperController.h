@@ -4,7 +4,6 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
-#include <random>
 
 namespace Zolt::UI::Game::Components {
 
@@ -39,7 +38,6 @@ private:
     float _startHeight = 0;
     float _targetHeight = 0;
     float _startZ = 0;
-    std::mt19937 _random{std::random_device{}()};
 };
 
 } // namespace Zolt::UI::Game::Components

@@ -8,7 +8,7 @@
 #include "engine/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/GameScenes.h"
-#include "match/scene/GameRandom.h"
+#include "match/GameRandom.h"
 #include "match/scene/ScriptedMatch.h"
 #include "ui/UIManager.h"
 

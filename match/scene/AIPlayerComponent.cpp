@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/MatchLog.h"
-#include "match/scene/GameRandom.h"
+#include "match/GameRandom.h"
 
 #include <cmath>
 #include <string>

@@ -1,6 +1,6 @@
 #include "match/scene/AIPlayerController.h"
 
-#include "match/scene/GameRandom.h"
+#include "match/GameRandom.h"
 
 namespace Zolt::UI::Game {
 

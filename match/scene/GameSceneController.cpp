@@ -9,7 +9,7 @@
 #include "match/scene/AIPlayerComponent.h"
 #include "match/scene/AIPlayerController.h"
 #include "match/scene/GameNotificationPopupController.h"
-#include "match/scene/GameRandom.h"
+#include "match/GameRandom.h"
 #include "match/scene/GameStates.h"
 #include "match/scene/StrategyRegistry.h"
 #include "match/scene/TopPanelPopupController.h"

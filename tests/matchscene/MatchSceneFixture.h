@@ -12,7 +12,7 @@
 #include "match/GameTime.h"
 #include "match/PitchLayout.h"
 #include "match/scene/GameNotificationPopupController.h"
-#include "match/scene/GameRandom.h"
+#include "match/GameRandom.h"
 #include "match/scene/GameScene.h"
 #include "match/scene/GameSceneController.h"
 #include "match/scene/GameStates.h"

@@ -1,4 +1,4 @@
-#include "match/scene/GameRandom.h"
+#include "match/GameRandom.h"
 
 namespace Zolt::UI::Game {
 
