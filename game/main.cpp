@@ -10,13 +10,30 @@
 #include "engine/render/Display.h"
 #include "engine/render/RenderModule.h"
 
+#include <SDL2/SDL_hints.h>
+
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+namespace {
+// Set by SIGINT or SIGTERM; the main loop then quits like a closed window.
+volatile std::sig_atomic_t g_stopRequested = 0;
+void RequestStop(int) {
+    g_stopRequested = 1;
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    // SDL would turn these signals into quit events, which nobody polls without a window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+
     Zolt::CommandLine cli;
     if (auto exitCode = cli.Parse(argc, argv)) return *exitCode;
 
@@ -58,15 +75,19 @@ int main(int argc, char** argv) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    const auto frameBudget = std::chrono::microseconds(16667);
     for (long frame = 0; !cli.Frames || frame < *cli.Frames; ++frame) {
         auto now = Clock::now();
         float dt =
             cli.FixedDt ? static_cast<float>(*cli.FixedDt) : std::chrono::duration<float>(now - last).count();
         last = now;
         world.Step(dt);
+        if (g_stopRequested) world.RequestQuit();
         if (world.QuitRequested()) break;
-        if (!cli.Headless) std::this_thread::sleep_until(now + frameBudget);
+        if (!cli.Headless) {
+            // In a window the loop keeps to the target frame rate (start-up sets 60).
+            int rate = std::max(1, Engine::Application::TargetFrameRate());
+            std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / rate));
+        }
     }
     world.RunQuit();
     if (!cli.Screenshot.empty() && !display.SaveScreenshot(cli.Screenshot, displayError)) {
