@@ -162,7 +162,6 @@ void PhysicsStepBaseline(benchmark::State& state) {
             }
         }
     }
-    state.counters["bodies"] = static_cast<double>(fixedZ.size());
     for (auto& o : objects) {
         if (auto* r = btRigidBody::upcast(o.get()))
             dynamics.removeRigidBody(r);
