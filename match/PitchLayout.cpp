@@ -291,6 +291,7 @@ GameView& Build(GameObject& root) {
     ball->SetTag("ball");
     AddPieceParts(*ball, true);
     players->_ball = ball->AddComponent<Components::BallComponent>();
+    players->_ball->Init(BallFallDeceleration, BallNormalDeceleration, BallFallSpeed);
     GameObject* ballShadow = Child(*ball, "Shadow", BallStart + Vector3{0.08f, -0.1f, 0.3f});
     Sprite(*ballShadow, SpriteShape::Circle, {2 * BallRadius + 0.06f, 2 * BallRadius + 0.06f}, ShadowLayer, 0,
            ShadowColor);

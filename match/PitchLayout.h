@@ -43,6 +43,11 @@ inline constexpr float DiscAngularDrag = 2.0f;
 inline constexpr float BallRadius = 0.5f;
 inline constexpr float BallMass = 0.45f;
 inline constexpr float BallAngularDrag = 1.2f;
+// The ball's drag below and above its slow speed (the ball's own defaults are 2, 0.9 and 0.5): a
+// struck ball runs far enough to make goals from midfield a real chance.
+inline constexpr float BallFallDeceleration = 2.0f;
+inline constexpr float BallNormalDeceleration = 0.55f;
+inline constexpr float BallFallSpeed = 0.5f;
 inline constexpr Engine::Vector3 BallStart{0, 0, PieceZ};
 
 // Shoot-out: the kicker, the keeper (in front of the +x goal) and the penalty spot.
