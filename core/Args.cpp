@@ -79,14 +79,14 @@ std::string CompositeFormat(const std::string& format, const Args& args) {
         }
         size_t close = format.find('}', i);
         if (close == std::string::npos) throw FormatError("Input string was not in a correct format.");
-        std::string spec = format.substr(i + 1, close - i - 1);
-        size_t colon = spec.find(':');
-        if (colon != std::string::npos) spec = spec.substr(0, colon); // format strings are not applied
+        std::string placeholder = format.substr(i + 1, close - i - 1);
+        size_t colon = placeholder.find(':');
+        if (colon != std::string::npos) placeholder = placeholder.substr(0, colon); // format strings are not applied
         int width = 0;
-        size_t commaPos = spec.find(',');
-        std::string indexText = spec.substr(0, commaPos);
+        size_t commaPos = placeholder.find(',');
+        std::string indexText = placeholder.substr(0, commaPos);
         if (commaPos != std::string::npos) {
-            std::string w = spec.substr(commaPos + 1);
+            std::string w = placeholder.substr(commaPos + 1);
             auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), width);
             if (ec != std::errc() || p != w.data() + w.size())
                 throw FormatError("Input string was not in a correct format.");
