@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/RenderSystem.h"
 
 #include <SDL2/SDL_hints.h>
 
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
     if (!cli.Screenshot.empty()) created->SetKeepLastFrame(true);
     Engine::Display& display = Engine::AddRenderSystems(world, std::move(created));
     Engine::AudioSystem::Install(world);
+    // Offscreen frames that nobody will look at are not drawn.
+    if (cli.Headless && cli.Screenshot.empty())
+        if (auto* render = world.GetSystem<Engine::RenderSystem>()) render->SetDrawingEnabled(false);
 
     Zolt::RegisterGameScenes();
     if (cli.Seed) Zolt::SeedGame(*cli.Seed);

@@ -37,7 +37,7 @@ void RenderSystem::Prepare() {
 }
 
 void RenderSystem::OnDraw() {
-    if (!_backend) return;
+    if (!_backend || !_drawingEnabled) return;
     Prepare();
     SDL_Renderer* r = _backend->Renderer();
     SDL_RenderSetClipRect(r, nullptr);

@@ -25,6 +25,10 @@ public:
     void OnEndFrame() override;
     void OnShutdown() override;
 
+    /// Headless runs that keep no picture skip drawing altogether.
+    void SetDrawingEnabled(bool enabled) { _drawingEnabled = enabled; }
+    bool DrawingEnabled() const { return _drawingEnabled; }
+
     /// Draws one canvas layer now (benchmarks and tools).
     void DrawCanvas(Canvas& canvas);
 
@@ -34,6 +38,7 @@ private:
 
     std::shared_ptr<DisplayBackend> _backend;
     std::unique_ptr<RenderResources> _resources;
+    bool _drawingEnabled = true;
 };
 
 } // namespace Engine
