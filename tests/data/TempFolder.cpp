@@ -1,1 +1,0 @@
-// The helper moved to the shared test support (tests/support/TempFolder.cpp).

@@ -1,1 +1,0 @@
-// The fixture moved to the shared test support (tests/support/RenderTest.cpp).
