@@ -128,28 +128,25 @@ bool PlayersController::IsGameMoved() const {
     return false;
 }
 
-void PlayersController::SetActivePlayerTurn(bool value) {
-    for (const PlayerRef& p : _localPlayers)
+void PlayersController::SetTeamTurn(const std::vector<PlayerRef>& team, const PlayerRef& penaltyPlayer,
+                                    bool value) {
+    for (const PlayerRef& p : team)
         if (p) {
             p->SetTurn(value);
             p->SetActiveTurnCircle(value);
         }
-    if (_localPenaltyPlayer) {
-        _localPenaltyPlayer->SetTurn(value);
-        _localPenaltyPlayer->SetActiveTurnCircle(value);
+    if (penaltyPlayer) {
+        penaltyPlayer->SetTurn(value);
+        penaltyPlayer->SetActiveTurnCircle(value);
     }
 }
 
+void PlayersController::SetActivePlayerTurn(bool value) {
+    SetTeamTurn(_localPlayers, _localPenaltyPlayer, value);
+}
+
 void PlayersController::SetActiveOpponentTurn(bool value) {
-    for (const PlayerRef& p : _remotePlayers)
-        if (p) {
-            p->SetTurn(value);
-            p->SetActiveTurnCircle(value);
-        }
-    if (_remotePenaltyPlayer) {
-        _remotePenaltyPlayer->SetTurn(value);
-        _remotePenaltyPlayer->SetActiveTurnCircle(value);
-    }
+    SetTeamTurn(_remotePlayers, _remotePenaltyPlayer, value);
 }
 
 void PlayersController::MoveToPosition(float speed) {

@@ -57,6 +57,8 @@ public:
 
 private:
     void InitTeams(const GameModel::GameTeam& localTeam, const GameModel::GameTeam& opponentTeam);
+    /// Every disc of `team` and its shoot-out disc become flickable (or not), rings shown (or hidden).
+    static void SetTeamTurn(const std::vector<PlayerRef>& team, const PlayerRef& penaltyPlayer, bool value);
     void SetTeamProperty(const GameModel::GameTeam& team, const std::vector<PlayerRef>& players);
     void SetInversTeamProperty(const GameModel::GameTeam& team, const std::vector<PlayerRef>& players);
     void MoveCompleted(const Domain::MoveData& data);
