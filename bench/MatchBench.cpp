@@ -17,7 +17,7 @@
 #include "match/GameRandom.h"
 #include "match/scene/GameScene.h"
 #include "match/scene/GameSceneController.h"
-#include "match/scene/ScriptedMatch.h"
+#include "scripted/ScriptedMatch.h"
 #include "modes/GameStrategyFactory.h"
 #include "screens/ScreenScenes.h"
 #include "ui/FrameworkTemplates.h"

@@ -7,7 +7,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeColliders.h"
-#include "match/FlickDriver.h"
+#include "scripted/FlickDriver.h"
 #include "match/GameView.h"
 #include "match/PitchLayout.h"
 

@@ -1,7 +1,7 @@
 #include "game/CommandLine.h"
 
 #include "match/GameRandom.h"
-#include "match/scene/ScriptedMatch.h"
+#include "scripted/ScriptedMatch.h"
 
 #include <CLI/CLI.hpp>
 

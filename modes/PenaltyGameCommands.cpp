@@ -45,9 +45,6 @@ void PenaltyGameInitCommand::OnStart(const Args& args) {
         if (auto* ai = c->AIPlayerComponent.Get())
             ai->SetPenaltyShoter(
                 players->RemotePenaltyPlayer() ? &players->RemotePenaltyPlayer()->GetGameObject() : nullptr);
-        if (auto* ai = c->AutoPlayer.Get())
-            ai->SetPenaltyShoter(
-                players->LocalPenaltyPlayer() ? &players->LocalPenaltyPlayer()->GetGameObject() : nullptr);
     }
     if (panel) panel->StartPenaltyShot(model.Score);
     model.SetCurrentPlayer(model.Game->OwnerId, Domain::GameTime::GetCurrentSceneTime());

@@ -83,29 +83,11 @@ void SingleGameTurnCommand::OnStart(const Args& args) {
             _moveHandler = players->OnMoveCompleted.Add([this](const Domain::MoveData&) {
                 if (IsRunning()) FinishCommand(true);
             });
-    if (GameSceneController::Autoplay)
-        if (auto* autoPlayer = c->AutoPlayer.Get()) {
-            _autoShot = true;
-            _autoHandler = autoPlayer->OnMoveFinished.Add([this](const Domain::MoveData&) {
-                if (GameView* view = View())
-                    if (auto* players = view->Players.Get()) players->SetActivePlayerTurn(false);
-                if (IsRunning()) FinishCommand(true);
-            });
-            float kickOff =
-                c->Model->RaoundWithOutGoal == 1 ? Components::AIPlayerComponent::KickOffShotFactor : 1;
-            autoPlayer->StartShoot(GameConfig::GetTovoTeamPower(c->Model->LocalTeam.Team.Power) * kickOff);
-        }
 }
 
 void SingleGameTurnCommand::OnReleaseResources() {
     if (GameView* view = View())
         if (auto* players = view->Players.Get()) players->OnMoveCompleted.Remove(_moveHandler);
-    if (_autoShot)
-        if (GameSceneController* c = Controller())
-            if (auto* autoPlayer = c->AutoPlayer.Get()) {
-                autoPlayer->OnMoveFinished.Remove(_autoHandler);
-                autoPlayer->StopAIShoot();
-            }
     GameState::OnReleaseResources();
 }
 

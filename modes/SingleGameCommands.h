@@ -35,8 +35,6 @@ protected:
 
 private:
     Quarnix::Core::HandlerId _moveHandler = 0;
-    Quarnix::Core::HandlerId _autoHandler = 0;
-    bool _autoShot = false;
 };
 
 /// Watches a move: goals go to the scene's rule; ends once nothing moves.

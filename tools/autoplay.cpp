@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "game/GameScenes.h"
 #include "match/GameRandom.h"
-#include "match/scene/ScriptedMatch.h"
+#include "scripted/ScriptedMatch.h"
 #include "ui/UIManager.h"
 
 #include <nlohmann/json.hpp>

@@ -7,7 +7,7 @@
 #include "engine/LogStream.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "match/FlickDriver.h"
+#include "scripted/FlickDriver.h"
 #include "match/GameView.h"
 #include "match/PitchLayout.h"
 

@@ -192,7 +192,23 @@ void BuildResult(GameObject& root) {
         Look::MakeButton(canvas, "BtnStart", "NEXT", {640, 215}, {300, 72}, Look::ButtonKind::Secondary);
 }
 
-/// The computer's side (or, in scripted runs, the one that plays the local team).
+void BuildGame(Scene&) {
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject* pitch = GameObject::Create("Pitch");
+    GameView& view = PitchLayout::Build(*pitch);
+    GameObject* controllerObject = GameObject::Create("GameSceneController");
+    GameObject* ball = view.Players->Ball() ? &view.Players->Ball()->GetGameObject() : nullptr;
+    auto* computer = MakeComputer(controllerObject, "AIPlayer", view.Players->_remotePlayers, ball, -1);
+    auto* chat =
+        GameObject::Create("AIPlayerController", controllerObject)->AddComponent<AIPlayerController>();
+    auto* controller = controllerObject->AddComponent<GameSceneController>();
+    controller->View = &view;
+    controller->AIPlayerComponent = computer;
+    controller->AIPlayerController = chat;
+}
+
+} // namespace
+
 Components::AIPlayerComponent* MakeComputer(GameObject* parent, const std::string& name,
                                             const std::vector<PlayersController::PlayerRef>& team,
                                             GameObject* ball, float attackDirection) {
@@ -207,25 +223,6 @@ Components::AIPlayerComponent* MakeComputer(GameObject* parent, const std::strin
     ai->AttackDirection = attackDirection;
     return ai;
 }
-
-void BuildGame(Scene&) {
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    GameObject* pitch = GameObject::Create("Pitch");
-    GameView& view = PitchLayout::Build(*pitch);
-    GameObject* controllerObject = GameObject::Create("GameSceneController");
-    GameObject* ball = view.Players->Ball() ? &view.Players->Ball()->GetGameObject() : nullptr;
-    auto* computer = MakeComputer(controllerObject, "AIPlayer", view.Players->_remotePlayers, ball, -1);
-    auto* autoPlayer = MakeComputer(controllerObject, "AutoPlayer", view.Players->_localPlayers, ball, 1);
-    auto* chat =
-        GameObject::Create("AIPlayerController", controllerObject)->AddComponent<AIPlayerController>();
-    auto* controller = controllerObject->AddComponent<GameSceneController>();
-    controller->View = &view;
-    controller->AIPlayerComponent = computer;
-    controller->AIPlayerController = chat;
-    controller->AutoPlayer = autoPlayer;
-}
-
-} // namespace
 
 GameSceneController::InitArgs DefaultInitArgs(Enums::GameType type) {
     const auto& config = *AppConfig::Game();

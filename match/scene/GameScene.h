@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/GameType.h"
+#include "match/PlayersController.h"
 #include "match/scene/GameSceneController.h"
 
 #include <string>
+#include <vector>
 
 namespace Zolt::UI::Game {
 
@@ -13,5 +15,11 @@ void RegisterGameScene();
 /// The scene's argument for a mode with default teams: the first two free teams, "1-2-2", the
 /// shortest length.
 GameSceneController::InitArgs DefaultInitArgs(Enums::GameType type);
+
+/// A computer side under `parent`: it flicks the discs of `team` at `ball`, attacking the goal on
+/// the side `attackDirection` (-1: the -x goal, the one the computer's team attacks).
+Components::AIPlayerComponent* MakeComputer(Engine::GameObject* parent, const std::string& name,
+                                            const std::vector<PlayersController::PlayerRef>& team,
+                                            Engine::GameObject* ball, float attackDirection);
 
 } // namespace Zolt::UI::Game

@@ -3,13 +3,13 @@
 #include "app/AdsManager.h"
 #include "app/AppConfig.h"
 #include "app/TextsConfig.h"
+#include "match/GameRandom.h"
 #include "match/GameTime.h"
 #include "match/MatchLog.h"
 #include "match/PitchLayout.h"
 #include "match/scene/AIPlayerComponent.h"
 #include "match/scene/AIPlayerController.h"
 #include "match/scene/GameNotificationPopupController.h"
-#include "match/GameRandom.h"
 #include "match/scene/GameStates.h"
 #include "match/scene/StrategyRegistry.h"
 #include "match/scene/TopPanelPopupController.h"
@@ -39,18 +39,9 @@ void GameSceneController::OnStart(const Quarnix::Core::Args& args) {
     SoundManager::Instance()->PlayGameMusic(*StartArgs.PhisicsType);
     _gamePreparationToken =
         SoundManager::Instance()->Play(SoundChannel::UI, SoundEffect::GamePreparation, true, 0.6f);
-    CountMoves();
     Quarnix::Core::Args stateArgs = args;
     if (!stateArgs.empty() && std::any_cast<InitArgs>(&stateArgs[0])) stateArgs[0] = StartArgs;
     StateMachine.ApplyState<State::GameInitState>(std::move(stateArgs));
-}
-
-void GameSceneController::CountMoves() {
-    auto count = [this](const Domain::MoveData&) { ++Stats.Moves; };
-    if (GameView* view = View.Get())
-        if (PlayersController* players = view->Players.Get()) players->OnMoveCompleted.Add(count);
-    if (auto* ai = AIPlayerComponent.Get()) ai->OnMoveFinished.Add(count);
-    if (auto* ai = AutoPlayer.Get()) ai->OnMoveFinished.Add(count);
 }
 
 void GameSceneController::OnReleaseResources() {
@@ -101,7 +92,6 @@ void GameSceneController::ShowNotification(int type, std::function<void()> onClo
 }
 
 void GameSceneController::GoalHappened() {
-    ++Stats.Goals;
     DebugLog("Score: " + std::to_string(Model->Score.FirstTeam) + " " +
              std::to_string(Model->Score.SecondTeam));
     SoundManager::Instance()->PlayRandomEffect(SoundChannel::Game, SoundEffect::Goal);
@@ -116,7 +106,6 @@ void GameSceneController::GoalHappened() {
 }
 
 void GameSceneController::FoulHappened() {
-    ++Stats.Fouls;
     SoundManager::Instance()->Play(SoundChannel::Game, SoundEffect::StartWistle, false, 1);
     Engine::Ref<GameView> view = View;
     ShowNotification(static_cast<int>(GameNotificationPopupController::ResultType::Foul), [view] {
@@ -167,7 +156,6 @@ void GameSceneController::ShowTournamentScene() {
 
 void GameSceneController::SetPenaltyStrategy() {
     Strategy = Strategy::StrategyRegistry::GetPenaltyStrategy(Strategy.get());
-    Stats.Shootout = true;
     StateMachine.ApplyState<State::GameInitState>();
 }
 
@@ -185,13 +173,6 @@ void GameSceneController::CloseWaitingPopup() {
 
 float GameSceneController::GetPerfectCameraOrthographicSize() const {
     return PitchLayout::PerfectCameraOrthographicSize();
-}
-
-void GameSceneController::ReportFinished() {
-    if (_reported) return;
-    _reported = true;
-    _gameSeconds = Domain::GameTime::GetCurrentSceneTime();
-    if (MatchFinished) MatchFinished(*this);
 }
 
 } // namespace Zolt::UI::Game

@@ -25,14 +25,6 @@ class AIPlayerComponent;
 }
 class AIPlayerController;
 
-/// What happened in a match, for the result line of scripted runs.
-struct MatchStats {
-    int Moves = 0;
-    int Goals = 0;
-    int Fouls = 0;
-    bool Shootout = false;
-};
-
 /// The match scene: the mode's strategy, the seven game states and the rules every mode shares.
 class GameSceneController : public Zolt::UI::UIProjectController {
 public:
@@ -57,23 +49,17 @@ public:
         std::optional<Enums::PhysicsType> PhisicsType;
     };
 
-    /// How scripted runs play: the computer also plays the user's side.
-    static inline bool Autoplay = false;
-    /// Called once when a match reaches its result (not a draw), with the controller.
-    static inline std::function<void(GameSceneController&)> MatchFinished;
-
     Engine::Ref<GameView> View;
     std::shared_ptr<GameModel> Model;
     std::unique_ptr<Strategy::IGameStrategy> Strategy;
     /// The scene parts the pitch does not hold: the top panel (set by the init commands), the
-    /// computer opponent, its chat and, in scripted runs, the computer that plays the user's side.
+    /// computer opponent and its chat.
     Engine::Ref<PopUps::TopPanelPopupController> TopPanel;
     Engine::Ref<Components::AIPlayerComponent> AIPlayerComponent;
     Engine::Ref<::Zolt::UI::Game::AIPlayerController> AIPlayerController;
-    Engine::Ref<Components::AIPlayerComponent> AutoPlayer;
 
+    /// The scene's argument as the match started (with the pitch chosen).
     InitArgs StartArgs;
-    MatchStats Stats;
 
     void OnBackClick() override {}
     void Quit() {}
@@ -92,13 +78,8 @@ public:
     /// Reads and clears the goal flags (the redirect state's kick-off choice).
     bool TakeGoalForLocal() { return std::exchange(_goalForLocal, false); }
     bool TakeGoalForRemote() { return std::exchange(_goalForRemote, false); }
-    /// Reports the result once (scripted runs).
-    void ReportFinished();
-
     /// The tournament's scene type, once that scene exists.
     static inline Quarnix::Core::TypeKey TournamentScene;
-    /// Seconds of game time from the scene's start to the result.
-    float GameSeconds() const { return _gameSeconds; }
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
@@ -108,15 +89,12 @@ private:
     void GoalHappened();
     void FoulHappened();
     void ShowNotification(int type, std::function<void()> onClosed);
-    void CountMoves();
 
     std::shared_ptr<Services::SFXToken> _gamePreparationToken;
     Engine::Ref<Engine::GameObject> loadingPopup;
     bool _goalForLocal = false;
     bool _goalForRemote = false;
     float _startPauseTime = 0;
-    bool _reported = false;
-    float _gameSeconds = 0;
 };
 
 } // namespace Zolt::UI::Game

@@ -160,7 +160,6 @@ void GameResultState::OnStart(const Args& args) {
             p->SetActiveOpponentTurn(false);
         }
     if (auto* ai = c->AIPlayerComponent.Get()) ai->StopAIShoot();
-    if (auto* ai = c->AutoPlayer.Get()) ai->StopAIShoot();
     if (GameView* view = View())
         if (auto* p = view->Players.Get()) p->StopPenaltyPlayers();
     Sound(SoundEffect::FinishWistle);
@@ -182,7 +181,6 @@ void GameResultState::OnStart(const Args& args) {
         });
         return;
     }
-    c->ReportFinished();
     c->Strategy->Result(*c, {});
 }
 

@@ -23,12 +23,15 @@ public:
     static std::unique_ptr<IGameStrategy> GetGameStrategy(Enums::GameType type);
     static std::unique_ptr<IGameStrategy> GetPenaltyStrategy(const IGameStrategy* strategy);
 
-private:
+    /// What is installed now, for a layer that wraps the strategies it hands out.
     struct Makers {
         GameStrategyMaker Game;
         PenaltyStrategyMaker Penalty;
         StrategyTest PlainPenalty;
     };
+    static Makers Current() { return Installed(); }
+
+private:
     static Makers& Installed();
 };
 

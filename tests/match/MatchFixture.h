@@ -4,7 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "match/FlickDriver.h"
+#include "scripted/FlickDriver.h"
 #include "match/GameView.h"
 #include "match/PitchLayout.h"
 #include "match/PlayerComponent.h"

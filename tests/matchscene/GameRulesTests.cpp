@@ -18,8 +18,7 @@ TEST_F(MatchSceneTest, TheFirstFlickIntoAGoalIsAFoulAndTheSecondMoveCanScore) {
     ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
     EXPECT_EQ(Model().RaoundWithOutGoal, 1);
     FlickBallInto({14, -3, 0}, {1, 0, 0});
-    ASSERT_TRUE(StepUntil([&] { return Controller()->Stats.Fouls == 1; }, 3));
-    EXPECT_TRUE(StepUntil([&] { return NotificationText() == "FOUL"; }, 0.5f));
+    ASSERT_TRUE(StepUntil([&] { return NotificationText() == "FOUL"; }, 3));
     EXPECT_EQ(Model().Score.FirstTeam, 0);
     EXPECT_EQ(Model().Score.SecondTeam, 0);
     // Back to the kick-off layout, and the other side plays.
@@ -35,7 +34,6 @@ TEST_F(MatchSceneTest, TheFirstFlickIntoAGoalIsAFoulAndTheSecondMoveCanScore) {
     FlickBallInto({14, -3, 0}, {1, 0, 0});
     ASSERT_TRUE(StepUntil([&] { return Model().Score.FirstTeam == 1; }, 3));
     EXPECT_TRUE(StepUntil([&] { return NotificationText() == "GOAL"; }, 0.5f));
-    EXPECT_EQ(Controller()->Stats.Fouls, 1);
     // The side that conceded kicks off.
     ASSERT_TRUE(StepUntilIn<GameWaitState>(8));
     EXPECT_TRUE(Model().Opponent()->IsTurn);
@@ -59,16 +57,17 @@ TEST_F(MatchSceneTest, GoalRuleByKickOffCounter) {
     struct Case {
         int roundWithoutGoal;
         bool local;
-        int first, second, fouls;
-    } cases[] = {{1, true, 0, 0, 1},
-                 {2, true, 1, 0, 0},
-                 {1, false, 0, 0, 1},
-                 {5, false, 0, 1, 0},
-                 {2147483647, true, 1, 0, 0}};
+        int first, second;
+        const char* shown;
+    } cases[] = {{1, true, 0, 0, "FOUL"},
+                 {2, true, 1, 0, "GOAL"},
+                 {1, false, 0, 0, "FOUL"},
+                 {5, false, 0, 1, "GOAL"},
+                 {2147483647, true, 1, 0, "GOAL"}};
     Start();
     for (const Case& c : cases) {
+        ASSERT_TRUE(StepUntil([&] { return Notification() == nullptr; }, 4));
         Model().Score = {0, 0, true};
-        Controller()->Stats = {};
         Model().RaoundWithOutGoal = c.roundWithoutGoal;
         if (c.local)
             Controller()->GoalForLocal();
@@ -76,7 +75,7 @@ TEST_F(MatchSceneTest, GoalRuleByKickOffCounter) {
             Controller()->GoalForRemote();
         EXPECT_EQ(Model().Score.FirstTeam, c.first) << c.roundWithoutGoal;
         EXPECT_EQ(Model().Score.SecondTeam, c.second) << c.roundWithoutGoal;
-        EXPECT_EQ(Controller()->Stats.Fouls, c.fouls) << c.roundWithoutGoal;
+        EXPECT_TRUE(StepUntil([&] { return NotificationText() == c.shown; }, 0.5f)) << c.roundWithoutGoal;
         EXPECT_EQ(Model().RaoundWithOutGoal, 0);
         Controller()->TakeGoalForLocal();
         Controller()->TakeGoalForRemote();
@@ -148,7 +147,6 @@ TEST_F(MatchSceneTest, ADrawGoesThroughDrawAndPenaltyKicksToTheShootOutWithTheSa
     ASSERT_TRUE(StepUntil([&] { return NotificationText() == "PENALTY KICKS"; }, 3));
     ASSERT_TRUE(StepUntilIn<GameTurnState>(4));
     EXPECT_NE(dynamic_cast<Strategy::PenaltyGameStrategy*>(Controller()->Strategy.get()), nullptr);
-    EXPECT_TRUE(Controller()->Stats.Shootout);
     EXPECT_EQ(Model().Score.FirstTeam, 2);
     EXPECT_EQ(Model().Score.SecondTeam, 2);
     EXPECT_EQ(Model().PenaltyRound, 1);
@@ -191,8 +189,8 @@ TEST_F(MatchSceneTest, ShootOutFromTheMenuStartsAtNilWithoutAClockAndTheUserKick
     ASSERT_NE(kicker, nullptr);
     Steps(30);
     FlickDriver::Flick(*kicker, {1, 0.25f, 0}, 3);
-    StepUntil([&] { return Controller()->Stats.Goals > 0 || In<GameWaitState>(); }, 8);
-    EXPECT_EQ(Controller()->Stats.Fouls, 0);
+    StepUntil([&] { return !NotificationText().empty() || In<GameWaitState>(); }, 8);
+    EXPECT_NE(NotificationText(), "FOUL");
     ASSERT_TRUE(StepUntilIn<GameWaitState>(10));
     EXPECT_EQ(Model().PenaltyRound, 2);
     EXPECT_EQ(Panel()._localPenaltyPlayer->_targets[0]->TargetType() != Zolt::Enums::TargetType::Empty, true);
@@ -201,12 +199,9 @@ TEST_F(MatchSceneTest, ShootOutFromTheMenuStartsAtNilWithoutAClockAndTheUserKick
 TEST_F(MatchSceneTest, AWinOfThreeToOneShowsTheWinAndReportsTheDifferences) {
     Start();
     ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
-    int finished = 0;
-    GameSceneController::MatchFinished = [&](GameSceneController&) { ++finished; };
     Model().Score = {3, 1, true};
     Controller()->StateMachine.ApplyState<GameResultState>();
     Steps(5);
-    EXPECT_EQ(finished, 1);
     auto* board = Engine::FindObjectOfType<Zolt::Net::Commands::UpdateLeaderBoardsCommand>(true);
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(std::any_cast<int>(board->GetArgs().at(0)), 2);

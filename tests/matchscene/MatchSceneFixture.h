@@ -8,11 +8,10 @@
 #include "engine/Time.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
-#include "match/FlickDriver.h"
+#include "match/GameRandom.h"
 #include "match/GameTime.h"
 #include "match/PitchLayout.h"
 #include "match/scene/GameNotificationPopupController.h"
-#include "match/GameRandom.h"
 #include "match/scene/GameScene.h"
 #include "match/scene/GameSceneController.h"
 #include "match/scene/GameStates.h"
@@ -20,6 +19,7 @@
 #include "modes/GameStrategyFactory.h"
 #include "screens/MenuSceneController.h"
 #include "screens/ScreenScenes.h"
+#include "scripted/FlickDriver.h"
 #include "ui/FrameworkTemplates.h"
 #include "ui/UIManager.h"
 
@@ -47,13 +47,9 @@ protected:
         G::RegisterGameScene();
         G::Strategy::GameStrategyFactory::Register();
         G::GameRandom::Seed(11);
-        G::GameSceneController::Autoplay = false;
-        G::GameSceneController::MatchFinished = nullptr;
     }
     void TearDown() override {
         Engine::Time::SetTimeScale(1);
-        G::GameSceneController::Autoplay = false;
-        G::GameSceneController::MatchFinished = nullptr;
         Quarnix::UI::UIManager::Reset();
         Base::TearDown();
     }

@@ -63,6 +63,8 @@ TEST_F(DrawnMatchSceneTest, AFlickWithTheMouseEndsTheUsersTurn) {
     ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
     FlickDriver::FinishGlides(*Controller()->View);
     Steps(2);
+    int flicks = 0;
+    Players().OnMoveCompleted.Add([&](const Zolt::Domain::MoveData&) { ++flicks; });
     auto screen = [&](Engine::Vector3 w) {
         Engine::Vector3 s = Controller()->View->FieldCamera->WorldToScreenPoint(w);
         return Engine::Vector2{s.x, s.y};
@@ -77,7 +79,7 @@ TEST_F(DrawnMatchSceneTest, AFlickWithTheMouseEndsTheUsersTurn) {
     }
     Engine::InputDriver::PointerUp(screen(at + Engine::Vector3{-2.4f, 0, 0}), Engine::PointSpace::Screen);
     ASSERT_TRUE(StepUntilIn<State::GamePlayState>(0.5f));
-    EXPECT_EQ(Controller()->Stats.Moves, 1);
+    EXPECT_EQ(flicks, 1);
     EXPECT_FALSE(Local(3).CanShoot());
 }
 

@@ -10,6 +10,9 @@
 namespace Zolt::UI::Game {
 
 class GameSceneController;
+namespace Scripted {
+class MatchRecorder;
+}
 
 /// A match started from the command line instead of the menu.
 struct ScriptedMatchOptions {
@@ -23,12 +26,13 @@ struct ScriptedMatchOptions {
     bool Autoplay = false;
 };
 
-/// The match's result line: {"mode":…,"home":…,"away":…,"score":[H,A],"shootout":…,"winner":…,
-/// "moves":N,"goals":N,"fouls":N,"gameSeconds":S}.
-std::string ResultLine(const GameSceneController& controller);
+/// The match's result line: {"mode":…,"home":…,"away":…,"score":[H,A],"regular":[H,A],
+/// "shootout":…,"kicks":N,"winner":…,"moves":N,"goals":N,"fouls":N,"gameSeconds":S,"pitch":…}.
+/// "regular" is the score at full time, "kicks" the shoot-out kicks taken.
+std::string ResultLine(const GameSceneController& controller, const Scripted::MatchRecorder& recorder);
 
-/// Goes into the match as soon as the menu is reached (once), and calls `finished` with the
-/// result line when the match has its result.
+/// Lays the scripted run over the modes' strategies, goes into the match as soon as the menu is
+/// reached (once), and calls `finished` with the result line when the match has its result.
 void StartScriptedMatch(const ScriptedMatchOptions& options,
                         std::function<void(const std::string&)> finished);
 

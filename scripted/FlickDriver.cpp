@@ -1,4 +1,4 @@
-#include "match/FlickDriver.h"
+#include "scripted/FlickDriver.h"
 
 #include "match/GameView.h"
 #include "match/PitchLayout.h"

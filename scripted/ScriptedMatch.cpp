@@ -1,10 +1,12 @@
-#include "match/scene/ScriptedMatch.h"
+#include "scripted/ScriptedMatch.h"
 
 #include "app/AppConfig.h"
 #include "app/GameConfig.h"
 #include "match/scene/GameScene.h"
 #include "match/scene/GameSceneController.h"
 #include "screens/MenuSceneController.h"
+#include "scripted/MatchRecorder.h"
+#include "scripted/ScriptedStrategy.h"
 #include "ui/UIManager.h"
 
 #include <nlohmann/json.hpp>
@@ -53,7 +55,7 @@ GameSceneController::InitArgs MakeArgs(const ScriptedMatchOptions& o) {
 
 } // namespace
 
-std::string ResultLine(const GameSceneController& c) {
+std::string ResultLine(const GameSceneController& c, const Scripted::MatchRecorder& recorder) {
     nlohmann::json line;
     const auto& args = c.StartArgs;
     line["mode"] = ModeName(args.GameType);
@@ -62,22 +64,26 @@ std::string ResultLine(const GameSceneController& c) {
     int h = c.Model ? c.Model->Score.FirstTeam : 0;
     int a = c.Model ? c.Model->Score.SecondTeam : 0;
     line["score"] = {h, a};
-    line["shootout"] = c.Stats.Shootout;
+    line["regular"] = {recorder.RegularScore.FirstTeam, recorder.RegularScore.SecondTeam};
+    line["shootout"] = recorder.Shootout;
+    line["kicks"] = recorder.Kicks;
     line["winner"] = h > a ? "home" : "away";
-    line["moves"] = c.Stats.Moves;
-    line["goals"] = c.Stats.Goals;
-    line["fouls"] = c.Stats.Fouls;
-    line["gameSeconds"] = std::round(static_cast<double>(c.GameSeconds()) * 100) / 100;
+    line["moves"] = recorder.Moves;
+    line["goals"] = recorder.Goals;
+    line["fouls"] = recorder.Fouls;
+    line["gameSeconds"] = std::round(static_cast<double>(recorder.GameSeconds) * 100) / 100;
     if (args.PhisicsType) line["pitch"] = Quarnix::Core::EnumName(*args.PhisicsType);
     return line.dump();
 }
 
 void StartScriptedMatch(const ScriptedMatchOptions& options,
                         std::function<void(const std::string&)> finished) {
-    GameSceneController::Autoplay = options.Autoplay;
-    GameSceneController::MatchFinished = [finished](GameSceneController& c) {
-        if (finished) finished(ResultLine(c));
+    auto run = std::make_shared<Scripted::ScriptedRun>();
+    run->Autoplay = options.Autoplay;
+    run->Finished = [finished](GameSceneController& c, const Scripted::MatchRecorder& recorder) {
+        if (finished) finished(ResultLine(c, recorder));
     };
+    Scripted::InstallScriptedStrategies(run);
     auto started = std::make_shared<bool>(false);
     UIManager::SceneLoaded().Add([options, started] {
         if (*started) return;

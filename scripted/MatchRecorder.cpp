@@ -1,0 +1,67 @@
+#include "scripted/MatchRecorder.h"
+
+#include "match/GameTime.h"
+#include "match/scene/AIPlayerComponent.h"
+#include "match/scene/GameSceneController.h"
+
+namespace Zolt::UI::Game::Scripted {
+
+namespace {
+auto Counter(MatchRecorder& recorder) {
+    Engine::Ref<MatchRecorder> self = &recorder;
+    return [self](const Domain::MoveData&) {
+        if (MatchRecorder* r = self.Get()) ++r->Moves;
+    };
+}
+} // namespace
+
+void MatchRecorder::CountShots(Components::AIPlayerComponent& player) {
+    player.OnMoveFinished.Add(Counter(*this));
+}
+
+void MatchRecorder::Watch(GameSceneController& controller) {
+    _controller = &controller;
+    auto count = Counter(*this);
+    if (GameView* view = controller.View.Get())
+        if (PlayersController* players = view->Players.Get()) {
+            players->OnMoveCompleted.Add(count);
+            players->OnMoveRemoteCompleted.Add(count);
+        }
+    if (auto* ai = controller.AIPlayerComponent.Get()) ai->OnMoveFinished.Add(count);
+}
+
+void MatchRecorder::OnUpdate() {
+    if (!Finished) Poll();
+}
+
+void MatchRecorder::Poll() {
+    GameSceneController* c = _controller.Get();
+    if (!c || !c->Model) return;
+    const GameModel& model = *c->Model;
+    int total = model.Score.FirstTeam + model.Score.SecondTeam;
+    // A goal or a foul sets the kick-off counter back to 0; only a goal adds to the score.
+    if (total > _lastTotal)
+        Goals += total - _lastTotal;
+    else if (model.RaoundWithOutGoal == 0 && _lastRound != 0)
+        ++Fouls;
+    if (model.PenaltyRound > 0 && !Shootout) {
+        Shootout = true;
+        RegularScore = model.Score;
+    }
+    _lastTotal = total;
+    _lastRound = model.RaoundWithOutGoal;
+}
+
+void MatchRecorder::Finish() {
+    if (Finished) return;
+    Poll();
+    Finished = true;
+    GameSeconds = Domain::GameTime::GetCurrentSceneTime();
+    GameSceneController* c = _controller.Get();
+    if (!c || !c->Model) return;
+    if (!Shootout) RegularScore = c->Model->Score;
+    // The redirect that ends a shoot-out has already counted the kick that is not taken.
+    if (Shootout) Kicks = std::max(0, c->Model->PenaltyRound - 1);
+}
+
+} // namespace Zolt::UI::Game::Scripted

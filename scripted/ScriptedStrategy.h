@@ -1,0 +1,53 @@
+#pragma once
+
+#include "match/scene/IGameStrategy.h"
+
+#include <functional>
+#include <memory>
+
+namespace Zolt::UI::Game {
+class GameSceneController;
+}
+
+namespace Zolt::UI::Game::Scripted {
+
+class MatchRecorder;
+
+/// What a scripted run asks of a match: whether the computer also plays the user's side, and who
+/// hears of the result.
+struct ScriptedRun {
+    bool Autoplay = false;
+    std::function<void(GameSceneController&, const MatchRecorder&)> Finished;
+};
+
+/// A mode's strategy with the scripted run laid over it: the match records itself, the user's turn
+/// goes to the computer when the run says so, and the result is reported before the mode shows it.
+/// Everything else is the mode's own command.
+class ScriptedStrategy : public Strategy::IGameStrategy {
+public:
+    ScriptedStrategy(std::unique_ptr<IGameStrategy> inner, std::shared_ptr<const ScriptedRun> run);
+
+    const IGameStrategy& Inner() const { return *_inner; }
+
+    Strategy::StateToken Init(GameSceneController& c, const Quarnix::Core::Args& a) override;
+    Strategy::StateToken Redirect(GameSceneController& c, const Quarnix::Core::Args& a) override;
+    Strategy::StateToken Turn(GameSceneController& c, const Quarnix::Core::Args& a) override;
+    Strategy::StateToken Play(GameSceneController& c, const Quarnix::Core::Args& a) override;
+    Strategy::StateToken Wait(GameSceneController& c, const Quarnix::Core::Args& a) override;
+    Strategy::StateToken Spectate(GameSceneController& c, const Quarnix::Core::Args& a) override;
+    Strategy::StateToken Result(GameSceneController& c, const Quarnix::Core::Args& a) override;
+    Strategy::StateToken Pause(GameSceneController& c, const Quarnix::Core::Args& a) override;
+
+    /// The recorder of `controller`'s match, made on first use.
+    static MatchRecorder& Recorder(GameSceneController& controller);
+
+private:
+    std::unique_ptr<IGameStrategy> _inner;
+    std::shared_ptr<const ScriptedRun> _run;
+};
+
+/// From now on every strategy the match scene gets (the shoot-out's too) is wrapped for `run`,
+/// until the modes install their factory again.
+void InstallScriptedStrategies(std::shared_ptr<const ScriptedRun> run);
+
+} // namespace Zolt::UI::Game::Scripted
