@@ -70,8 +70,10 @@ ImGuiLayer::ImGuiLayer(std::shared_ptr<DisplayBackend> backend) : _backend(std::
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     std::error_code ec;
+    // Latin and Hebrew, so right-to-left texts show in the immediate-mode windows too.
+    static const ImWchar glyphs[] = {0x0020, 0x024F, 0x0590, 0x05FF, 0x2000, 0x206F, 0};
     if (std::filesystem::is_regular_file(FontCache::RegularFont, ec))
-        io.Fonts->AddFontFromFileTTF(FontCache::RegularFont, 17.0f);
+        io.Fonts->AddFontFromFileTTF(FontCache::RegularFont, 17.0f, nullptr, glyphs);
     ApplyStyle();
     if (_backend && _backend->Window())
         _platformBackend = ImGui_ImplSDL2_InitForSDLRenderer(_backend->Window());

@@ -1,9 +1,13 @@
 #include "engine/render/Text.h"
 
+#include "engine/GameObject.h"
+#include "engine/render/MeshEffect.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Engine {
 
@@ -17,6 +21,34 @@ HorizontalAlign HAlign(TextAnchor a) {
 int Row(TextAnchor a) {
     return static_cast<int>(a) / 3;
 } // 0 upper, 1 middle, 2 lower
+
+/// Draws the text's texture as a quad whose vertices the object's mesh effects may recolour.
+void DrawWithEffects(const DrawContext& ctx, const CachedTexture& tex, const SDL_FRect& dst, Color color,
+                     const std::vector<MeshEffect*>& effects) {
+    // Layout units, y upwards, as the effects expect.
+    float left = dst.x / ctx.Scale, right = (dst.x + dst.w) / ctx.Scale;
+    float top = (static_cast<float>(ctx.ScreenHeight) - dst.y) / ctx.Scale;
+    float bottom = (static_cast<float>(ctx.ScreenHeight) - dst.y - dst.h) / ctx.Scale;
+    std::vector<UIVertex> mesh{
+        {{left, bottom}, color}, {{right, bottom}, color}, {{right, top}, color}, {{left, top}, color}};
+    for (MeshEffect* effect : effects)
+        effect->ModifyMesh(mesh);
+    if (mesh.size() != 4) return;
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const float u[4] = {0, 1, 1, 0}, v[4] = {1, 1, 0, 0};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        const UIVertex& m = mesh[static_cast<size_t>(i)];
+        vertices[i].position = {m.Position.x * ctx.Scale,
+                                static_cast<float>(ctx.ScreenHeight) - m.Position.y * ctx.Scale};
+        vertices[i].color = {byte(m.Color.r), byte(m.Color.g), byte(m.Color.b), byte(m.Color.a)};
+        vertices[i].tex_coord = {u[i], v[i]};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(tex.Texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex.Texture, 255);
+    SDL_RenderGeometry(ctx.Renderer, tex.Texture, vertices, 4, indices, 6);
+}
 } // namespace
 
 Vector2 Text::PreferredSize(float maxWidth) const {
@@ -50,7 +82,15 @@ void Text::Draw(DrawContext& ctx, const Rect& rect) {
     float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - th) / 2 : box.y + box.h - th;
     x = std::round(x);
     y = std::round(y);
-    if (tex) DrawTexture(ctx.Renderer, *tex, {x, y, tw, th}, color);
+    if (tex) {
+        std::vector<MeshEffect*> effects;
+        for (MeshEffect* e : GetGameObject().GetComponents<MeshEffect>())
+            if (e->IsActiveAndEnabled()) effects.push_back(e);
+        if (effects.empty())
+            DrawTexture(ctx.Renderer, *tex, {x, y, tw, th}, color);
+        else
+            DrawWithEffects(ctx, *tex, {x, y, tw, th}, color, effects);
+    }
 
     if (_caret >= 0) {
         std::string before = _text.substr(0, std::min<size_t>(static_cast<size_t>(_caret), _text.size()));

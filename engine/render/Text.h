@@ -30,7 +30,8 @@ public:
     bool Wrap = true;
 
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    /// Widgets that adapt what they show (the localised texts) override this.
+    virtual void SetText(std::string text) { _text = std::move(text); }
 
     /// Size of the text in layout units at the current scale (`maxWidth` > 0: wrapped there).
     Vector2 PreferredSize(float maxWidth = 0) const;

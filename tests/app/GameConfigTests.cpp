@@ -182,4 +182,17 @@ TEST_F(ShippedFetchTest, TheBalanceFileAndTheEnglishTextsLoadAsynchronously) {
     EXPECT_EQ(texts->SettingScene.LogOut, "LOG OUT");
 }
 
+TEST_F(ShippedFetchTest, EveryLanguageLoadsAsTheTextsRecordWithNothingLost) {
+    for (const char* name : {"English", "Hebrew", "Spanish", "German", "French"}) {
+        SCOPED_TRACE(name);
+        std::shared_ptr<TextsConfig> texts;
+        TextsConfig::LoadStreamedConfig(*loader, name,
+                                        [&](std::shared_ptr<TextsConfig> t) { texts = std::move(t); });
+        Step(2);
+        ASSERT_NE(texts, nullptr);
+        EXPECT_EQ(Json::parse(JSonSerializer::Serialize(*texts)),
+                  Json::parse(ReadShipped(std::string(name) + ".json")));
+    }
+}
+
 } // namespace ZoltTest

@@ -1,0 +1,75 @@
+#include "app/LocalisedTextWithRTLSupport.h"
+
+#include "app/rtl/RTL.h"
+
+#include "engine/render/RectTransform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+
+#include <cmath>
+
+namespace Gorvane::Components {
+
+using Quarnix::Localisation::LocalisationLanguageType;
+using RTLService::RTL;
+
+namespace {
+
+int Pixels(float units, float scale) {
+    return static_cast<int>(std::lround(units * scale));
+}
+
+Engine::TextAnchor Mirrored(Engine::TextAnchor anchor) {
+    int value = static_cast<int>(anchor);
+    int row = value / 3, column = value % 3;
+    return static_cast<Engine::TextAnchor>(row * 3 + (2 - column));
+}
+
+} // namespace
+
+std::string LocalisedTextWithRTLSupport::Convert(const std::string& value, int widthPixels, int fontPixels,
+                                                 Engine::FontCache* fonts) {
+    _widthPixels = widthPixels;
+    _fontPixels = fontPixels;
+    _bold = Bold;
+    if (_disableWrapping || !fonts || widthPixels <= 0)
+        return RTL::Convert(value, RTL::NumberFormat::Context, false);
+    return RTL::ConvertWordWrap(value, static_cast<float>(widthPixels), *fonts, fontPixels,
+                                Bold ? RTL::FontStyle::Bold : RTL::FontStyle::Normal,
+                                RTL::NumberFormat::Context, false);
+}
+
+void LocalisedTextWithRTLSupport::SetText(std::string value) {
+    _source = value;
+    _converted = CurrentLanguage() == LocalisationLanguageType::Hebrew;
+    if (_converted) {
+        float scale = Engine::Screen::ScaleFactor();
+        Engine::RectTransform* rect = GetRectTransform();
+        int width = rect ? Pixels(rect->CanvasRect().Width, scale) : 0;
+        Engine::RenderSystem* renderer = Engine::RenderSystem::Current();
+        value = Convert(value, width, std::max(1, Pixels(GetFontSize(), scale)),
+                        renderer ? &renderer->Resources().Fonts : nullptr);
+    }
+    LocalisedText::SetText(std::move(value));
+}
+
+void LocalisedTextWithRTLSupport::Draw(Engine::DrawContext& context, const Engine::Rect& rect) {
+    if (!_converted) {
+        LocalisedText::Draw(context, rect);
+        return;
+    }
+    int width = Pixels(rect.Width, context.Scale);
+    int font = std::max(1, Pixels(FontSize, context.Scale));
+    if (!_disableWrapping && (width != _widthPixels || font != _fontPixels || Bold != _bold))
+        Text::SetText(Convert(_source, width, font, &context.Resources->Fonts));
+    // The lines are broken already; breaking them again would undo their visual order.
+    bool wrap = Wrap;
+    Engine::TextAnchor alignment = Alignment;
+    Wrap = false;
+    Alignment = Mirrored(alignment);
+    LocalisedText::Draw(context, rect);
+    Wrap = wrap;
+    Alignment = alignment;
+}
+
+} // namespace Gorvane::Components

@@ -1,0 +1,172 @@
+#include "app/LocalisationController.h"
+#include "app/LocalisedText.h"
+#include "app/LocalisedTextWithRTLSupport.h"
+
+#include "engine/Application.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/RenderSystem.h"
+
+#include "support/RenderTest.h"
+#include "support/TempFolder.h"
+
+#include "TextLines.h"
+
+#include <string>
+#include <vector>
+
+namespace ZoltTest {
+
+using Gorvane::Components::LocalisedTextWithRTLSupport;
+using Quarnix::Localisation::LocalisationController;
+using Quarnix::Localisation::LocalisationLanguageType;
+using Quarnix::Localisation::LocalisedText::LocalisedText;
+using Quarnix::Localisation::LocalisedText::SizeKeyValuePair;
+using Quarnix::Localisation::LocalisedText::SizeMap;
+
+class LocalisedTextTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        Engine::Application::SetPersistentDataPath(dir / "Data");
+        canvas = MakeCanvas("Canvas");
+        // A dark camera background, so drawn text stands out.
+        Step();
+    }
+    void TearDown() override {
+        RenderTest::TearDown();
+        Engine::Application::SetPersistentDataPath({});
+    }
+    static void Choose(LocalisationLanguageType language) {
+        LocalisationController::Instance()->GetLocalisationData().LanguageType = language;
+    }
+    template <class T> T* Widget(Engine::Vector2 center, Engine::Vector2 size, float fontSize = 24) {
+        auto* t = MakeRect(canvas, "Text", center, size)->AddComponent<T>();
+        t->FontSize = fontSize;
+        return t;
+    }
+    Engine::FontCache& Fonts() { return Engine::RenderSystem::Current()->Resources().Fonts; }
+
+    TempFolder dir;
+    Engine::GameObject* canvas = nullptr;
+};
+
+TEST_F(LocalisedTextTest, FontSizeFollowsTheSizeMapOfTheChosenLanguage) {
+    struct Case {
+        const char* Name;
+        SizeMap Map;
+        LocalisationLanguageType Language;
+        float Expected;
+    };
+    const Case cases[] = {
+        {"an empty map keeps the size", {}, LocalisationLanguageType::German, 30},
+        {"an empty map keeps it in Hebrew too", {12, {}}, LocalisationLanguageType::Hebrew, 30},
+        {"a listed language takes its size",
+         {20, {{18, LocalisationLanguageType::German}}},
+         LocalisationLanguageType::German,
+         18},
+        {"a language not listed takes the default",
+         {20, {{18, LocalisationLanguageType::German}}},
+         LocalisationLanguageType::French,
+         20},
+        {"the first pair of a language wins",
+         {20, {{15, LocalisationLanguageType::Spanish}, {40, LocalisationLanguageType::Spanish}}},
+         LocalisationLanguageType::Spanish,
+         15},
+    };
+    for (const Case& c : cases) {
+        Choose(c.Language);
+        auto* text = Widget<LocalisedText>({640, 360}, {400, 60}, 30);
+        text->SetSizeMap(c.Map);
+        text->SetText("PLAY");
+        EXPECT_EQ(text->FontSize, c.Expected) << c.Name;
+        EXPECT_EQ(text->GetText(), "PLAY") << c.Name;
+    }
+}
+
+TEST_F(LocalisedTextTest, OnlyHebrewIsConverted) {
+    auto* text = Widget<LocalisedTextWithRTLSupport>({640, 360}, {600, 60});
+    Choose(LocalisationLanguageType::Spanish);
+    text->SetText("¡Buena jugada! 2 goles");
+    EXPECT_EQ(text->GetText(), "¡Buena jugada! 2 goles");
+    EXPECT_FALSE(text->IsConverted());
+    Choose(LocalisationLanguageType::Hebrew);
+    text->SetText("מהלך יפה!");
+    EXPECT_EQ(text->GetText(), "!הפי ךלהמ");
+    EXPECT_EQ(text->SourceText(), "מהלך יפה!");
+    EXPECT_TRUE(text->IsConverted());
+    text->SetText("");
+    EXPECT_EQ(text->GetText(), "");
+}
+
+TEST_F(LocalisedTextTest, HebrewSizeMapAppliesBeforeTheTextIsWrapped) {
+    Choose(LocalisationLanguageType::Hebrew);
+    auto* text = Widget<LocalisedTextWithRTLSupport>({640, 360}, {360, 200}, 40);
+    text->SetSizeMap({40, {{20, LocalisationLanguageType::Hebrew}}});
+    text->SetText("האם אתה בטוח שברצונך לצאת");
+    EXPECT_EQ(text->FontSize, 20);
+    // At 20 pixels the sentence fits on one line of 360; at 40 it would not.
+    ASSERT_LE(Fonts().LineWidth("האם אתה בטוח שברצונך לצאת", 20, false), 360);
+    ASSERT_GT(Fonts().LineWidth("האם אתה בטוח שברצונך לצאת", 40, false), 360);
+    EXPECT_EQ(SplitLines(text->GetText()).size(), 1u);
+}
+
+TEST_F(LocalisedTextTest, LongHebrewWrapsWithinTheWidgetFirstWordsOnTop) {
+    Choose(LocalisationLanguageType::Hebrew);
+    auto* text = Widget<LocalisedTextWithRTLSupport>({640, 360}, {300, 300});
+    text->Alignment = Engine::TextAnchor::UpperLeft;
+    const std::string sentence = "האם אתה בטוח שברצונך לצאת מהטורניר הנוכחי ולחזור לתפריט הראשי?";
+    text->SetText(sentence);
+    std::vector<std::string> lines = SplitLines(text->GetText());
+    ASSERT_GE(lines.size(), 3u);
+    for (const std::string& line : lines)
+        EXPECT_LE(Fonts().LineWidth(line, 24, false), 300) << line;
+    const std::string first = "התא םאה"; // "האם אתה", reversed, ends the top line
+    EXPECT_EQ(lines[0].substr(lines[0].size() - first.size()), first);
+
+    // Drawn, every glyph stays inside the widget, and the lines hang from its right edge.
+    Step();
+    Engine::SurfacePtr frame = display->LastFrame();
+    ASSERT_TRUE(frame);
+    Engine::SurfacePtr argb(SDL_ConvertSurfaceFormat(frame.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    auto lit = [&](int x, int y) {
+        Uint32 p = static_cast<Uint32*>(argb->pixels)[y * argb->pitch / 4 + x];
+        return ((p >> 16) & 0xff) > 128 && ((p >> 8) & 0xff) > 128 && (p & 0xff) > 128;
+    };
+    int minX = 1280, maxX = -1;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x)
+            if (lit(x, y)) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+    ASSERT_GE(maxX, 0) << "nothing drawn";
+    EXPECT_GE(minX, 490);
+    EXPECT_LE(maxX, 790);
+    EXPECT_GE(maxX, 775) << "a right-to-left text asked to start on the left starts on the right";
+}
+
+TEST_F(LocalisedTextTest, WrappedHebrewFollowsTheWidgetsWidthWhenItChanges) {
+    Choose(LocalisationLanguageType::Hebrew);
+    auto* text = Widget<LocalisedTextWithRTLSupport>({640, 360}, {900, 300});
+    const std::string sentence = "אין חיבור, מנסה להתחבר מחדש";
+    text->SetText(sentence);
+    EXPECT_EQ(SplitLines(text->GetText()).size(), 1u);
+    text->GetRectTransform()->SizeDelta = {150, 300};
+    Step();
+    std::vector<std::string> lines = SplitLines(text->GetText());
+    EXPECT_GE(lines.size(), 3u);
+    for (const std::string& line : lines)
+        EXPECT_LE(Fonts().LineWidth(line, 24, false), 150) << line;
+}
+
+TEST_F(LocalisedTextTest, DisabledWrappingConvertsOneLine) {
+    Choose(LocalisationLanguageType::Hebrew);
+    auto* text = Widget<LocalisedTextWithRTLSupport>({640, 360}, {100, 60});
+    text->SetDisableWrapping(true);
+    text->SetText("המנצח: שחקן 1");
+    EXPECT_EQ(text->GetText(), "1 ןקחש :חצנמה");
+    Step();
+    EXPECT_EQ(text->GetText(), "1 ןקחש :חצנמה");
+}
+
+} // namespace ZoltTest
