@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -13,6 +15,9 @@ class AudioClip {
 public:
     /// The clip at that resource path, or nullptr when there is none (or no audio device).
     static std::shared_ptr<AudioClip> Load(const std::string& resourcePath);
+    /// A clip decoded from the bytes of a sound file read elsewhere (Ogg Vorbis, WAV, MP3), or
+    /// nullptr when they are no sound (or there is no audio device).
+    static std::shared_ptr<AudioClip> Decode(const std::string& name, const std::vector<std::uint8_t>& bytes);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -24,6 +29,7 @@ public:
     Mix_Chunk* Chunk() const { return _chunk; }
 
 private:
+    static std::shared_ptr<AudioClip> Wrap(std::string name, Mix_Chunk* chunk);
     AudioClip(std::string name, Mix_Chunk* chunk, float length)
         : _name(std::move(name)), _chunk(chunk), _length(length) {}
     std::string _name;

@@ -28,6 +28,21 @@ void AudioSource::SetMute(bool mute) {
     ApplyVolume();
 }
 
+void AudioSource::SetLoop(bool loop) {
+    if (loop && !Loop && IsPlaying()) _loopWhenDone = true;
+    if (!loop) _loopWhenDone = false;
+    Loop = loop;
+}
+
+void AudioSource::Update() {
+    // The mixer cannot change the loop count of a running channel: start the clip over, looping,
+    // once its one pass is over.
+    if (_loopWhenDone && !_paused && !IsPlaying()) {
+        _loopWhenDone = false;
+        if (_channel >= 0) Play();
+    }
+}
+
 void AudioSource::ApplyVolume() const {
     if (_channel >= 0 && DeviceOpen())
         Mix_Volume(_channel, Mute ? 0 : static_cast<int>(_volume * MIX_MAX_VOLUME));
@@ -54,6 +69,7 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::Stop() {
+    _loopWhenDone = false;
     if (_channel >= 0 && DeviceOpen() && Mix_GetChunk(_channel) == (Clip ? Clip->Chunk() : nullptr))
         Mix_HaltChannel(_channel);
     _channel = -1;

@@ -11,6 +11,7 @@ namespace Engine {
 class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> Clip;
+    /// Whether the next Play loops; SetLoop also makes a running one-shot loop.
     bool Loop = false;
     bool Mute = false;
     /// Plays as soon as the source is enabled (set before it starts).
@@ -19,6 +20,9 @@ public:
     float Volume() const { return _volume; }
     void SetVolume(float volume);
     void SetMute(bool mute);
+    /// Sets Loop. A clip that is playing once keeps playing and then starts over, looping; a
+    /// looping clip that is switched to once plays on until it is stopped or played again.
+    void SetLoop(bool loop);
 
     void Play();
     void Pause();
@@ -29,6 +33,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
     void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }
 
@@ -37,6 +42,7 @@ private:
     float _volume = 1;
     int _channel = -1;
     bool _paused = false;
+    bool _loopWhenDone = false; // a one-shot that was asked to loop while it played
 };
 
 } // namespace Engine

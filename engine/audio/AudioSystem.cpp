@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace Engine {
 
@@ -35,6 +36,9 @@ bool SoundHardwareLikely() {
 
 AudioSystem::AudioSystem() {
     s_current = this;
+    // Headless runs are always silent, whatever the environment asks for. A window run takes the
+    // driver that SDL_AUDIODRIVER names (the "disk" driver records what the player would hear).
+    if (Application::IsHeadless()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     bool headless = Application::IsHeadless() || !SoundHardwareLikely();
     if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -59,7 +63,8 @@ AudioSystem::AudioSystem() {
         _error = Mix_GetError();
         return;
     }
-    _silent = headless;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    _silent = !driver || std::string(driver) == "dummy";
     Mix_AllocateChannels(64);
 }
 
@@ -92,6 +97,7 @@ void AudioSystem::Close() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         _subsystem = false;
     }
+    if (Application::IsHeadless()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
 } // namespace Engine
