@@ -26,6 +26,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--pitch", Pitch, "Pitch style")->check(CLI::IsMember({"Regular", "Mud", "Sand", "Neon"}));
     app.add_flag("--autoplay", Autoplay, "The computer also plays the user's side");
     app.add_flag("--exit-at-end", ExitAtEnd, "Print one JSON result line and quit when the match ends");
+    app.add_flag("--no-adverts", NoAdverts, "Never show adverts");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

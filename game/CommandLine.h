@@ -25,6 +25,7 @@ struct CommandLine {
     std::string Pitch;      // Regular | Mud | Sand | Neon (empty: random)
     bool Autoplay = false;  // the computer also plays the user's side
     bool ExitAtEnd = false; // print the result line and quit when the match ends
+    bool NoAdverts = false; // never show the house adverts
 
     /// Parses argv. Returns an exit code when the program should stop at once (help, bad flags).
     std::optional<int> Parse(int argc, char** argv);

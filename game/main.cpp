@@ -2,6 +2,7 @@
 #include "game/GameScenes.h"
 
 #include "data/DeploymentSettings.h"
+#include "screens/HouseAdvertService.h"
 
 #include "engine/Application.h"
 #include "engine/Scene.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
         if (auto* render = world.GetSystem<Engine::RenderSystem>()) render->SetDrawingEnabled(false);
 
     Zolt::RegisterGameScenes();
+    if (!cli.NoAdverts) Zolt::UI::Adverts::HouseAdvertService::Install();
     if (cli.Seed) Zolt::SeedGame(*cli.Seed);
     if (!cli.Match.empty()) {
         bool exitAtEnd = cli.ExitAtEnd;
