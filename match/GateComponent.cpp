@@ -24,6 +24,14 @@ void GateComponent::RemoveAllEvents() {
     for (Quarnix::Core::HandlerId id : _delegates)
         _itemClick.Remove(id);
     _delegates.clear();
+    _unheardGoal = false;
+}
+
+void GateComponent::ReportUnheardGoal() {
+    if (!_unheardGoal || _itemClick.Empty()) return;
+    _unheardGoal = false;
+    _itemClick.Invoke();
+    RemoveAllEvents();
 }
 
 void GateComponent::OnTriggerEnter(Engine::Collider& other) {
@@ -32,7 +40,10 @@ void GateComponent::OnTriggerEnter(Engine::Collider& other) {
         if (Engine::Rigidbody* body = other.AttachedRigidbody())
             isBall = body->GetGameObject().GetComponent<BallComponent>() != nullptr;
     if (!isBall) return;
-    if (_itemClick.Empty()) return;
+    if (_itemClick.Empty()) {
+        _unheardGoal = true;
+        return;
+    }
     _itemClick.Invoke();
     RemoveAllEvents();
 }

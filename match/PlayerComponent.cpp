@@ -73,6 +73,11 @@ void PlayerComponent::Aim() {
     shootDirectionVector = offset.Normalized();
 }
 
+void PlayerComponent::SetTurn(bool value) {
+    if (_canShoot && !value) ShowAim(false);
+    _canShoot = value;
+}
+
 void PlayerComponent::ShowAim(bool show) {
     for (Engine::GameObject* o : {arrowPlane.Get(), shootCircle.Get()})
         if (o)

@@ -45,7 +45,8 @@ public:
     float pwr = 0.1f;
     Engine::Vector3 shootDirectionVector{};
 
-    void SetTurn(bool value) { _canShoot = value; }
+    /// Whether the disc may be flicked now; switched off, it also drops an aim under way.
+    void SetTurn(bool value);
     void SetActiveTurnCircle(bool value);
     void SetIndex(int index) { _index = index; }
     void SetTeamPower(float power) { _teamPower = power; }

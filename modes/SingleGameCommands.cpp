@@ -85,6 +85,13 @@ void SingleGameTurnCommand::OnStart(const Args& args) {
             });
 }
 
+void SingleGameTurnCommand::OnScheduledUpdate() {
+    // The time is up: the user's discs stop taking flicks now, not when the next command starts.
+    if (GameView* view = View())
+        if (auto* players = view->Players.Get()) players->SetActivePlayerTurn(false);
+    FinishCommand(true);
+}
+
 void SingleGameTurnCommand::OnReleaseResources() {
     if (GameView* view = View())
         if (auto* players = view->Players.Get()) players->OnMoveCompleted.Remove(_moveHandler);
@@ -96,6 +103,9 @@ void SingleGamePlayCommand::OnStart(const Args& args) {
     if (GameView* view = View()) {
         if (auto* gate = view->LocalGate.Get()) gate->AddGoalHappend([this] { GoalForLocal(); });
         if (auto* gate = view->OponentGate.Get()) gate->AddGoalHappend([this] { GoalForRemote(); });
+        // The ball may have gone in between the flick and now.
+        if (auto* gate = view->LocalGate.Get()) gate->ReportUnheardGoal();
+        if (auto* gate = view->OponentGate.Get()) gate->ReportUnheardGoal();
     }
     ScheduleUpdate(0.5f, true);
 }
@@ -144,8 +154,7 @@ void SingleGameWaitCommand::OnStart(const Args& args) {
         _moveHandler = 0;
         if (IsRunning()) FinishCommand(false);
     });
-    float kickOff = c->Model->RaoundWithOutGoal == 1 ? Components::AIPlayerComponent::KickOffShotFactor : 1;
-    ai->StartShoot(GameConfig::GetTovoTeamPower(c->Model->OponentTeam.Team.Power) * kickOff);
+    ai->StartShoot(GameConfig::GetTovoTeamPower(c->Model->OponentTeam.Team.Power));
 }
 
 void SingleGameWaitCommand::OnReleaseResources() {

@@ -26,11 +26,11 @@ protected:
     void OnStart(const Quarnix::Core::Args& args) override;
 };
 
-/// The user's turn: ends with the flick or when the turn time is up.
+/// The user's turn: ends with the flick or when the turn time is up; an ended turn takes no flick.
 class SingleGameTurnCommand : public GameState {
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
-    void OnScheduledUpdate() override { FinishCommand(true); }
+    void OnScheduledUpdate() override;
     void OnReleaseResources() override;
 
 private:

@@ -34,8 +34,13 @@ void AutoplayTurnCommand::OnStart(const Quarnix::Core::Args& args) {
             if (auto* p = view->Players.Get()) p->SetActivePlayerTurn(false);
         if (IsRunning()) FinishCommand(true);
     });
-    float kickOff = c->Model->RaoundWithOutGoal == 1 ? Components::AIPlayerComponent::KickOffShotFactor : 1;
-    player->StartShoot(GameConfig::GetTovoTeamPower(c->Model->LocalTeam.Team.Power) * kickOff);
+    player->StartShoot(GameConfig::GetTovoTeamPower(c->Model->LocalTeam.Team.Power));
+}
+
+void AutoplayTurnCommand::OnScheduledUpdate() {
+    if (GameView* view = View())
+        if (auto* players = view->Players.Get()) players->SetActivePlayerTurn(false);
+    FinishCommand(true);
 }
 
 void AutoplayTurnCommand::OnReleaseResources() {

@@ -21,7 +21,7 @@ public:
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
-    void OnScheduledUpdate() override { FinishCommand(true); }
+    void OnScheduledUpdate() override;
     void OnReleaseResources() override;
 
 private:

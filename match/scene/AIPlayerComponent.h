@@ -21,9 +21,6 @@ public:
     static constexpr float DampingFactor = 0.82f;
     /// Discs this far behind the ball (seen from the attacking direction) may shoot.
     static constexpr float BehindBall = 1.5f;
-    /// Share of the strength used on a kick-off move, where a ball in a goal is a foul: the
-    /// computer plays the kick-off short instead of fouling every time.
-    static constexpr float KickOffShotFactor = 0.3f;
 
     Quarnix::Core::Event<const Domain::MoveData&> OnMoveFinished;
     std::vector<Engine::Ref<Engine::GameObject>> myTeam;

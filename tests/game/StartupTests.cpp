@@ -1,5 +1,5 @@
-#include "support/TempFolder.h"
 #include "support/RenderTest.h"
+#include "support/TempFolder.h"
 
 #include "app/AppConfig.h"
 #include "app/AppController.h"
@@ -99,20 +99,22 @@ TEST_F(StartupTest, StoredSettingsReplaceTheCopyInTheModel) {
     EXPECT_FALSE(AppModel::Instance()->Settings->MusicEnabled);
 }
 
-TEST_F(StartupTest, ACorruptModelDoesNotLoopAndIsKept) {
-    for (std::string bad : {"", "AAAA", "not base64 at all", "QUJDREVGR0hJSktMTU5PUA=="}) {
-        TearDown();
-        SetUp();
-        folder.Write("model.json", bad);
-        Launch(20);
-        ASSERT_TRUE(AppController::Instance()->IsReady()) << "'" << bad << "'";
-        EXPECT_TRUE(Exists("model.json.bad"));
-        EXPECT_EQ(folder.Read("model.json.bad"), bad);
-        EXPECT_NE(Menu(), nullptr);
-        // The new model is a good one.
-        EXPECT_NO_THROW(AppModel::Load(StorageType::Documents, AppModel::FILE_NAME));
-    }
+class CorruptModelTest : public StartupTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CorruptModelTest, ACorruptModelDoesNotLoopAndIsKept) {
+    const std::string& bad = GetParam();
+    folder.Write("model.json", bad);
+    Launch(20);
+    ASSERT_TRUE(AppController::Instance()->IsReady());
+    EXPECT_TRUE(Exists("model.json.bad"));
+    EXPECT_EQ(folder.Read("model.json.bad"), bad);
+    EXPECT_NE(Menu(), nullptr);
+    // The new model is a good one.
+    EXPECT_NO_THROW(AppModel::Load(StorageType::Documents, AppModel::FILE_NAME));
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, CorruptModelTest,
+                         ::testing::Values("", "AAAA", "not base64 at all", "QUJDREVGR0hJSktMTU5PUA=="));
 
 TEST_F(StartupTest, AModelChangeWhileReadyRewritesTheFile) {
     Launch();

@@ -1,5 +1,6 @@
 #include "MatchSceneFixture.h"
 
+#include "engine/render/SpriteRenderer.h"
 #include "match/scene/AIPlayerComponent.h"
 #include "match/scene/MatchTimerCommand.h"
 #include "match/scene/ResultPopupController.h"
@@ -82,12 +83,108 @@ TEST_F(MatchSceneTest, GoalRuleByKickOffCounter) {
     }
 }
 
+/// How the ball gets into a goal during a move.
+struct GoalCase {
+    const char* name;
+    bool computer; // the computer's shot (watched by the spectate state), else the user's flick
+    int round;     // the kick-off counter during the move (1: the kick-off move)
+    Vector3 ball;  // where the ball is when the move begins
+    /// The ball's speed toward the goal as the move begins; zero: a disc behind the ball is flicked
+    /// into it with this drag.
+    float speed, drag;
+    /// Physics steps run in the frame of the flick itself, before the move can be watched (a long
+    /// frame in a window runs many).
+    int stepsInTheFlickFrame;
+    const char* shown;
+    int first, second;
+};
+
+void PrintTo(const GoalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GoalCaseTest : public MatchSceneTest, public ::testing::WithParamInterface<GoalCase> {};
+
+TEST_P(GoalCaseTest, ABallThatEntersAGoalEndsAsAGoalOrAFoul) {
+    const GoalCase& c = GetParam();
+    Start();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
+    Model().RaoundWithOutGoal = c.round;
+    if (c.computer) {
+        Model().SetCurrentPlayer("2", Zolt::Domain::GameTime::GetCurrentSceneTime());
+        Controller()->StateMachine.ApplyState<GameWaitState>();
+    }
+    Steps(2); // the turn or wait command starts on the frame after its state
+    FlickDriver::FinishGlides(*Controller()->View);
+    // Both keepers out of the way.
+    Place(Local(0), {-10, 7, 0});
+    Place(Remote(0), {10, 7, 0});
+    float toward = c.ball.x > 0 ? 1.0f : -1.0f;
+    Place(Ball(), c.ball);
+    auto& pusher = c.computer ? Remote(3) : Local(3);
+    Place(pusher, c.speed > 0 ? Vector3{0, -6, 0} : Vector3{c.ball.x - toward * 1.6f, c.ball.y, 0});
+    Steps(1);
+    if (c.computer) {
+        auto* ai = Controller()->AIPlayerComponent.Get();
+        ai->StopAIShoot();
+        if (c.speed == 0) FlickDriver::Flick(pusher, {toward, 0, 0}, c.drag);
+        ai->OnMoveFinished.Invoke(Zolt::Domain::MoveData::zero); // the computer's shot is made
+    } else {
+        FlickDriver::Flick(pusher, {toward, 0, 0}, c.drag);
+    }
+    if (c.speed > 0) Ball().GetBody()->SetVelocity({toward * c.speed, 0, 0});
+    auto* physics = world->GetSystem<Engine::PhysicsSystem>();
+    for (int i = 0; i < c.stepsInTheFlickFrame; ++i)
+        physics->Simulate();
+    EXPECT_TRUE(StepUntil([&] { return NotificationText() == c.shown; }, 3))
+        << "ball at " << Ball().GetTransform().Position().x << ", notification \"" << NotificationText()
+        << "\"";
+    EXPECT_EQ(Model().Score.FirstTeam, c.first);
+    EXPECT_EQ(Model().Score.SecondTeam, c.second);
+    // The pieces go back to the kick-off layout and the match goes on.
+    EXPECT_TRUE(StepUntil([&] { return In<GameTurnState>() || In<GameWaitState>(); }, 8));
+    EXPECT_NEAR(Ball().GetTransform().Position().x, 0, 0.2f);
+}
+
+const GoalCase goalCases[] = {
+    {"KickOffFlickInAStalledFrame", false, 1, {0, 0, 0}, 0, 3, 40, "FOUL", 0, 0},
+    {"KickOffFlickCrossesInTheFlickFrame", false, 1, {15.2f, 0, 0}, 25, 0.8f, 2, "FOUL", 0, 0},
+    {"FlickCrossesInTheFlickFrame", false, 2, {15.2f, 0, 0}, 25, 0.8f, 2, "GOAL", 1, 0},
+    {"InAndStraightOutInTheFlickFrame", false, 2, {15.2f, 1, 0}, 40, 0.8f, 3, "GOAL", 1, 0},
+    {"InAndStraightOutFast", false, 2, {15.2f, 1, 0}, 70, 0.8f, 0, "GOAL", 1, 0},
+    {"InAndStraightOutWhileWatched", false, 2, {9, -1, 0}, 45, 0.8f, 0, "GOAL", 1, 0},
+    {"PushedInByADisc", false, 2, {14.9f, 2, 0}, 0, 0.8f, 0, "GOAL", 1, 0},
+    {"KickOffPushedInByADisc", false, 1, {14.9f, 2, 0}, 0, 0.8f, 0, "FOUL", 0, 0},
+    {"ComputerShotCrosses", true, 2, {-15.2f, 0, 0}, 25, 0.8f, 2, "GOAL", 0, 1},
+    {"ComputerKickOffPushedInByADisc", true, 1, {-14.9f, -2, 0}, 0, 0.8f, 0, "FOUL", 0, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Moves, GoalCaseTest, ::testing::ValuesIn(goalCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(MatchSceneTest, ATurnWithoutAFlickEndsAfterTheTurnTimeThenThePlayEndsWhenStill) {
     Start();
     ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
     float start = Zolt::Domain::GameTime::GetCurrentSceneTime();
+    auto now = [] { return Zolt::Domain::GameTime::GetCurrentSceneTime(); };
+    // The user is still aiming when the time runs out.
+    ASSERT_TRUE(StepUntil([&] { return now() - start > 14.5f; }, 15));
+    Vector3 at = Local(3).GetTransform().Position();
+    Local(3).DragTo(at - Vector3{3, 0, 0});
+    auto* arrow = Local(3).arrowPlane->GetComponentInChildren<Engine::SpriteRenderer>(true);
+    ASSERT_TRUE(arrow->Enabled());
     ASSERT_TRUE(StepUntilIn<GamePlayState>(20));
-    EXPECT_NEAR(Zolt::Domain::GameTime::GetCurrentSceneTime() - start, 15, 0.1f); // team time 5
+    EXPECT_NEAR(now() - start, 15, 0.1f); // team time 5
+    // The turn has ended: no disc takes a flick any more, not even the one being aimed.
+    for (auto& disc : Players()._localPlayers) {
+        EXPECT_FALSE(disc->CanShoot()) << disc->GetGameObject().Name();
+        EXPECT_FALSE(disc->selectionCircle->ActiveSelf()) << disc->GetGameObject().Name();
+    }
+    EXPECT_FALSE(arrow->Enabled());
+    int flicks = 0;
+    Players().OnMoveCompleted.Add([&](const Zolt::Domain::MoveData&) { ++flicks; });
+    Local(3).Release();
+    EXPECT_EQ(flicks, 0);
+    EXPECT_LT(Local(3).GetBody()->Velocity().SqrMagnitude(), 0.01f);
     ASSERT_TRUE(StepUntilIn<GameWaitState>(2));
 }
 
@@ -155,25 +252,34 @@ TEST_F(MatchSceneTest, ADrawGoesThroughDrawAndPenaltyKicksToTheShootOutWithTheSa
     EXPECT_FALSE(Panel().IsTimerRunning());
 }
 
-TEST_F(MatchSceneTest, ShootOutEndRule) {
-    struct Case {
-        int roundBefore; // kicks started before the redirect
-        int first, second;
-        bool ends;
-    } cases[] = {{9, 3, 2, false}, {10, 4, 3, true}, {10, 4, 4, false}, {11, 5, 4, false}, {12, 6, 5, true}};
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        Start(Zolt::Enums::GameType::Penalty);
-        ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
-        Model().PenaltyRound = c.roundBefore;
-        Model().Score = {c.first, c.second, true};
-        Controller()->StateMachine.ApplyState<GameRedirectState>();
-        Steps(3);
-        EXPECT_EQ(In<GameResultState>(), c.ends) << "kick " << c.roundBefore + 1;
-        EXPECT_EQ(Model().PenaltyRound, c.roundBefore + 1);
-    }
+struct EndCase {
+    int roundBefore; // kicks started before the redirect
+    int first, second;
+    bool ends;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << "kick " << c.roundBefore + 1 << " at " << c.first << ":" << c.second;
 }
+
+class ShootOutEndTest : public MatchSceneTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(ShootOutEndTest, TheShootOutEndsOnlyAfterAPairFromTheFifthOnThatIsNotLevel) {
+    const EndCase& c = GetParam();
+    Start(Zolt::Enums::GameType::Penalty);
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
+    Model().PenaltyRound = c.roundBefore;
+    Model().Score = {c.first, c.second, true};
+    Controller()->StateMachine.ApplyState<GameRedirectState>();
+    Steps(3);
+    EXPECT_EQ(In<GameResultState>(), c.ends);
+    EXPECT_EQ(Model().PenaltyRound, c.roundBefore + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kicks, ShootOutEndTest,
+                         ::testing::Values(EndCase{9, 3, 2, false}, EndCase{10, 4, 3, true},
+                                           EndCase{10, 4, 4, false}, EndCase{11, 5, 4, false},
+                                           EndCase{12, 6, 5, true}));
 
 TEST_F(MatchSceneTest, ShootOutFromTheMenuStartsAtNilWithoutAClockAndTheUserKicksFirst) {
     Start(Zolt::Enums::GameType::Penalty);
@@ -246,24 +352,35 @@ namespace {
 using namespace ZoltTest;
 using namespace Zolt::UI::Game;
 
-TEST_F(MatchSceneTest, TheComputerPlaysAKickOffShortAndOtherMovesAtFullStrength) {
-    const std::pair<int, float> cases[] = {
-        {1, Components::AIPlayerComponent::ShotStrength(Components::AIPlayerComponent::KickOffShotFactor)},
-        {2, 32.8f}};
-    for (auto& [round, strength] : cases) {
-        TearDown();
-        SetUp();
-        Start();
-        ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
-        float force = -1;
-        Controller()->AIPlayerComponent->OnMoveFinished.Add(
-            [&](const Zolt::Domain::MoveData& m) { force = m.Force.Magnitude(); });
-        Model().RaoundWithOutGoal = round;
-        Model().SetCurrentPlayer("2", Zolt::Domain::GameTime::GetCurrentSceneTime());
-        Controller()->StateMachine.ApplyState<State::GameWaitState>();
-        ASSERT_TRUE(StepUntil([&] { return force >= 0; }, 6));
-        EXPECT_NEAR(force, strength, 1e-3f) << round;
-    }
+struct ShotCase {
+    int round; // the kick-off counter of the computer's move (1: its kick-off)
+    int power; // the computer team's power rating
+    float strength;
+};
+
+class ComputerShotTest : public MatchSceneTest, public ::testing::WithParamInterface<ShotCase> {};
+
+TEST_P(ComputerShotTest, TheComputerShootsAtFullStrengthKickOffOrNot) {
+    const ShotCase& c = GetParam();
+    Start();
+    ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
+    float force = -1;
+    Controller()->AIPlayerComponent->OnMoveFinished.Add(
+        [&](const Zolt::Domain::MoveData& m) { force = m.Force.Magnitude(); });
+    Model().OponentTeam.Team.Power = c.power;
+    Model().RaoundWithOutGoal = c.round;
+    Model().SetCurrentPlayer("2", Zolt::Domain::GameTime::GetCurrentSceneTime());
+    Controller()->StateMachine.ApplyState<State::GameWaitState>();
+    ASSERT_TRUE(StepUntil([&] { return force >= 0; }, 6));
+    EXPECT_NEAR(force, c.strength, 1e-3f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shots, ComputerShotTest,
+                         ::testing::Values(ShotCase{1, 5, 32.8f}, ShotCase{2, 5, 32.8f},
+                                           ShotCase{1, 10, 65.6f}, ShotCase{2, 3, 24.0f}),
+                         [](const auto& param) {
+                             return "Round" + std::to_string(param.param.round) + "Power" +
+                                    std::to_string(param.param.power);
+                         });
 
 } // namespace

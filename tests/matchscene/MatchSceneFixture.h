@@ -83,6 +83,9 @@ protected:
     G::GameModel& Model() { return *Controller()->Model; }
     G::PlayersController& Players() { return *Controller()->View->Players; }
     G::Components::PlayerComponent& Local(int i) { return *Players()._localPlayers[static_cast<size_t>(i)]; }
+    G::Components::PlayerComponent& Remote(int i) {
+        return *Players()._remotePlayers[static_cast<size_t>(i)];
+    }
     G::Components::BallComponent& Ball() { return *Players().Ball(); }
     G::PopUps::TopPanelPopupController& Panel() { return *Controller()->TopPanel; }
     G::PopUps::GameNotificationPopupController* Notification() {
