@@ -1,8 +1,12 @@
 #include "scripted/AutoplayTurnCommand.h"
 
 #include "app/GameConfig.h"
+#include "engine/physics/Rigidbody.h"
+#include "match/GameRandom.h"
 #include "match/scene/AIPlayerComponent.h"
 #include "match/scene/GameScene.h"
+
+#include <cmath>
 
 namespace Zolt::UI::Game::Scripted {
 
@@ -29,12 +33,33 @@ void AutoplayTurnCommand::OnStart(const Quarnix::Core::Args& args) {
     PlayersController* players = View() ? View()->Players.Get() : nullptr;
     if (players && players->LocalPenaltyPlayer())
         player->SetPenaltyShoter(&players->LocalPenaltyPlayer()->GetGameObject());
-    _shotHandler = player->OnMoveFinished.Add([this](const Domain::MoveData&) {
-        if (GameView* view = View())
-            if (auto* p = view->Players.Get()) p->SetActivePlayerTurn(false);
-        if (IsRunning()) FinishCommand(true);
-    });
-    player->StartShoot(GameConfig::GetTovoTeamPower(c->Model->LocalTeam.Team.Power));
+    _shot = StartRoutine(Shot(GameConfig::GetTovoTeamPower(c->Model->LocalTeam.Team.Power)));
+}
+
+Engine::Routine AutoplayTurnCommand::Shot(float power) {
+    co_await Engine::WaitForSeconds{GameRandom::Range(1, 5)};
+    Shoot(power);
+}
+
+void AutoplayTurnCommand::Shoot(float power) {
+    Components::AIPlayerComponent* player = _player.Get();
+    if (!IsRunning() || !player) return;
+    Engine::GameObject* shooter = player->ChooseShooter();
+    if (!shooter) return;
+    // A person standing in for the user: the computer's aim, struck a little off and not always
+    // at full strength. The draws come from the match's generator, so a seed repeats the match.
+    Engine::Vector3 f = player->ShotImpulse(*shooter, power * GameRandom::Range(MinStrength, 1));
+    float error = GameRandom::Range(-MaxAimError, MaxAimError) * 0.0174533f;
+    float c = std::cos(error), s = std::sin(error);
+    Engine::Vector3 force{f.x * c - f.y * s, f.x * s + f.y * c, f.z};
+    if (auto* body = shooter->GetComponent<Engine::Rigidbody>()) {
+        body->WakeUp();
+        body->AddForce(force, Engine::ForceMode::Impulse);
+    }
+    if (GameView* view = View())
+        if (auto* p = view->Players.Get()) p->SetActivePlayerTurn(false);
+    player->OnMoveFinished.Invoke(Domain::MoveData(0, force));
+    FinishCommand(true);
 }
 
 void AutoplayTurnCommand::OnScheduledUpdate() {
@@ -44,10 +69,7 @@ void AutoplayTurnCommand::OnScheduledUpdate() {
 }
 
 void AutoplayTurnCommand::OnReleaseResources() {
-    if (auto* player = _player.Get()) {
-        player->OnMoveFinished.Remove(_shotHandler);
-        player->StopAIShoot();
-    }
+    StopRoutine(_shot);
     GameState::OnReleaseResources();
 }
 
