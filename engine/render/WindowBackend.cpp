@@ -1,5 +1,6 @@
 #include "engine/render/WindowBackend.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -79,8 +80,27 @@ SurfacePtr WindowBackend::ReadFrame() {
 }
 
 void WindowBackend::ToggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(_window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Full screen is a borderless window over the whole display rather than the platform's
+    // full-screen state: that state is carried out by the window manager, and where it is not
+    // (or only in part) the drawable keeps its old size while SDL reports the new one, so the
+    // picture came out zoomed and cropped. A plain move and resize always takes effect.
+    SDL_Window* window = _window.get();
+    if (_fullscreen) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, _windowed.w, _windowed.h);
+        SDL_SetWindowPosition(window, _windowed.x, _windowed.y);
+        _fullscreen = false;
+        return;
+    }
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) != 0) return;
+    SDL_GetWindowPosition(window, &_windowed.x, &_windowed.y);
+    SDL_GetWindowSize(window, &_windowed.w, &_windowed.h);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    SDL_RaiseWindow(window);
+    _fullscreen = true;
 }
 
 } // namespace Engine

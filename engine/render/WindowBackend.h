@@ -21,11 +21,15 @@ public:
     void Present() override { SDL_RenderPresent(_renderer.get()); }
     SurfacePtr ReadFrame() override;
     void Resize(int width, int height) override { SDL_SetWindowSize(_window.get(), width, height); }
+    /// Full screen over the window's display and back to the window's last place and size.
     void ToggleFullscreen() override;
+    bool IsFullscreen() const { return _fullscreen; }
 
 private:
     WindowPtr _window;
     RendererPtr _renderer;
+    bool _fullscreen = false;
+    SDL_Rect _windowed{};
 };
 
 } // namespace Engine

@@ -1,0 +1,107 @@
+#include "support/TestWorld.h"
+
+#include "engine/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Display.h"
+#include "engine/render/Image.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/RenderModule.h"
+
+using namespace Engine;
+
+namespace ZoltTest {
+namespace {
+
+/// A real window (SDL's offscreen video driver in tests) with a camera and a canvas band across the
+/// top, so that a frame shows whether the whole picture reaches the window's edges.
+class WindowTest : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        // The offscreen driver's GL surfaces keep their first size; its software renderer follows
+        // the window like a desktop's does.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        DisplayOptions options;
+        options.VSync = false;
+        std::string error;
+        auto d = Display::Create(options, error);
+        ASSERT_TRUE(d) << error;
+        d->SetKeepLastFrame(true);
+        display = &AddRenderSystems(*world, std::move(d));
+        GameObject* cam = GameObject::Create("Camera");
+        cam->GetTransform().SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>()->BackgroundColor = Color::FromRgb(0x204060);
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<RectTransform>()->Stretch();
+        GameObject* band = GameObject::Create("Band", canvas);
+        auto* rt = band->AddComponent<RectTransform>();
+        rt->SetAnchors({0, 1}, {1, 1});
+        rt->Pivot = {0.5f, 1};
+        rt->SizeDelta = {0, 60};
+        band->AddComponent<Image>()->SetColor(Color::FromRgb(0xf0c020));
+    }
+
+    /// Pixel colour of the last frame, y from the top.
+    Uint32 Pixel(int x, int y) {
+        SurfacePtr frame = display->LastFrame();
+        if (!frame || x >= frame->w || y >= frame->h) return 0xdeadbeef;
+        return static_cast<Uint32*>(frame->pixels)[y * frame->pitch / 4 + x] & 0xffffff;
+    }
+    /// Presses F11 as the keyboard would.
+    void PressF11() {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F11;
+        display->Inject(e);
+    }
+    /// The frame is the window's size, the band runs along its whole top edge and the camera's
+    /// background fills the corners below it.
+    void ExpectWholePicture(int w, int h) {
+        ASSERT_EQ(display->Width(), w);
+        ASSERT_EQ(display->Height(), h);
+        SurfacePtr frame = display->LastFrame();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->w, w);
+        EXPECT_EQ(frame->h, h);
+        for (int x : {2, w / 2, w - 3})
+            EXPECT_EQ(Pixel(x, 4), 0xf0c020u) << "band at x " << x << " of " << w << "×" << h;
+        EXPECT_EQ(Pixel(2, h - 3), 0x204060u);
+        EXPECT_EQ(Pixel(w - 3, h - 3), 0x204060u);
+    }
+
+    void TearDown() override {
+        TestWorld::TearDown();
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    }
+
+    Display* display = nullptr;
+};
+
+TEST_F(WindowTest, FullScreenFillsTheDisplayAndTogglingBackRestoresTheWindow) {
+    if (!display->Window()) GTEST_SKIP() << "no window";
+    Step(2);
+    ExpectWholePicture(1280, 720);
+    SDL_Rect bounds{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(display->Window()), &bounds), 0);
+
+    PressF11();
+    Step(3);
+    ExpectWholePicture(bounds.w, bounds.h);
+
+    PressF11();
+    Step(3);
+    ExpectWholePicture(1280, 720);
+
+    // Twice more: the round trip holds every time.
+    PressF11();
+    Step(3);
+    ExpectWholePicture(bounds.w, bounds.h);
+    PressF11();
+    Step(3);
+    ExpectWholePicture(1280, 720);
+}
+
+} // namespace
+} // namespace ZoltTest
