@@ -6,15 +6,18 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Templates.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/EventSystem.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Slider.h"
 #include "engine/render/Theme.h"
 #include "match/PitchLayout.h"
 #include "match/TargetComponent.h"
 #include "match/scene/AIPlayerComponent.h"
 #include "match/scene/AIPlayerController.h"
+#include "match/scene/FieldFraming.h"
 #include "match/scene/GameNotificationPopupController.h"
 #include "match/scene/ResultPopupController.h"
 #include "match/scene/TopPanelPopupController.h"
@@ -44,6 +47,12 @@ template <class T> void RegisterPopUp(void (*build)(GameObject&)) {
     Templates::Register(TemplateFactory::PathByType(TypeKey::Of<T>()), build);
 }
 
+/// A point of the top panel's band: x across the 1280 reference width, y up from the band's bottom.
+/// The band's content is a 1280-wide strip centred in the band, so Look::Place works inside it.
+Vector2 InBand(float x, float y) {
+    return {x, y + Screen::ReferenceHeight / 2 - FieldFrame::TopPanelHeight / 2};
+}
+
 /// A turn bar: a dark track with a gold fill that runs down.
 Slider* TurnBar(GameObject* parent, const std::string& name, Vector2 center, Vector2 size) {
     GameObject* o = Look::Place(parent, name, center, size);
@@ -57,36 +66,39 @@ Slider* TurnBar(GameObject* parent, const std::string& name, Vector2 center, Vec
     return slider;
 }
 
-Components::PlayerUIComponent* PlayerBlock(GameObject* canvas, const std::string& name, bool right) {
+/// One side of the band, from the outside in: emblem, name over the turn bar (and, in a shoot-out,
+/// the kick marks under it), goals.
+Components::PlayerUIComponent* PlayerBlock(GameObject* content, const std::string& name, bool right) {
     float side = right ? 1.0f : -1.0f;
     auto x = [&](float fromCentre) { return 640 + side * fromCentre; };
-    GameObject* block = Look::Place(canvas, name, {x(330), 676}, {520, 88});
+    GameObject* block = Look::Place(content, name, InBand(x(330), 46), {420, FieldFrame::TopPanelHeight});
     auto* ui = block->AddComponent<Components::PlayerUIComponent>();
-    GameObject* ring = Look::Place(canvas, name + "EmblemRing", {x(505), 680}, {76, 76});
-    Look::Shape(ring, Color{1, 1, 1, 0.95f}, 38)->RaycastTarget = false;
-    GameObject* emblem = Look::Place(canvas, name + "Emblem", {x(505), 680}, {64, 64});
+    GameObject* ring = Look::Place(content, name + "EmblemRing", InBand(x(490), 46), {72, 72});
+    Look::Shape(ring, Color{1, 1, 1, 0.95f}, 36)->RaycastTarget = false;
+    GameObject* emblem = Look::Place(content, name + "Emblem", InBand(x(490), 46), {60, 60});
     auto* img = emblem->AddComponent<Image>();
     img->PreserveAspect = true;
     img->RaycastTarget = false;
     ui->_emblem = img;
-    ui->_userName = Look::Label(canvas, name + "Name", "", Look::BodySize, true, Theme::TextLight,
-                                {x(355), 694}, {190, 30});
-    ui->_userName->Alignment = right ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight;
+    ui->_userName = Look::Label(content, name + "Name", "", Look::BodySize, true, Theme::TextLight,
+                                InBand(x(330), 66), {200, 28});
+    ui->_userName->Alignment = right ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
     ui->_goalCounter =
-        Look::Label(canvas, name + "Goals", "0", 54, true, Theme::TextLight, {x(140), 680}, {90, 70});
-    ui->_turnTimer = TurnBar(canvas, name + "TurnBar", {x(355), 662}, {200, 10});
+        Look::Label(content, name + "Goals", "0", 54, true, Theme::TextLight, InBand(x(160), 46), {90, 70});
+    ui->_turnTimer = TurnBar(content, name + "TurnBar", InBand(x(330), 40), {200, 10});
     return ui;
 }
 
-Components::PenaltyComponent* PenaltyRow(GameObject* canvas, const std::string& name, bool right) {
+/// The five kick marks of one side, in the band under its turn bar (hidden until a shoot-out).
+Components::PenaltyComponent* PenaltyRow(GameObject* content, const std::string& name, bool right) {
     float side = right ? 1.0f : -1.0f;
-    GameObject* row = Look::Place(canvas, name, {640 + side * 330, 612}, {260, 40});
+    GameObject* row = Look::Place(content, name, InBand(640 + side * 330, 16), {200, 24});
     auto* penalty = row->AddComponent<Components::PenaltyComponent>();
-    Look::Shape(Look::Fill(row, "Back"), Band, 20)->RaycastTarget = false;
     for (int i = 0; i < 5; ++i) {
-        GameObject* mark =
-            Look::Place(row, "Mark" + std::to_string(i), {640 - 100 + 50.0f * i, 360}, {28, 28});
-        auto* img = Look::Shape(mark, Color::White(), 14, 2, Color{0, 0, 0, 0.35f});
+        // The first kick sits next to the emblem on both sides.
+        float offset = (-80.0f + 40.0f * static_cast<float>(i)) * -side;
+        GameObject* mark = Look::Place(row, "Mark" + std::to_string(i), {640 + offset, 360}, {20, 20});
+        auto* img = Look::Shape(mark, Color::White(), 10, 2, Color{0, 0, 0, 0.35f});
         img->RaycastTarget = false;
         auto* target = mark->AddComponent<Components::TargetComponent>();
         target->_targetImg = img;
@@ -98,23 +110,39 @@ Components::PenaltyComponent* PenaltyRow(GameObject* canvas, const std::string& 
 
 void BuildTopPanel(GameObject& root) {
     GameObject* canvas = PopUpRoot(root);
-    Look::Shape(Look::Place(canvas, "Band", {640, 676}, {1280, 92}), Band)->RaycastTarget = false;
-    Look::Shape(Look::Place(canvas, "BandLine", {640, 630}, {1280, 3}), Theme::Accent)->RaycastTarget = false;
+    // The band runs along the window's top edge at any window shape; its content keeps the
+    // reference width in the middle.
+    GameObject* band = GameObject::Create("Band", canvas);
+    auto* bandRect = band->AddComponent<RectTransform>();
+    bandRect->SetAnchors({0, 1}, {1, 1});
+    bandRect->Pivot = {0.5f, 1};
+    bandRect->SizeDelta = {0, FieldFrame::TopPanelHeight};
+    Look::Shape(band, Band)->RaycastTarget = false;
+    GameObject* line = Look::Fill(band, "BandLine");
+    auto* lineRect = line->GetComponent<RectTransform>();
+    lineRect->SetAnchors({0, 0}, {1, 0});
+    lineRect->Pivot = {0.5f, 0};
+    lineRect->SizeDelta = {0, 3};
+    Look::Shape(line, Theme::Accent)->RaycastTarget = false;
+    GameObject* content = GameObject::Create("Content", band);
+    auto* contentRect = content->AddComponent<RectTransform>();
+    contentRect->SizeDelta = {Screen::ReferenceWidth, FieldFrame::TopPanelHeight};
+
     auto* panel = root.AddComponent<PopUps::LocalTopPanelPopupController>();
-    panel->_localPlayer = PlayerBlock(canvas, "LocalPlayer", false);
-    panel->_remotePlayer = PlayerBlock(canvas, "RemotePlayer", true);
-    Look::Shape(Look::Place(canvas, "ClockBack", {640, 680}, {150, 60}), Color{0, 0, 0, 0.45f}, 14, 2,
+    panel->_localPlayer = PlayerBlock(content, "LocalPlayer", false);
+    panel->_remotePlayer = PlayerBlock(content, "RemotePlayer", true);
+    Look::Shape(Look::Place(content, "ClockBack", InBand(640, 46), {150, 60}), Color{0, 0, 0, 0.45f}, 14, 2,
                 Color{1, 1, 1, 0.5f})
         ->RaycastTarget = false;
-    GameObject* clock = Look::Place(canvas, "Clock", {640, 680}, {150, 60});
+    GameObject* clock = Look::Place(content, "Clock", InBand(640, 46), {150, 60});
     auto* timer = clock->AddComponent<TimerComponent>();
     timer->_timer =
-        Look::Label(canvas, "ClockText", "00:00", 36, true, Theme::TextLight, {640, 680}, {150, 60});
+        Look::Label(content, "ClockText", "00:00", 36, true, Theme::TextLight, InBand(640, 46), {150, 60});
     panel->_matchTimer = timer;
     panel->_pauseBtn =
-        Look::MakeButton(canvas, "BtnPause", "II", {1240, 676}, {56, 56}, Look::ButtonKind::Secondary);
-    panel->_localPenaltyPlayer = PenaltyRow(canvas, "LocalPenalty", false);
-    panel->_remotePenaltyPlayer = PenaltyRow(canvas, "RemotePenalty", true);
+        Look::MakeButton(content, "BtnPause", "II", InBand(1236, 46), {52, 52}, Look::ButtonKind::Secondary);
+    panel->_localPenaltyPlayer = PenaltyRow(content, "LocalPenalty", false);
+    panel->_remotePenaltyPlayer = PenaltyRow(content, "RemotePenalty", true);
 }
 
 void BuildNotification(GameObject& root) {
@@ -203,6 +231,8 @@ void BuildGame(Scene&) {
         GameObject::Create("AIPlayerController", controllerObject)->AddComponent<AIPlayerController>();
     auto* controller = controllerObject->AddComponent<GameSceneController>();
     controller->View = &view;
+    if (Camera* camera = view.FieldCamera.Get())
+        camera->GetGameObject().AddComponent<FieldFraming>()->Controller = controller;
     controller->AIPlayerComponent = computer;
     controller->AIPlayerController = chat;
 }
