@@ -60,6 +60,15 @@ inline void MixMono(Mono& into, const Mono& sound, double start, float gain) {
             into[static_cast<size_t>(at)] += sound[i] * gain;
 }
 
+/// Fades the last `seconds` out (a raised cosine), so a sound cut to its length ends in silence
+/// instead of a click.
+inline void FadeTail(Mono& m, double seconds = 0.015) {
+    const size_t n = std::min(m.size(), Samples(seconds));
+    for (size_t i = 0; i < n; ++i)
+        m[m.size() - 1 - i] *=
+            static_cast<float>(0.5 - 0.5 * std::cos(Pi * static_cast<double>(i) / static_cast<double>(n)));
+}
+
 /// Seeded noise and choices.
 class Random {
 public:
@@ -357,6 +366,7 @@ inline Mono Mallet(double hz, double length, double decay) {
                                     0.25 * std::exp(-t / (decay * 0.2)) * std::sin(TwoPi * hz * 3.93 * t) +
                                     0.06 * std::exp(-t / (decay * 0.06)) * std::sin(TwoPi * hz * 9.2 * t)));
     }
+    FadeTail(out, 0.05);
     return out;
 }
 
@@ -372,6 +382,7 @@ inline Mono Bell(double hz, double length, double decay) {
             v += amp * std::exp(-t / (decay / std::sqrt(ratio))) * std::sin(TwoPi * hz * ratio * t);
         out[i] = static_cast<float>(a * v);
     }
+    FadeTail(out, 0.1);
     return out;
 }
 

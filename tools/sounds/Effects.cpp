@@ -34,6 +34,7 @@ Mono Strike(const std::vector<Mode>& modes, double length, double clickSeconds, 
         out[i] +=
             clickAmp * band.Process(rnd.Uniform()) * static_cast<float>(std::exp(-t / (clickSeconds / 3)));
     }
+    FadeTail(out, 0.01);
     return out;
 }
 
@@ -267,9 +268,9 @@ std::vector<NamedSound> MakeEffects() {
         add("StartSearch", std::move(start), 0.4f);
     }
     {
-        Stereo end(Samples(1.2));
-        Mix(end, Bell(1568.0, 1.1, 0.5), 0, 1);
-        Mix(end, Bell(2093.0, 1.0, 0.5), 0.12, 0.9f);
+        Stereo end(Samples(1.6));
+        Mix(end, Bell(1568.0, 1.6, 0.5), 0, 1);
+        Mix(end, Bell(2093.0, 1.45, 0.5), 0.12, 0.9f);
         add("EndSearch", std::move(end), 0.4f);
     }
     return sounds;

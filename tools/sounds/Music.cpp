@@ -210,6 +210,7 @@ Mono Render(double length, const std::function<float(double t, size_t i)>& sampl
     Mono out(Samples(length));
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = sample(static_cast<double>(i) / Rate, i);
+    FadeTail(out);
     return out;
 }
 
@@ -391,7 +392,7 @@ Mono Glock(double hz, double gate, float vel, Random&) {
 
 Mono Kick(float vel, Random& rnd, double punch = 1) {
     double phase = 0;
-    return Render(0.45, [&](double t, size_t) {
+    return Render(0.9, [&](double t, size_t) {
         double hz = 48 + 110 * punch * std::exp(-t / 0.028);
         phase += hz / Rate;
         double v = std::sin(TwoPi * phase) * std::exp(-t / 0.22);
@@ -402,7 +403,7 @@ Mono Kick(float vel, Random& rnd, double punch = 1) {
 
 Mono Snare(float vel, Random& rnd, double tail = 0.12) {
     Biquad hp(Kind::HighPass, 1500, 0.7), peak(Kind::Peak, 4000, 1, 4);
-    return Render(0.35, [&](double t, size_t) {
+    return Render(0.7, [&](double t, size_t) {
         double body = (std::sin(TwoPi * 185 * t) + 0.5 * std::sin(TwoPi * 330 * t)) * std::exp(-t / 0.05);
         double noise = peak.Process(hp.Process(rnd.Uniform())) * std::exp(-t / tail);
         return static_cast<float>(vel * (0.6 * body + 0.9 * noise));
@@ -411,7 +412,7 @@ Mono Snare(float vel, Random& rnd, double tail = 0.12) {
 
 Mono Clap(float vel, Random& rnd) {
     Biquad band(Kind::BandPass, 1200, 1.0);
-    return Render(0.3, [&](double t, size_t) {
+    return Render(0.5, [&](double t, size_t) {
         double env = 0;
         for (double burst : {0.0, 0.009, 0.018})
             if (t >= burst) env = std::max(env, std::exp(-(t - burst) / 0.005));
@@ -439,13 +440,13 @@ Mono Metal(float vel, Random& rnd, double decay, double highpass, double length)
 }
 
 Mono Hat(float vel, Random& rnd, bool open) {
-    return Metal(vel, rnd, open ? 0.16 : 0.028, 7000, open ? 0.5 : 0.12);
+    return Metal(vel, rnd, open ? 0.16 : 0.028, 7000, open ? 0.9 : 0.18);
 }
 Mono Crash(float vel, Random& rnd) {
-    return Metal(vel, rnd, 1.1, 3500, 3.0);
+    return Metal(vel, rnd, 1.1, 3500, 6.0);
 }
 Mono Ride(float vel, Random& rnd) {
-    Mono m = Metal(vel * 0.7f, rnd, 0.45, 4500, 1.0);
+    Mono m = Metal(vel * 0.7f, rnd, 0.45, 4500, 2.5);
     Mono bell = Bell(1750, 0.6, 0.3);
     for (size_t i = 0; i < bell.size() && i < m.size(); ++i)
         m[i] += 0.12f * vel * bell[i];
@@ -454,7 +455,7 @@ Mono Ride(float vel, Random& rnd) {
 
 Mono Tom(double hz, float vel, Random& rnd, double decay = 0.3) {
     double phase = 0;
-    return Render(decay * 4, [&](double t, size_t) {
+    return Render(decay * 6, [&](double t, size_t) {
         phase += hz * (1 + 0.25 * std::exp(-t / 0.03)) / Rate;
         double v = std::sin(TwoPi * phase) + 0.4 * std::sin(TwoPi * phase * 1.5) * std::exp(-t / (decay / 3));
         v += 0.2 * rnd.Uniform() * std::exp(-t / 0.006);
@@ -464,14 +465,14 @@ Mono Tom(double hz, float vel, Random& rnd, double decay = 0.3) {
 
 Mono Shaker(float vel, Random& rnd) {
     Biquad band(Kind::BandPass, 6000, 1.5);
-    return Render(0.1, [&](double t, size_t) {
+    return Render(0.2, [&](double t, size_t) {
         double env = std::min(1.0, t / 0.012) * std::exp(-t / 0.035);
         return static_cast<float>(vel * band.Process(rnd.Uniform()) * env * 1.5);
     });
 }
 
 Mono Clave(float vel, Random&) {
-    return Render(0.12, [&](double t, size_t) {
+    return Render(0.18, [&](double t, size_t) {
         return static_cast<float>(vel * std::sin(TwoPi * 2500 * t) * std::exp(-t / 0.022));
     });
 }
