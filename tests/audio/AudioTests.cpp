@@ -8,7 +8,9 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 using namespace Engine;
 
@@ -59,6 +61,28 @@ protected:
 TEST_F(AudioTest, HeadlessOpensTheSilentDevice) {
     ASSERT_TRUE(audio->IsOpen()) << audio->Error();
     EXPECT_TRUE(audio->IsSilent());
+}
+
+TEST(AudioDeviceTest, HeadlessStaysSilentWhateverTheEnvironmentAsksFor) {
+    ZoltTest::TempFolder folder;
+    const auto recording = folder / "heard.raw";
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    Application::SetHeadless(true);
+    {
+        AudioSystem audio;
+        EXPECT_TRUE(audio.IsOpen()) << audio.Error();
+        EXPECT_TRUE(audio.IsSilent());
+    }
+    Application::SetHeadless(false);
+    if (before)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    EXPECT_FALSE(std::filesystem::exists(recording)) << "nothing may be written where a player could hear it";
 }
 
 TEST_F(AudioTest, ClipsLoadByPathWithoutExtension) {
