@@ -19,6 +19,7 @@ using Quarnix::Core::MonoLog;
 namespace {
 constexpr const char* EffectsFolder = "Sounds/Effects/";
 constexpr const char* MusicFolder = "Sounds/Music/";
+constexpr float MusicFadeSeconds = 0.15f;
 
 void LogSound(const std::string& format, const std::string& value) {
     MonoLog::LogFormat(Zolt::MonoLogChannel::Sound, format, {value});
@@ -199,7 +200,8 @@ void SoundManager::SetBackgroundMusic(std::shared_ptr<AudioClip> clip) {
     _backgroundMusic = std::move(clip);
     AudioSource* music = _musicAudioSource.Get();
     if (!music) return;
-    music->Stop();
+    // The piece that is replaced fades out quickly rather than stopping with a click.
+    music->FadeOut(MusicFadeSeconds);
     music->Clip = _backgroundMusic;
     music->Loop = true;
     if (_backgroundMusicEnabled) music->Play();

@@ -76,6 +76,18 @@ void AudioSource::Stop() {
     _paused = false;
 }
 
+void AudioSource::FadeOut(float seconds) {
+    if (!IsPlaying() || seconds <= 0) {
+        Stop();
+        return;
+    }
+    Mix_FadeOutChannel(_channel, static_cast<int>(seconds * 1000));
+    _fading = Clip;
+    _channel = -1;
+    _paused = false;
+    _loopWhenDone = false;
+}
+
 bool AudioSource::IsPlaying() const {
     if (_channel < 0 || !DeviceOpen() || _paused) return false;
     return Mix_Playing(_channel) && Clip && Mix_GetChunk(_channel) == Clip->Chunk();

@@ -28,6 +28,8 @@ public:
     void Pause();
     void UnPause();
     void Stop();
+    /// Stops, letting the sound fade out over `seconds` instead of cutting it off.
+    void FadeOut(float seconds);
     bool IsPlaying() const;
     bool IsPaused() const { return _paused; }
 
@@ -35,14 +37,18 @@ protected:
     void Start() override;
     void Update() override;
     void OnDisable() override { Stop(); }
-    void OnDestroy() override { Stop(); }
+    void OnDestroy() override {
+        Stop();
+        _fading.reset();
+    }
 
 private:
     void ApplyVolume() const;
     float _volume = 1;
     int _channel = -1;
     bool _paused = false;
-    bool _loopWhenDone = false; // a one-shot that was asked to loop while it played
+    bool _loopWhenDone = false;         // a one-shot that was asked to loop while it played
+    std::shared_ptr<AudioClip> _fading; // the clip of a fade still running, kept until the next one
 };
 
 } // namespace Engine

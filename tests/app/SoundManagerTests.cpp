@@ -260,3 +260,53 @@ TEST_F(SoundManagerTest, ANewerChoiceWinsOverAFileStillBeingRead) {
 }
 
 } // namespace
+
+namespace {
+
+/// The sound files the game ships.
+class ShippedSoundsTest : public ZoltTest::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        Engine::Application::SetAssetsPath(ZOLT_TEST_ASSETS_DIR);
+        Engine::Application::SetHeadless(true);
+        ASSERT_TRUE(Engine::AudioSystem::Install(*world).IsOpen());
+    }
+    void TearDown() override {
+        TestWorld::TearDown();
+        Engine::Application::SetAssetsPath({});
+        Engine::Application::SetHeadless(false);
+    }
+};
+
+TEST_F(ShippedSoundsTest, EveryEffectIsThereAndShort) {
+    const std::pair<const char*, float> effects[] = {{"ClickAnywhere", 0.2f},
+                                                     {"BallHitPost", 1},
+                                                     {"UnitsBallHit", 0.5f},
+                                                     {"StartWistle", 1.5f},
+                                                     {"Goal1", 6},
+                                                     {"Goal2", 6},
+                                                     {"FinishWistle", 3},
+                                                     {"StartSearch", 1.5f},
+                                                     {"EndSearch", 2},
+                                                     {"Search", 0.15f},
+                                                     {"GamePreparation", 20},
+                                                     {"ChangeTurn", 1}};
+    for (auto [name, longest] : effects) {
+        auto clip = Engine::AudioClip::Load(std::string("Sounds/Effects/") + name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GT(clip->Length(), 0.02f) << name;
+        EXPECT_LE(clip->Length(), longest) << name;
+    }
+}
+
+TEST_F(ShippedSoundsTest, EveryPieceOfMusicIsALoopOfHalfAMinuteToAMinuteAndAHalf) {
+    for (const char* name : {"Menu", "Menu2", "Tournament", "Regular", "Sand", "Mud", "Neon"}) {
+        auto clip = Engine::AudioClip::Load(std::string("Sounds/Music/") + name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GE(clip->Length(), 30) << name;
+        EXPECT_LE(clip->Length(), 90) << name;
+    }
+}
+
+} // namespace
