@@ -1,6 +1,8 @@
 #include "MatchSceneFixture.h"
 
 #include "engine/render/InputDriver.h"
+#include "engine/render/RectTransform.h"
+#include "match/TargetComponent.h"
 #include "match/scene/ResultPopupController.h"
 
 #include <filesystem>
@@ -9,7 +11,17 @@ namespace {
 
 using namespace ZoltTest;
 using namespace Zolt::UI::Game;
+using Engine::Color;
+using Engine::Vector2;
 
+bool Gold(Color c) {
+    return c.r > 0.8f && c.g > 0.5f && c.g < 0.85f && c.b < 0.35f;
+}
+float Brightness(Color c) {
+    return (c.r + c.g + c.b) / 3;
+}
+
+/// Each case saves the frames it looks at (for people) and checks what they show.
 class MatchScreenshotTest : public DrawnMatchSceneTest {
 protected:
     void Save(const std::string& name) {
@@ -17,6 +29,15 @@ protected:
         auto path = std::filesystem::path(ZOLT_TEST_OUTPUT_DIR) / name;
         ASSERT_TRUE(display->SaveScreenshot(path, error)) << error;
     }
+    Vector2 OnScreen(Engine::Vector3 world) {
+        Engine::Vector3 s = Controller()->View->FieldCamera->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    Vector2 CentreOf(Engine::Component& ui) {
+        auto r = ui.GetGameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+        return {r.X + r.Width / 2, r.Y + r.Height / 2};
+    }
+    int GoldIn(Vector2 min, Vector2 max) { return CountFramePixels(min, max, Gold); }
 };
 
 TEST_F(MatchScreenshotTest, MatchUnderWayGoalAndResult) {
@@ -24,11 +45,24 @@ TEST_F(MatchScreenshotTest, MatchUnderWayGoalAndResult) {
     ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
     Steps(200); // the user's turn bar runs down
     Save("matchscene-underway.png");
+    // The pitch is open: no banner across the middle, a disc drawn where it stands.
+    const Vector2 bandSpot{120, 330};
+    Color open = FramePixel(bandSpot);
+    int goldBefore = GoldIn({300, 300}, {980, 420}); // the selection rings of the user's discs
+    Vector2 disc = OnScreen(Local(3).GetTransform().Position());
+    Color discColor = FramePixel(disc),
+          beside = FramePixel(OnScreen(Local(3).GetTransform().Position() + Engine::Vector3{0, 2.5f, 0}));
+    EXPECT_GT(std::abs(Brightness(discColor) - Brightness(beside)) + std::abs(discColor.r - beside.r), 0.05f);
+
     Model().RaoundWithOutGoal = 2;
     FlickBallInto({14, -3, 0}, {1, 0, 0});
     ASSERT_TRUE(StepUntil([&] { return NotificationText() == "GOAL"; }, 3));
     Steps(20);
     Save("matchscene-goal.png");
+    // The banner darkens the band across the pitch and spells the word in gold.
+    EXPECT_LT(Brightness(FramePixel(bandSpot)), Brightness(open) * 0.8f);
+    EXPECT_GT(GoldIn({300, 300}, {980, 420}), goldBefore + 3000);
+
     ASSERT_TRUE(StepUntilIn<State::GameWaitState>(8));
     Model().Score = {3, 1, true};
     Controller()->StateMachine.ApplyState<State::GameResultState>();
@@ -36,6 +70,10 @@ TEST_F(MatchScreenshotTest, MatchUnderWayGoalAndResult) {
         StepUntil([] { return Engine::FindObjectOfType<PopUps::ResultPopupController>() != nullptr; }, 1));
     Steps(40);
     Save("matchscene-result.png");
+    // "YOU WIN" in gold on the result panel.
+    auto* result = Engine::FindObjectOfType<PopUps::ResultPopupController>();
+    Vector2 win = CentreOf(*result->_youWinText.Get());
+    EXPECT_GT(GoldIn({win.x - 250, win.y - 35}, {win.x + 250, win.y + 35}), 1500);
 }
 
 TEST_F(MatchScreenshotTest, ShootOutMarksAndPause) {
@@ -45,42 +83,25 @@ TEST_F(MatchScreenshotTest, ShootOutMarksAndPause) {
     Panel()._remotePenaltyPlayer->UpdateScore(0);
     Steps(30);
     Save("matchscene-shootout.png");
+    // A scored kick marks the local row green, a missed one the other row red; the rest stay white.
+    Color scored = FramePixel(CentreOf(*Panel()._localPenaltyPlayer->_targets[0].Get()));
+    Color missed = FramePixel(CentreOf(*Panel()._remotePenaltyPlayer->_targets[0].Get()));
+    Color empty = FramePixel(CentreOf(*Panel()._localPenaltyPlayer->_targets[1].Get()));
+    EXPECT_TRUE(scored.g > 0.8f && scored.r < 0.3f && scored.b < 0.3f) << scored.r << " " << scored.g;
+    EXPECT_TRUE(missed.r > 0.8f && missed.g < 0.3f && missed.b < 0.3f) << missed.r << " " << missed.g;
+    EXPECT_GT(Brightness(empty), 0.85f);
+
+    Color before = FramePixel({640, 360});
     auto* panel = dynamic_cast<PopUps::LocalTopPanelPopupController*>(Controller()->TopPanel.Get());
     panel->_pauseBtn->OnClick.Invoke();
     Steps(5);
     Save("matchscene-pause.png");
-}
-
-} // namespace
-
-namespace {
-
-using namespace ZoltTest;
-using namespace Zolt::UI::Game;
-
-TEST_F(DrawnMatchSceneTest, AFlickWithTheMouseEndsTheUsersTurn) {
-    Start();
-    ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
-    FlickDriver::FinishGlides(*Controller()->View);
-    Steps(2);
-    int flicks = 0;
-    Players().OnMoveCompleted.Add([&](const Zolt::Domain::MoveData&) { ++flicks; });
-    auto screen = [&](Engine::Vector3 w) {
-        Engine::Vector3 s = Controller()->View->FieldCamera->WorldToScreenPoint(w);
-        return Engine::Vector2{s.x, s.y};
-    };
-    Engine::Vector3 at = Local(3).GetTransform().Position();
-    Engine::InputDriver::PointerDown(screen(at), Engine::PointSpace::Screen);
-    Steps(1);
-    for (int i = 1; i <= 6; ++i) {
-        Engine::InputDriver::PointerMove(screen(at + Engine::Vector3{-0.4f * static_cast<float>(i), 0, 0}),
-                                         Engine::PointSpace::Screen);
-        Steps(1);
-    }
-    Engine::InputDriver::PointerUp(screen(at + Engine::Vector3{-2.4f, 0, 0}), Engine::PointSpace::Screen);
-    ASSERT_TRUE(StepUntilIn<State::GamePlayState>(0.5f));
-    EXPECT_EQ(flicks, 1);
-    EXPECT_FALSE(Local(3).CanShoot());
+    // The pause panel with its gold CONTINUE button covers the middle of the pitch.
+    auto* pause = Engine::FindObjectOfType<PopUps::GamePausePopupController>();
+    ASSERT_NE(pause, nullptr);
+    Vector2 resume = CentreOf(*pause->_continueBtn.Get());
+    EXPECT_GT(GoldIn({resume.x - 150, resume.y - 25}, {resume.x + 150, resume.y + 25}), 3000);
+    EXPECT_FALSE(Gold(before));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RectTransform.h"
 
+#include <functional>
 #include <string>
 
 namespace ZoltTest {
@@ -24,6 +25,12 @@ protected:
     /// MakeRect plus an image (a raycast target).
     Engine::GameObject* MakeImage(Engine::GameObject* parent, const std::string& name, Engine::Vector2 center,
                                   Engine::Vector2 size, Engine::Color color = Engine::Color::White());
+    /// The colour of the last drawn frame at a screen point (y up from the bottom, as screen points
+    /// are); opaque black outside the frame.
+    Engine::Color FramePixel(Engine::Vector2 screen);
+    /// How many pixels of the last frame inside the screen rectangle [min, max] `test` accepts.
+    int CountFramePixels(Engine::Vector2 min, Engine::Vector2 max,
+                         const std::function<bool(Engine::Color)>& test);
 
     Engine::Display* display = nullptr;
 };
