@@ -5,8 +5,8 @@
 #include "app/PhysicsType.h"
 #include "core/MonoSingleton.h"
 
-#include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,11 +15,11 @@ namespace Zolt::UI {
 
 /// Finds pictures and surface materials by name: team emblems, language flags, pitch pictures
 /// and the materials of each pitch type. A picture is a resource path that sprites and images
-/// draw; an empty path is no picture.
+/// draw; an empty path is no picture. Emblems and flags are looked up once and kept; pitch
+/// pictures and materials are loaded on each call (once a match).
 class AppStyleController : public Quarnix::Core::MonoSingleton<AppStyleController> {
 public:
-    /// The emblem of a team. A shipped picture under "Tovos/" wins; otherwise an original badge
-    /// in colours drawn from the name is made once and kept. Empty for an empty name.
+    /// The emblem of a team ("Tovos/tovo_flag_Brazil"), or empty when none is shipped.
     std::string GetTeamTovo(const std::string& name);
     /// The flag of a language ("Flags/English"), or empty when none is shipped.
     std::string GetLanguageFlag(const std::string& name);
@@ -30,18 +30,18 @@ public:
     std::string GetGameStyle(Enums::PhysicsType type) const;
     /// The picture behind the pitch ("Quarnix/Game/BGSand").
     std::string GetGameBG(Enums::PhysicsType type) const;
-    /// The ball, pitch and disc materials of a pitch type.
+    /// The ball, pitch and disc materials of a pitch type, read from the data files
+    /// "Quarnix/Physics/<Type>/Ball", "/EarthPhysics" and "/PlayerPhysics". A missing or
+    /// unreadable file is logged and leaves the engine's default material in its place.
     Domain::GamePhysics GetGamePhysics(Enums::PhysicsType type) const;
+    /// One surface material file (JSON: DynamicFriction, StaticFriction, Bounciness,
+    /// FrictionCombine, BounceCombine); none when it is missing or unreadable.
+    static std::optional<Engine::PhysicsMaterial> LoadPhysicsMaterial(const std::string& resourcePath);
     /// `Regular`, `Mud`, `Sand` or `Neon`, each with probability one quarter.
     static Enums::PhysicsType GetRandomGamePhysic();
     static Enums::PhysicsType GetRandomGamePhysic(std::mt19937& random);
 
-    /// Where made pictures are written.
-    static std::filesystem::path GeneratedPicturesFolder();
-    /// The badge picture (SVG text) made for a team name.
-    static std::string MakeEmblemSvg(const std::string& name);
-
-    /// How many emblems were loaded or made (each name once).
+    /// How many emblems were found (each name once).
     size_t CachedTovoCount() const { return _teamTovos.size(); }
 
 private:

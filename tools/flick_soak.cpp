@@ -7,9 +7,9 @@
 #include "engine/LogStream.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "scripted/FlickDriver.h"
 #include "match/GameView.h"
 #include "match/PitchLayout.h"
+#include "scripted/FlickDriver.h"
 
 #include <algorithm>
 #include <cstdio>

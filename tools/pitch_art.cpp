@@ -3,6 +3,8 @@
 // and posts are. Usage: pitch_art [ASSETS_DIR]
 #include "match/PitchLayout.h"
 
+#include "tools/WriteAsset.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -122,8 +124,10 @@ std::string Field(const Palette& p) {
                  F(p.PatchOpacity * 0.6f) + "\"/>\n";
         }
     }
-    // Vignette at the boards.
-    s += "<defs><radialGradient id=\"v\" cx=\"0.5\" cy=\"0.5\" r=\"0.7\"><stop offset=\"0.6\" "
+    // Vignette at the boards; gradients in picture units, the only ones the picture loader reads.
+    s += "<defs><radialGradient id=\"v\" gradientUnits=\"userSpaceOnUse\" cx=\"" + F(X(0)) + "\" cy=\"" +
+         F(Y(0)) + "\" r=\"" + F(1.05f * HalfLength * S) +
+         "\"><stop offset=\"0.6\" "
          "stop-color=\"#000\" "
          "stop-opacity=\"0\"/><stop offset=\"1\" stop-color=\"#000\" "
          "stop-opacity=\"0.28\"/></radialGradient></defs>\n";
@@ -163,9 +167,9 @@ std::string Background(const Palette& p) {
     const float bw = 64 * 20, bh = 36 * 20;
     std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + F(bw) + "\" height=\"" + F(bh) +
                     "\" viewBox=\"0 0 " + F(bw) + " " + F(bh) + "\">\n";
-    s += std::string("<defs><radialGradient id=\"g\" cx=\"0.5\" cy=\"0.5\" r=\"0.65\"><stop offset=\"0\" "
-                     "stop-color=\"") +
-         p.StripeB + "\"/><stop offset=\"1\" stop-color=\"" + p.Surround + "\"/></radialGradient></defs>\n";
+    s += "<defs><radialGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" cx=\"" + F(bw / 2) + "\" cy=\"" +
+         F(bh / 2) + "\" r=\"" + F(0.65f * bw) + "\"><stop offset=\"0\" stop-color=\"" + p.StripeB +
+         "\"/><stop offset=\"1\" stop-color=\"" + p.Surround + "\"/></radialGradient></defs>\n";
     s += "<rect width=\"" + F(bw) + "\" height=\"" + F(bh) + "\" fill=\"url(#g)\"/>\n";
     s += "<rect width=\"" + F(bw) + "\" height=\"" + F(bh) + "\" fill=\"#000\" fill-opacity=\"0.45\"/>\n";
     // The crowd: dots in rows above and below the pitch.
@@ -187,7 +191,8 @@ std::string Background(const Palette& p) {
 std::string Ball() {
     std::string s =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 128 128\">\n"
-        "<defs><radialGradient id=\"b\" cx=\"0.36\" cy=\"0.32\" r=\"0.75\"><stop offset=\"0\" "
+        "<defs><radialGradient id=\"b\" gradientUnits=\"userSpaceOnUse\" cx=\"46\" cy=\"41\" r=\"96\">"
+        "<stop offset=\"0\" "
         "stop-color=\"#ffffff\"/><stop offset=\"0.7\" stop-color=\"#e9ecef\"/><stop offset=\"1\" "
         "stop-color=\"#9aa3ab\"/></radialGradient></defs>\n"
         "<circle cx=\"64\" cy=\"64\" r=\"62\" fill=\"url(#b)\" stroke=\"#2a2f33\" stroke-width=\"3\"/>\n";
@@ -212,12 +217,6 @@ std::string Ball() {
     return s;
 }
 
-bool Write(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -226,10 +225,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     bool ok = true;
     for (const Palette& p : Palettes) {
-        ok &= Write(folder / (std::string("Field") + p.Name + ".svg"), Field(p));
-        ok &= Write(folder / (std::string("BG") + p.Name + ".svg"), Background(p));
+        ok &= WriteAsset(folder / (std::string("Field") + p.Name + ".svg"), Field(p));
+        ok &= WriteAsset(folder / (std::string("BG") + p.Name + ".svg"), Background(p));
     }
-    ok &= Write(folder / "Ball.svg", Ball());
+    ok &= WriteAsset(folder / "Ball.svg", Ball());
     std::printf("%s %s\n", ok ? "wrote" : "could not write", folder.string().c_str());
     return ok ? 0 : 1;
 }

@@ -127,14 +127,13 @@ TEST_F(ModelTest, StyleServiceNamesPicturesAndDrawsPitchTypes) {
     for (int i = 0; i < 200; ++i)
         seen.insert(static_cast<int>(UI::AppStyleController::GetRandomGamePhysic(random)));
     EXPECT_EQ(seen, (std::set<int>{1, 2, 4, 8}));
-    std::string first = style->GetTeamTovo("tovo_club_Somewhere");
-    EXPECT_FALSE(first.empty());
-    EXPECT_EQ(style->GetTeamTovo("tovo_club_Somewhere"), first);
+    std::string first = style->GetTeamTovo("tovo_club_Barcelona");
+    EXPECT_EQ(first, "Tovos/tovo_club_Barcelona");
+    EXPECT_EQ(style->GetTeamTovo("tovo_club_Barcelona"), first);
     EXPECT_EQ(style->CachedTovoCount(), 1u);
-    // A name from outside never leaves the pictures folder.
-    std::string odd = style->GetTeamTovo("../../etc/x");
-    EXPECT_EQ(std::filesystem::path(odd).parent_path(),
-              UI::AppStyleController::GeneratedPicturesFolder() / "Tovos");
+    // A name from outside never leaves the pictures folder; an unknown team has no emblem.
+    EXPECT_TRUE(style->GetTeamTovo("../Quarnix/Game/Ball").empty());
+    EXPECT_TRUE(style->GetTeamTovo("tovo_club_Somewhere").empty());
     EXPECT_TRUE(style->GetTeamTovo("").empty());
     // Mud is slower and deader than grass, neon faster and livelier, sand grips more than grass.
     auto mud = style->GetGamePhysics(Enums::PhysicsType::Mud),
