@@ -4,10 +4,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "scripted/FlickDriver.h"
 #include "match/GameView.h"
 #include "match/PitchLayout.h"
 #include "match/PlayerComponent.h"
+#include "scripted/FlickDriver.h"
 
 namespace ZoltTest {
 
@@ -28,8 +28,8 @@ protected:
     void LayOut(Zolt::Enums::PhysicsType type = Zolt::Enums::PhysicsType::Regular, int localPower = 5,
                 int remotePower = 5) {
         namespace D = Zolt::UI::Game::FlickDriver;
-        D::SetUp(*view, type, D::MakeTeam("tovo_flag_Home", localPower),
-                 D::MakeTeam("tovo_club_Away", remotePower));
+        D::SetUp(*view, type, D::MakeTeam("tovo_flag_Japan", localPower),
+                 D::MakeTeam("tovo_club_Milan", remotePower));
         Steps(1);
     }
     Zolt::UI::Game::PlayersController& Players() { return *view->Players; }

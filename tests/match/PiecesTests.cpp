@@ -177,7 +177,8 @@ TEST_F(PiecesTest, GlideEndsNearItsTargetWithTheColliderOn) {
 
 TEST_F(PiecesTest, FormationPlacesAndTheMirroredSide) {
     view->SetGameStyle(PhysicsType::Regular);
-    Players().Init(FlickDriver::MakeTeam("a", 7), FlickDriver::MakeTeam("b", 3, "1-4-0"));
+    Players().Init(FlickDriver::MakeTeam("tovo_flag_Japan", 7),
+                   FlickDriver::MakeTeam("tovo_club_Milan", 3, "1-4-0"));
     EXPECT_TRUE(Players().IsGameMoved()); // gliding into place
     Steps(200);
     EXPECT_FALSE(Players().IsGameMoved());
