@@ -1,0 +1,179 @@
+#include "net/wire/Requests.h"
+
+#include "net/wire/Fields.h"
+
+namespace Zolt::Wire {
+
+namespace {
+
+using Json = nlohmann::json;
+
+template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
+
+std::uint8_t CodeOf(Op op) {
+    return static_cast<std::uint8_t>(op);
+}
+
+Json OptionsJson(const RoomOptions& o) {
+    return Json{{"max", o.MaxPlayers},   {"pub", o.PublishUserId}, {"vis", o.IsVisible},
+                {"open", o.IsOpen},      {"pttl", o.PlayerTtlMs},  {"ettl", o.EmptyRoomTtlMs},
+                {"exp", o.ExpectedUsers}};
+}
+
+std::optional<RoomOptions> ParseOptions(const Json& body) {
+    RoomOptions o;
+    auto max = IntField(body, "max", 0, 255);
+    auto pub = BoolField(body, "pub");
+    auto vis = BoolField(body, "vis");
+    auto open = BoolField(body, "open");
+    auto pttl = IntField(body, "pttl", 0, MaxTtlMs);
+    auto ettl = IntField(body, "ettl", 0, MaxTtlMs);
+    auto exp = StringListField(body, "exp", MaxExpectedUsers, MaxUserIdLength);
+    if (!max || !pub || !vis || !open || !pttl || !ettl || !exp) return std::nullopt;
+    o.MaxPlayers = static_cast<int>(*max);
+    o.PublishUserId = *pub;
+    o.IsVisible = *vis;
+    o.IsOpen = *open;
+    o.PlayerTtlMs = *pttl;
+    o.EmptyRoomTtlMs = *ettl;
+    o.ExpectedUsers = std::move(*exp);
+    return o;
+}
+
+std::optional<std::int32_t> ViewIdField(const Json& body, const char* key) {
+    auto v = IntField(body, key, 0, std::numeric_limits<std::int32_t>::max());
+    if (!v) return std::nullopt;
+    return static_cast<std::int32_t>(*v);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> Encode(const Request& request) {
+    return std::visit(
+        Overloaded{
+            [](const Authenticate& r) {
+                return EncodeControl(CodeOf(Op::Authenticate),
+                                     {{"u", r.UserId}, {"t", r.Token}, {"v", r.AppVersion}});
+            },
+            [](const JoinRandomRoom&) { return EncodeControl(CodeOf(Op::JoinRandomRoom), Json::object()); },
+            [](const CreateRoom& r) {
+                Json body = OptionsJson(r.Options);
+                body["n"] = r.Name;
+                body["p"] = r.Properties.is_object() ? r.Properties : Json::object();
+                return EncodeControl(CodeOf(Op::CreateRoom), std::move(body));
+            },
+            [](const JoinRoom& r) {
+                return EncodeControl(CodeOf(Op::JoinRoom), {{"n", r.Name}});
+            },
+            [](const LeaveRoom&) { return EncodeControl(CodeOf(Op::LeaveRoom), Json::object()); },
+            [](const SetProperties& r) {
+                return EncodeControl(CodeOf(Op::SetProperties), {{"p", r.Properties}});
+            },
+            [](const SetRoomState& r) {
+                Json body = Json::object();
+                if (r.IsOpen) body["open"] = *r.IsOpen;
+                if (r.IsVisible) body["vis"] = *r.IsVisible;
+                if (r.ExpectedUsers) body["exp"] = *r.ExpectedUsers;
+                return EncodeControl(CodeOf(Op::SetRoomState), std::move(body));
+            },
+            [](const RaiseEvent& r) {
+                Json body{
+                    {"c", r.Code}, {"cache", static_cast<int>(r.Caching)}, {"to", static_cast<int>(r.To)}};
+                if (!r.Content.is_null()) body["d"] = r.Content;
+                return EncodeControl(CodeOf(Op::RaiseEvent), std::move(body));
+            },
+            [](const RemoteCall& r) {
+                return EncodeControl(
+                    CodeOf(Op::RemoteCall),
+                    {{"v", r.ViewId}, {"m", r.Method}, {"a", r.Args.is_array() ? r.Args : Json::array()}});
+            },
+            [](const RequestOwnership& r) {
+                return EncodeControl(CodeOf(Op::RequestOwnership), {{"v", r.ViewId}});
+            },
+            [](const TransferOwnership& r) {
+                return EncodeControl(CodeOf(Op::TransferOwnership), {{"v", r.ViewId}, {"a", r.NewOwner}});
+            },
+        },
+        request);
+}
+
+std::optional<Request> ParseRequest(const ControlMessage& message) {
+    const Json& b = message.Body;
+    switch (static_cast<Op>(message.Code)) {
+    case Op::Authenticate: {
+        auto user = StringField(b, "u", MaxUserIdLength);
+        auto token = StringField(b, "t", MaxTokenLength);
+        auto version = StringField(b, "v", 64);
+        if (!user || !token || !version || user->empty()) return std::nullopt;
+        return Authenticate{*user, *token, *version};
+    }
+    case Op::JoinRandomRoom:
+        return JoinRandomRoom{};
+    case Op::CreateRoom: {
+        auto name = StringField(b, "n", MaxRoomNameLength);
+        auto options = ParseOptions(b);
+        const Json* props = FindField(b, "p");
+        if (!name || !options || !props || !props->is_object()) return std::nullopt;
+        return CreateRoom{*name, std::move(*options), *props};
+    }
+    case Op::JoinRoom: {
+        auto name = StringField(b, "n", MaxRoomNameLength);
+        if (!name || name->empty()) return std::nullopt;
+        return JoinRoom{*name};
+    }
+    case Op::LeaveRoom:
+        return LeaveRoom{};
+    case Op::SetProperties: {
+        const Json* props = FindField(b, "p");
+        if (!props || !props->is_object()) return std::nullopt;
+        return SetProperties{*props};
+    }
+    case Op::SetRoomState: {
+        SetRoomState r;
+        if (FindField(b, "open")) {
+            r.IsOpen = BoolField(b, "open");
+            if (!r.IsOpen) return std::nullopt;
+        }
+        if (FindField(b, "vis")) {
+            r.IsVisible = BoolField(b, "vis");
+            if (!r.IsVisible) return std::nullopt;
+        }
+        if (FindField(b, "exp")) {
+            r.ExpectedUsers = StringListField(b, "exp", MaxExpectedUsers, MaxUserIdLength);
+            if (!r.ExpectedUsers) return std::nullopt;
+        }
+        return r;
+    }
+    case Op::RaiseEvent: {
+        auto code = IntField(b, "c", 0, 255);
+        auto cache = IntField(b, "cache", 0, 2);
+        auto to = IntField(b, "to", 0, 2);
+        if (!code || !cache || !to) return std::nullopt;
+        const Json* content = FindField(b, "d");
+        return RaiseEvent{static_cast<std::uint8_t>(*code), content ? *content : Json(),
+                          static_cast<EventCaching>(*cache), static_cast<Receivers>(*to)};
+    }
+    case Op::RemoteCall: {
+        auto view = ViewIdField(b, "v");
+        auto method = StringField(b, "m", MaxMethodNameLength);
+        const Json* args = FindField(b, "a");
+        if (!view || !method || method->empty() || !args || !args->is_array()) return std::nullopt;
+        return RemoteCall{*view, *method, *args};
+    }
+    case Op::RequestOwnership: {
+        auto view = ViewIdField(b, "v");
+        if (!view) return std::nullopt;
+        return RequestOwnership{*view};
+    }
+    case Op::TransferOwnership: {
+        auto view = ViewIdField(b, "v");
+        auto owner = ViewIdField(b, "a");
+        if (!view || !owner) return std::nullopt;
+        return TransferOwnership{*view, *owner};
+    }
+    }
+    return std::nullopt;
+}
+
+} // namespace Zolt::Wire

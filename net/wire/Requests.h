@@ -1,0 +1,98 @@
+#pragma once
+
+#include "net/wire/Control.h"
+#include "net/wire/Protocol.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+/// The operations a relay client sends, as typed records with their encoders (used by the client)
+/// and their strict decoders (used by the relay on untrusted input).
+namespace Zolt::Wire {
+
+constexpr std::size_t MaxUserIdLength = 64;
+constexpr std::size_t MaxTokenLength = 512;
+constexpr std::size_t MaxRoomNameLength = 128;
+constexpr std::size_t MaxMethodNameLength = 64;
+constexpr std::size_t MaxExpectedUsers = 16;
+constexpr std::int64_t MaxTtlMs = 24 * 3600 * 1000;
+
+struct Authenticate {
+    std::string UserId; ///< "username": the backend player id
+    std::string Token;  ///< "token": the backend's realtime token
+    std::string AppVersion;
+};
+
+/// The options of a new room.
+struct RoomOptions {
+    int MaxPlayers = 0; ///< 0: no limit but the relay's own
+    bool PublishUserId = true;
+    bool IsVisible = true;
+    bool IsOpen = true;
+    std::int64_t PlayerTtlMs = 0;    ///< how long a dropped player keeps its place; 0: removed at once
+    std::int64_t EmptyRoomTtlMs = 0; ///< how long a room without players stays; 0: removed at once
+    std::vector<std::string> ExpectedUsers;
+};
+
+struct JoinRandomRoom {};
+
+struct CreateRoom {
+    std::string Name; ///< empty: the relay makes one up
+    RoomOptions Options;
+    nlohmann::json Properties = nlohmann::json::object();
+};
+
+struct JoinRoom {
+    std::string Name;
+};
+
+struct LeaveRoom {};
+
+/// Merged into the room's custom properties by key; a null value removes the key.
+struct SetProperties {
+    nlohmann::json Properties = nlohmann::json::object();
+};
+
+struct SetRoomState {
+    std::optional<bool> IsOpen;
+    std::optional<bool> IsVisible;
+    std::optional<std::vector<std::string>> ExpectedUsers;
+};
+
+struct RaiseEvent {
+    std::uint8_t Code = 0;
+    nlohmann::json Content; ///< null when the event has none
+    EventCaching Caching = EventCaching::DoNotCache;
+    Receivers To = Receivers::Others;
+};
+
+struct RemoteCall {
+    std::int32_t ViewId = 0;
+    std::string Method;
+    nlohmann::json Args = nlohmann::json::array();
+};
+
+struct RequestOwnership {
+    std::int32_t ViewId = 0;
+};
+
+struct TransferOwnership {
+    std::int32_t ViewId = 0;
+    std::int32_t NewOwner = 0;
+};
+
+using Request = std::variant<Authenticate, JoinRandomRoom, CreateRoom, JoinRoom, LeaveRoom, SetProperties,
+                             SetRoomState, RaiseEvent, RemoteCall, RequestOwnership, TransferOwnership>;
+
+/// The control-channel bytes of a request.
+std::vector<std::uint8_t> Encode(const Request& request);
+
+/// A request from a decoded control message; none when a field is missing, mistyped or out of its
+/// limits, or the code names no operation. Never throws.
+std::optional<Request> ParseRequest(const ControlMessage& message);
+
+} // namespace Zolt::Wire

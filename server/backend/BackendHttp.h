@@ -1,0 +1,19 @@
+#pragma once
+
+#include "server/backend/BackendService.h"
+#include "server/common/Http.h"
+
+#include <httplib.h>
+
+namespace Zolt::Server {
+
+/// The backend's HTTP interface: JSON bodies POSTed to /Client/<Call>, the session ticket of the
+/// login in an "Authorization: Bearer" header. Every answer is {"code","status","data"} on
+/// success or {"code","status","error","errorMessage"} on failure. Calls:
+///   LoginWithAccessToken (no ticket), GetRealtimeToken, GetAccountInfo, UpdateUserTitleDisplayName,
+///   UpdateAvatarUrl, GetUserData, UpdateUserData, ExecuteCloudScript, UpdatePlayerStatistics,
+///   GetLeaderboard, GetLeaderboardAroundPlayer.
+/// GET /Bots/{n}/picture serves the generated players' pictures.
+void RegisterBackendRoutes(httplib::Server& server, BackendService& backend, Http::RateLimiter& limiter);
+
+} // namespace Zolt::Server

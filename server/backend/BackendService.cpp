@@ -1,0 +1,189 @@
+#include "server/backend/BackendService.h"
+
+#include "server/common/Crypto.h"
+#include "server/common/Http.h"
+
+namespace Zolt::Server {
+
+namespace {
+using Json = nlohmann::json;
+constexpr std::size_t MaxUserDataKeysPerPlayer = 100;
+} // namespace
+
+BackendService::BackendService(Store& store, IdentityService& identity, const RealtimeTokens& tokens,
+                               Log& log, BackendSettings settings)
+    : _store(store), _identity(identity), _tokens(tokens), _log(log), _settings(std::move(settings)) {}
+
+std::string BackendService::NewPlayerId() {
+    std::string hex = Crypto::RandomHex(8);
+    for (char& c : hex)
+        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+    return hex;
+}
+
+Json BackendService::UserDataJson(const std::string& player, const std::vector<std::string>& keys) {
+    Json data = Json::object();
+    for (const auto& [key, value] : _store.GetUserData(player, keys))
+        data[key] = {{"Value", value.Value}, {"LastUpdated", value.UpdatedAt}};
+    return data;
+}
+
+BackendAnswer BackendService::Login(const Backend::LoginRequest& request) {
+    if (request.TitleId != _settings.TitleId)
+        return BackendAnswer::Fail(400, "InvalidTitleId", "This game is not known to the server");
+    AccountRecord account;
+    auto check = _identity.CheckToken(request.AccessToken, account);
+    if (check == IdentityService::Error::ExpiredToken)
+        return BackendAnswer::Fail(401, "ExpiredAccessToken", "The sign-in has expired, sign in again");
+    if (check != IdentityService::Error::None)
+        return BackendAnswer::Fail(401, "InvalidAccessToken", "The sign-in is not valid, sign in again");
+
+    std::int64_t now = Http::UnixNow();
+    bool created = false;
+    auto player = _store.FindPlayerByAccount(account.Id);
+    if (!player) {
+        if (!request.CreateAccount)
+            return BackendAnswer::Fail(404, "AccountNotFound", "No player is linked to this sign-in");
+        for (int attempt = 0; attempt < 5 && !player; ++attempt) {
+            PlayerRecord fresh{NewPlayerId(), account.Id, "", "", now, now};
+            if (_store.CreatePlayer(fresh)) {
+                player = fresh;
+                created = true;
+            } else {
+                player = _store.FindPlayerByAccount(account.Id); // made by a login at the same moment
+            }
+        }
+        if (!player) return BackendAnswer::Fail(503, "ServiceUnavailable", "The server is busy, try again");
+    }
+    _store.SetLastLogin(player->Id, now);
+
+    std::string ticket = Crypto::RandomHex(32);
+    _store.SaveSession(Crypto::TokenHash(ticket), SessionRecord{player->Id, now + _settings.SessionTtl});
+
+    Json payload = Json::object();
+    if (request.GetPlayerProfile) {
+        Json profile{{"PlayerId", player->Id}};
+        if (request.ShowDisplayName) profile["DisplayName"] = player->DisplayName;
+        if (request.ShowAvatarUrl) profile["AvatarUrl"] = player->AvatarUrl;
+        payload["PlayerProfile"] = profile;
+    }
+    if (request.GetUserData) payload["UserData"] = UserDataJson(player->Id, request.UserDataKeys);
+    _log.Info("backend", std::string("login player ") + player->Id + (created ? " (new)" : ""));
+    return BackendAnswer::Ok({{"PlayerId", player->Id},
+                              {"SessionTicket", ticket},
+                              {"NewlyCreated", created},
+                              {"InfoResultPayload", payload}});
+}
+
+std::optional<std::string> BackendService::PlayerOf(const std::string& ticket, BackendAnswer& failure) {
+    if (ticket.empty() || ticket.size() > 128) {
+        failure = BackendAnswer::Fail(401, "NotAuthenticated", "Sign in first");
+        return std::nullopt;
+    }
+    auto session = _store.FindSession(Crypto::TokenHash(ticket));
+    if (!session) {
+        failure = BackendAnswer::Fail(401, "NotAuthenticated", "Sign in first");
+        return std::nullopt;
+    }
+    if (session->ExpiresAt <= Http::UnixNow()) {
+        failure = BackendAnswer::Fail(401, "SessionExpired", "The session has expired, sign in again");
+        return std::nullopt;
+    }
+    return session->PlayerId;
+}
+
+BackendAnswer BackendService::RealtimeToken(const std::string& player,
+                                            const Backend::RealtimeTokenRequest& request) {
+    if (request.ApplicationId != _settings.ApplicationId)
+        return BackendAnswer::Fail(400, "InvalidApplicationId",
+                                   "The realtime application is not known to the server");
+    std::int64_t expires = Http::UnixNow() + _settings.RealtimeTokenTtl;
+    return BackendAnswer::Ok(
+        {{"RealtimeToken", _tokens.Issue(player, expires)}, {"ExpiresIn", _settings.RealtimeTokenTtl}});
+}
+
+BackendAnswer BackendService::AccountInfo(const Backend::AccountInfoRequest& request) {
+    auto player = _store.FindPlayer(request.PlayerId);
+    if (!player) return BackendAnswer::Fail(404, "AccountNotFound", "No player with that id");
+    return BackendAnswer::Ok({{"AccountInfo",
+                               {{"PlayerId", player->Id},
+                                {"Created", player->CreatedAt},
+                                {"TitleInfo",
+                                 {{"DisplayName", player->DisplayName},
+                                  {"AvatarUrl", player->AvatarUrl},
+                                  {"Created", player->CreatedAt},
+                                  {"LastLogin", player->LastLoginAt}}}}}});
+}
+
+BackendAnswer BackendService::UpdateDisplayName(const std::string& player,
+                                                const Backend::DisplayNameRequest& request) {
+    _store.SetDisplayName(player, request.DisplayName);
+    return BackendAnswer::Ok({{"DisplayName", request.DisplayName}});
+}
+
+BackendAnswer BackendService::UpdateAvatarUrl(const std::string& player,
+                                              const Backend::AvatarUrlRequest& request) {
+    _store.SetAvatarUrl(player, request.ImageUrl);
+    return BackendAnswer::Ok(Json::object());
+}
+
+BackendAnswer BackendService::GetUserData(const std::string& player,
+                                          const Backend::GetUserDataRequest& request) {
+    if (!request.PlayerId.empty() && request.PlayerId != player)
+        return BackendAnswer::Fail(403, "NotAuthorized", "The data of other players is private");
+    return BackendAnswer::Ok({{"Data", UserDataJson(player, request.Keys)}});
+}
+
+BackendAnswer BackendService::UpdateUserData(const std::string& player,
+                                             const Backend::UpdateUserDataRequest& request) {
+    std::vector<std::string> keys;
+    for (const auto& entry : request.Data)
+        keys.push_back(entry.first);
+    std::size_t existingNew = _store.GetUserData(player, keys).size();
+    std::size_t after = _store.UserDataCount(player) + request.Data.size() - existingNew;
+    if (after > MaxUserDataKeysPerPlayer)
+        return BackendAnswer::Fail(400, "LimitExceeded", "A player keeps at most 100 data keys");
+    _store.UpdateUserData(player, request.Data, request.KeysToRemove, Http::UnixNow());
+    return BackendAnswer::Ok(Json::object());
+}
+
+BackendAnswer BackendService::UpdateStatistics(const std::string& player,
+                                               const Backend::UpdateStatisticsRequest& request) {
+    for (const auto& s : request.Statistics)
+        _store.SetStatistic(s.StatisticName, player, s.Value);
+    return BackendAnswer::Ok(Json::object());
+}
+
+Json BackendService::LeaderboardJson(const std::vector<LeaderboardRow>& rows) {
+    Json list = Json::array();
+    for (const auto& row : rows)
+        list.push_back({{"PlayerId", row.PlayerId},
+                        {"DisplayName", row.DisplayName},
+                        {"StatValue", row.Value},
+                        {"Position", row.Position}});
+    return list;
+}
+
+BackendAnswer BackendService::Leaderboard(const Backend::LeaderboardRequest& request) {
+    return BackendAnswer::Ok(
+        {{"Leaderboard", LeaderboardJson(_store.Leaderboard(request.StatisticName, request.StartPosition,
+                                                            request.MaxResultsCount))}});
+}
+
+BackendAnswer BackendService::LeaderboardAround(const std::string& player,
+                                                const Backend::LeaderboardAroundRequest& request) {
+    std::string who = request.PlayerId.empty() ? player : request.PlayerId;
+    auto position = _store.PositionOf(request.StatisticName, who);
+    if (!position) return BackendAnswer::Ok({{"Leaderboard", Json::array()}});
+    std::int64_t start = std::max<std::int64_t>(0, *position - (request.MaxResultsCount - 1) / 2);
+    auto rows = _store.Leaderboard(request.StatisticName, start, request.MaxResultsCount);
+    // Near the end of the board, show more of the places above instead.
+    if (static_cast<std::int64_t>(rows.size()) < request.MaxResultsCount && start > 0) {
+        start = std::max<std::int64_t>(
+            0, start - (request.MaxResultsCount - static_cast<std::int64_t>(rows.size())));
+        rows = _store.Leaderboard(request.StatisticName, start, request.MaxResultsCount);
+    }
+    return BackendAnswer::Ok({{"Leaderboard", LeaderboardJson(rows)}});
+}
+
+} // namespace Zolt::Server

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+namespace Zolt::Server {
+
+/// The server's log: one line per call on stderr, stamped with the UTC time and the service.
+/// Never given a secret, a password, a token or a ticket.
+class Log {
+public:
+    explicit Log(bool quiet = false) : _quiet(quiet) {}
+    /// A connection, a sign-in, a room: skipped with --quiet.
+    void Info(const std::string& service, const std::string& line);
+    /// A failure: always written.
+    void Failure(const std::string& service, const std::string& line);
+
+private:
+    void Write(const char* level, const std::string& service, const std::string& line);
+    std::mutex _mutex;
+    bool _quiet;
+};
+
+} // namespace Zolt::Server

@@ -1,0 +1,165 @@
+#include "server/identity/IdentityHttp.h"
+
+#include "net/wire/Fields.h"
+#include "server/common/Http.h"
+#include "server/picture/Avatar.h"
+
+#include <charconv>
+
+namespace Zolt::Server {
+
+namespace {
+
+using Json = nlohmann::json;
+using Error = IdentityService::Error;
+
+int StatusOf(Error error) {
+    switch (error) {
+    case Error::NameTaken:
+        return 409;
+    case Error::UnknownUser:
+    case Error::WrongPassword:
+    case Error::InvalidToken:
+    case Error::ExpiredToken:
+        return 401;
+    case Error::TooManyAttempts:
+        return 429;
+    case Error::Busy:
+        return 503;
+    default:
+        return 400;
+    }
+}
+
+void SendError(httplib::Response& res, Error error) {
+    Http::SendJson(
+        res, StatusOf(error),
+        {{"error",
+          {{"message", IdentityService::MessageOf(error)}, {"code", IdentityService::CodeOf(error)}}}});
+}
+
+void SendBadRequest(httplib::Response& res, const std::string& message) {
+    Http::SendJson(res, 400, {{"error", {{"message", message}, {"code", "bad_request"}}}});
+}
+
+std::string TokenOf(const httplib::Request& req) {
+    std::string token = Http::BearerOf(req);
+    if (token.empty() && req.has_param("access_token")) token = req.get_param_value("access_token");
+    return token;
+}
+
+/// Reads {"name","password"}; false (and the answer sent) when the body is not that.
+bool ReadCredentials(const httplib::Request& req, httplib::Response& res, std::string& name,
+                     std::string& password) {
+    auto body = Http::JsonBody(req);
+    if (!body) {
+        SendBadRequest(res, "The body must be a JSON object");
+        return false;
+    }
+    auto n = Wire::StringField(*body, "name", 256);
+    auto p = Wire::StringField(*body, "password", 1024);
+    if (!n || !p) {
+        SendBadRequest(res, "Give \"name\" and \"password\" as texts");
+        return false;
+    }
+    name = *n;
+    password = *p;
+    return true;
+}
+
+std::optional<int> ParseSide(const std::string& text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 16 || value > 512)
+        return std::nullopt;
+    return value;
+}
+
+void ProfileAnswer(IdentityService& identity, const httplib::Request& req, httplib::Response& res,
+                   const std::string& id) {
+    AccountRecord caller;
+    Error error = identity.CheckToken(TokenOf(req), caller);
+    if (error != Error::None) return SendError(res, error);
+    auto account = id == "me" ? std::optional<AccountRecord>(caller) : identity.FindAccount(id);
+    if (!account)
+        return Http::SendJson(res, 404, {{"error", {{"message", "Unknown user"}, {"code", "unknown_user"}}}});
+    Json answer{{"id", account->Id}};
+    std::string fields = req.has_param("fields") ? req.get_param_value("fields") : "name";
+    if (fields.find("name") != std::string::npos) answer["name"] = account->Name;
+    Http::SendJson(res, 200, answer);
+}
+
+} // namespace
+
+std::optional<int> PictureSize(const httplib::Request& req) {
+    int side = 128;
+    if (req.has_param("type")) {
+        std::string type = req.get_param_value("type");
+        if (type == "small")
+            side = 50;
+        else if (type == "large")
+            side = 200;
+        else if (type != "square" && type != "normal")
+            return std::nullopt;
+    }
+    std::optional<int> width, height;
+    if (req.has_param("width") && !(width = ParseSide(req.get_param_value("width")))) return std::nullopt;
+    if (req.has_param("height") && !(height = ParseSide(req.get_param_value("height")))) return std::nullopt;
+    if (width && height && *width != *height) return std::nullopt;
+    if (width) side = *width;
+    if (height) side = *height;
+    return side;
+}
+
+void RegisterIdentityRoutes(httplib::Server& server, IdentityService& identity) {
+    server.Post("/accounts", [&identity](const httplib::Request& req, httplib::Response& res) {
+        std::string name, password;
+        if (!ReadCredentials(req, res, name, password)) return;
+        AccountRecord account;
+        Error error = identity.CreateAccount(name, password, account);
+        if (error != Error::None) return SendError(res, error);
+        Http::SendJson(res, 201, {{"id", account.Id}, {"name", account.Name}});
+    });
+    server.Post("/login", [&identity](const httplib::Request& req, httplib::Response& res) {
+        std::string name, password;
+        if (!ReadCredentials(req, res, name, password)) return;
+        IdentityService::Session session;
+        int retryAfter = 0;
+        Error error = identity.Login(name, password, session, retryAfter);
+        if (error == Error::TooManyAttempts) {
+            res.set_header("Retry-After", std::to_string(retryAfter));
+            return Http::SendJson(res, 429,
+                                  {{"error",
+                                    {{"message", IdentityService::MessageOf(error)},
+                                     {"code", IdentityService::CodeOf(error)},
+                                     {"retry_after", retryAfter}}}});
+        }
+        if (error != Error::None) return SendError(res, error);
+        Http::SendJson(res, 200,
+                       {{"access_token", session.AccessToken},
+                        {"token_type", "bearer"},
+                        {"expires_in", session.ExpiresIn},
+                        {"user_id", session.UserId},
+                        {"name", session.Name}});
+    });
+    server.Post("/logout", [&identity](const httplib::Request& req, httplib::Response& res) {
+        Error error = identity.Logout(TokenOf(req));
+        if (error != Error::None) return SendError(res, error);
+        Http::SendJson(res, 200, {{"success", true}});
+    });
+    server.Get(R"(/([0-9]{1,20}|me))", [&identity](const httplib::Request& req, httplib::Response& res) {
+        ProfileAnswer(identity, req, res, req.matches[1]);
+    });
+    server.Get(R"(/([0-9]{1,20})/picture)", [&identity](const httplib::Request& req, httplib::Response& res) {
+        auto side = PictureSize(req);
+        if (!side) return SendBadRequest(res, "A picture is square, 16 to 512 pixels");
+        auto account = identity.FindAccount(req.matches[1]);
+        if (!account)
+            return Http::SendJson(res, 404,
+                                  {{"error", {{"message", "Unknown user"}, {"code", "unknown_user"}}}});
+        res.set_header("Cache-Control", "max-age=3600");
+        res.set_content(AvatarPng(account->Id, account->Name, *side), "image/png");
+    });
+}
+
+} // namespace Zolt::Server

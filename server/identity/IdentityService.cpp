@@ -1,0 +1,190 @@
+#include "server/identity/IdentityService.h"
+
+#include "server/common/Http.h"
+#include "server/common/Text.h"
+
+#include <algorithm>
+
+namespace Zolt::Server {
+
+namespace {
+
+constexpr std::size_t MinNameLength = 3;
+constexpr std::size_t MaxNameLength = 32;
+constexpr std::size_t MinPasswordLength = 6;
+constexpr std::size_t MaxPasswordLength = 128;
+
+/// A display name: printable UTF-8, no leading or trailing blank.
+bool ValidName(const std::string& name) {
+    return name.size() >= MinNameLength && IsCleanText(name, MaxNameLength) && name.front() != ' ' &&
+           name.back() != ' ';
+}
+
+/// Holds one of the hashing slots for its lifetime.
+class Slot {
+public:
+    explicit Slot(std::counting_semaphore<64>& s) : _s(s) { _s.acquire(); }
+    ~Slot() { _s.release(); }
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+
+private:
+    std::counting_semaphore<64>& _s;
+};
+
+} // namespace
+
+IdentityService::IdentityService(Store& store, Log& log, IdentitySettings settings)
+    : _store(store), _log(log), _settings(settings) {}
+
+std::string IdentityService::NewUserId() {
+    // Numeric like the social network's ids; 15 digits, never starting with 0.
+    std::string id(1, static_cast<char>('1' + Crypto::RandomBelow(9)));
+    while (id.size() < 15)
+        id.push_back(static_cast<char>('0' + Crypto::RandomBelow(10)));
+    return id;
+}
+
+IdentityService::Error IdentityService::CreateAccount(const std::string& name, const std::string& password,
+                                                      AccountRecord& created) {
+    if (!ValidName(name)) return Error::InvalidName;
+    if (password.size() < MinPasswordLength || password.size() > MaxPasswordLength)
+        return Error::InvalidPassword;
+    if (_store.FindAccountByName(name)) return Error::NameTaken;
+    std::string hash;
+    {
+        Slot slot(_hashing);
+        hash = Crypto::HashPassword(password, _settings.PasswordCost);
+    }
+    if (hash.empty()) return Error::Busy;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        AccountRecord account{NewUserId(), name, hash, Http::UnixNow()};
+        if (_store.CreateAccount(account)) {
+            created = account;
+            _log.Info("identity", "account created " + account.Id);
+            return Error::None;
+        }
+        if (_store.FindAccountByName(name)) return Error::NameTaken;
+    }
+    return Error::Busy;
+}
+
+IdentityService::Error IdentityService::Login(const std::string& name, const std::string& password,
+                                              Session& session, int& retryAfter) {
+    auto account = _store.FindAccountByName(name);
+    if (!account) return Error::UnknownUser;
+    auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(_failuresMutex);
+        auto it = _failures.find(account->Id);
+        if (it != _failures.end() && it->second.LockedUntil > now) {
+            retryAfter = static_cast<int>(
+                std::chrono::ceil<std::chrono::seconds>(it->second.LockedUntil - now).count());
+            return Error::TooManyAttempts;
+        }
+    }
+    bool ok;
+    {
+        Slot slot(_hashing);
+        ok = Crypto::VerifyPassword(account->PasswordHash, password);
+    }
+    if (!ok) {
+        std::lock_guard lock(_failuresMutex);
+        Failures& f = _failures[account->Id];
+        ++f.Count;
+        if (f.Count >= _settings.FreeFailures) {
+            int shift = std::min(f.Count - _settings.FreeFailures, 10);
+            int delay = std::min(_settings.MaxFailureDelay, 1 << shift);
+            f.LockedUntil = now + std::chrono::seconds(delay);
+        }
+        _log.Failure("identity", "wrong password for account " + account->Id + " (" +
+                                     std::to_string(f.Count) + " in a row)");
+        return Error::WrongPassword;
+    }
+    {
+        std::lock_guard lock(_failuresMutex);
+        _failures.erase(account->Id);
+    }
+    session.AccessToken = Crypto::RandomHex(32);
+    session.UserId = account->Id;
+    session.Name = account->Name;
+    session.ExpiresIn = _settings.AccessTokenTtl;
+    _store.SaveAccessToken(Crypto::TokenHash(session.AccessToken),
+                           TokenRecord{account->Id, Http::UnixNow() + _settings.AccessTokenTtl});
+    _log.Info("identity", "login " + account->Id);
+    return Error::None;
+}
+
+IdentityService::Error IdentityService::Logout(const std::string& accessToken) {
+    AccountRecord account;
+    Error error = CheckToken(accessToken, account);
+    if (error != Error::None && error != Error::ExpiredToken) return error;
+    _store.DeleteAccessToken(Crypto::TokenHash(accessToken));
+    _log.Info("identity", "logout " + account.Id);
+    return Error::None;
+}
+
+IdentityService::Error IdentityService::CheckToken(const std::string& accessToken, AccountRecord& account) {
+    if (accessToken.empty() || accessToken.size() > 256) return Error::InvalidToken;
+    auto token = _store.FindAccessToken(Crypto::TokenHash(accessToken));
+    if (!token) return Error::InvalidToken;
+    auto found = _store.FindAccountById(token->AccountId);
+    if (!found) return Error::InvalidToken;
+    account = *found;
+    if (token->ExpiresAt <= Http::UnixNow()) return Error::ExpiredToken;
+    return Error::None;
+}
+
+const char* IdentityService::MessageOf(Error error) {
+    switch (error) {
+    case Error::None:
+        return "";
+    case Error::InvalidName:
+        return "The name must have 3 to 32 characters and no blank at either end";
+    case Error::InvalidPassword:
+        return "The password must have 6 to 128 characters";
+    case Error::NameTaken:
+        return "That name is already taken";
+    case Error::UnknownUser:
+        return "Unknown user";
+    case Error::WrongPassword:
+        return "Wrong password";
+    case Error::TooManyAttempts:
+        return "Too many failed attempts, try again later";
+    case Error::InvalidToken:
+        return "Invalid access token";
+    case Error::ExpiredToken:
+        return "The access token has expired";
+    case Error::Busy:
+        return "The sign-in service is busy, try again";
+    }
+    return "";
+}
+
+const char* IdentityService::CodeOf(Error error) {
+    switch (error) {
+    case Error::None:
+        return "ok";
+    case Error::InvalidName:
+        return "invalid_name";
+    case Error::InvalidPassword:
+        return "invalid_password";
+    case Error::NameTaken:
+        return "name_taken";
+    case Error::UnknownUser:
+        return "unknown_user";
+    case Error::WrongPassword:
+        return "wrong_password";
+    case Error::TooManyAttempts:
+        return "too_many_attempts";
+    case Error::InvalidToken:
+        return "invalid_token";
+    case Error::ExpiredToken:
+        return "expired_token";
+    case Error::Busy:
+        return "busy";
+    }
+    return "";
+}
+
+} // namespace Zolt::Server

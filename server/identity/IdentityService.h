@@ -1,0 +1,75 @@
+#pragma once
+
+#include "server/common/Crypto.h"
+#include "server/common/Log.h"
+#include "server/store/Store.h"
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <semaphore>
+#include <string>
+#include <unordered_map>
+
+namespace Zolt::Server {
+
+struct IdentitySettings {
+    std::int64_t AccessTokenTtl = 30 * 24 * 3600; ///< seconds
+    Crypto::HashCost PasswordCost = Crypto::HashCost::Interactive;
+    int FreeFailures = 3;     ///< wrong passwords in a row before logins are slowed down
+    int MaxFailureDelay = 60; ///< seconds
+};
+
+/// The sign-in provider: accounts with a display name and a password, expiring access tokens.
+class IdentityService {
+public:
+    enum class Error {
+        None,
+        InvalidName,
+        InvalidPassword,
+        NameTaken,
+        UnknownUser,
+        WrongPassword,
+        TooManyAttempts,
+        InvalidToken,
+        ExpiredToken,
+        Busy,
+    };
+
+    struct Session {
+        std::string AccessToken;
+        std::string UserId;
+        std::string Name;
+        std::int64_t ExpiresIn = 0;
+    };
+
+    IdentityService(Store& store, Log& log, IdentitySettings settings);
+
+    Error CreateAccount(const std::string& name, const std::string& password, AccountRecord& created);
+    /// On `TooManyAttempts`, `retryAfter` holds the seconds to wait.
+    Error Login(const std::string& name, const std::string& password, Session& session, int& retryAfter);
+    Error Logout(const std::string& accessToken);
+    /// The account of a live access token (the backend checks every token here).
+    Error CheckToken(const std::string& accessToken, AccountRecord& account);
+    std::optional<AccountRecord> FindAccount(const std::string& id) { return _store.FindAccountById(id); }
+
+    static const char* MessageOf(Error error);
+    static const char* CodeOf(Error error);
+
+private:
+    struct Failures {
+        int Count = 0;
+        std::chrono::steady_clock::time_point LockedUntil;
+    };
+    std::string NewUserId();
+
+    Store& _store;
+    Log& _log;
+    IdentitySettings _settings;
+    std::mutex _failuresMutex;
+    std::unordered_map<std::string, Failures> _failures; // by account id
+    std::counting_semaphore<64> _hashing{4};             // bounds the memory of concurrent hashes
+};
+
+} // namespace Zolt::Server

@@ -1,0 +1,185 @@
+#include "server/main/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+namespace Zolt::Server {
+
+namespace {
+
+/// Settings files are JSON objects whose keys are the long flag names without the dashes.
+class JsonConfig : public CLI::Config {
+public:
+    std::string to_config(const CLI::App* app, bool defaultAlso, bool, std::string) const override {
+        nlohmann::json out = nlohmann::json::object();
+        for (const CLI::Option* opt : app->get_options({})) {
+            if (opt->get_lnames().empty() || !opt->get_configurable()) continue;
+            std::string name = opt->get_lnames()[0];
+            if (opt->count() > 0)
+                out[name] = opt->as<std::string>();
+            else if (defaultAlso && !opt->get_default_str().empty())
+                out[name] = opt->get_default_str();
+        }
+        return out.dump(2);
+    }
+
+    std::vector<CLI::ConfigItem> from_config(std::istream& input) const override {
+        std::stringstream text;
+        text << input.rdbuf();
+        auto values = nlohmann::json::parse(text.str(), nullptr, false);
+        if (values.is_discarded() || !values.is_object())
+            throw CLI::ConversionError("the settings file must hold one JSON object");
+        std::vector<CLI::ConfigItem> items;
+        for (const auto& [key, value] : values.items()) {
+            CLI::ConfigItem item;
+            item.name = key;
+            if (value.is_string())
+                item.inputs = {value.get<std::string>()};
+            else if (value.is_boolean())
+                item.inputs = {value.get<bool>() ? "true" : "false"};
+            else if (value.is_number())
+                item.inputs = {value.dump()};
+            else
+                throw CLI::ConversionError("setting \"" + key + "\" must be a text, a number or true/false");
+            items.push_back(std::move(item));
+        }
+        return items;
+    }
+};
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "zolt-server";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/zolt-server";
+    return "zolt-server-data";
+}
+
+} // namespace
+
+int ParseOptions(int argc, char** argv, ServerOptions& o) {
+    CLI::App app{
+        "zolt-server: the sign-in provider, the backend and the realtime relay of Zolt, in one process.\n"
+        "Prints one line per service with its address, then \"zolt-server ready\"."};
+    app.config_formatter(std::make_shared<JsonConfig>());
+    app.set_config("--settings", "", "JSON settings file: an object whose keys are these flags' long names");
+
+    std::string dataDir;
+    std::string hashCost = "interactive";
+    app.add_option("--host", o.Host, "IP address that every service listens on")->capture_default_str();
+    app.add_option("--identity-port", o.IdentityPort,
+                   "TCP port of the sign-in provider (0: the system picks one)")
+        ->capture_default_str();
+    app.add_option("--backend-port", o.BackendPort, "TCP port of the backend (0: the system picks one)")
+        ->capture_default_str();
+    app.add_option("--relay-port", o.RelayPort, "UDP port of the realtime relay (0: the system picks one)")
+        ->capture_default_str();
+    app.add_option("--data-dir", dataDir,
+                   "folder of the store and the generated secrets (default $XDG_DATA_HOME/zolt-server)");
+    app.add_option("--http-threads", o.HttpThreads, "worker threads of each HTTP service")
+        ->check(CLI::Range(1, 256))
+        ->capture_default_str();
+    app.add_option("--max-request-bytes", o.MaxRequestBytes, "largest HTTP request body")
+        ->check(CLI::Range(256, 16 << 20))
+        ->capture_default_str();
+    app.add_option("--backend-rate", o.BackendRate, "backend calls a second per player (0: no limit)")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    app.add_option("--backend-burst", o.BackendBurst, "backend calls a player may make at once")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_flag("--quiet", o.Quiet, "log failures only");
+
+    app.add_option("--access-token-ttl", o.Identity.AccessTokenTtl, "seconds a sign-in access token lives")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{400} * 24 * 3600))
+        ->capture_default_str();
+    app.add_option("--password-hash-cost", hashCost,
+                   "Argon2id cost: interactive, moderate, or minimum (tests only)")
+        ->check(CLI::IsMember({"interactive", "moderate", "minimum"}))
+        ->capture_default_str();
+    app.add_option("--login-free-failures", o.Identity.FreeFailures,
+                   "wrong passwords in a row before logins of that account are slowed down")
+        ->check(CLI::Range(1, 100))
+        ->capture_default_str();
+    app.add_option("--login-max-delay", o.Identity.MaxFailureDelay,
+                   "longest wait in seconds after repeated wrong passwords")
+        ->check(CLI::Range(1, 3600))
+        ->capture_default_str();
+
+    app.add_option("--title-id", o.Backend.TitleId, "the game's title id that logins must name")
+        ->capture_default_str();
+    app.add_option("--app-id", o.Backend.ApplicationId,
+                   "the realtime application id that token requests must name")
+        ->capture_default_str();
+    app.add_option("--cloud-id", o.Backend.CloudId, "the fixed identifier in the cloud functions' parameters")
+        ->capture_default_str();
+    app.add_option("--session-ttl", o.Backend.SessionTtl, "seconds a backend session ticket lives")
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{30} * 24 * 3600))
+        ->capture_default_str();
+    app.add_option("--realtime-token-ttl", o.Backend.RealtimeTokenTtl, "seconds a realtime token lives")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{24} * 3600))
+        ->capture_default_str();
+
+    auto& r = o.Relay;
+    app.add_option("--max-clients", r.MaxClients, "relay connections at most")
+        ->check(CLI::Range(1, 4095))
+        ->capture_default_str();
+    app.add_option("--max-rooms", r.MaxRooms, "relay rooms at most")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--max-players-per-room", r.MaxPlayersPerRoom, "players in one room at most")
+        ->check(CLI::Range(1, 255))
+        ->capture_default_str();
+    app.add_option("--max-message-bytes", r.MaxMessageBytes, "largest relay control message")
+        ->check(CLI::Range(256, 1 << 20))
+        ->capture_default_str();
+    app.add_option("--max-properties-bytes", r.MaxPropertiesBytes,
+                   "largest custom properties of one room (encoded)")
+        ->check(CLI::Range(256, 16 << 20))
+        ->capture_default_str();
+    app.add_option("--max-cache-bytes", r.MaxCacheBytes, "largest event cache of one room (encoded)")
+        ->check(CLI::Range(256, 64 << 20))
+        ->capture_default_str();
+    app.add_option("--max-cached-events", r.MaxCachedEvents, "events in one room's cache at most")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--relay-rate", r.RateMessages, "relay messages a second per client (0: no limit)")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    app.add_option("--relay-burst", r.RateBurst, "relay messages a client may send at once")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--auth-timeout", r.AuthTimeoutSeconds, "seconds a new relay client has to authenticate")
+        ->check(CLI::Range(0.05, 600.0))
+        ->capture_default_str();
+    app.add_option("--peer-timeout-ms", r.PeerTimeoutMs,
+                   "milliseconds of silence after which a relay client counts as dropped")
+        ->check(CLI::Range(200, 600000))
+        ->capture_default_str();
+    app.add_option("--stats-interval", r.StatsIntervalSeconds,
+                   "seconds between counter lines in the log (0: none)")
+        ->check(CLI::Range(0, 86400))
+        ->capture_default_str();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "zolt-server: " << e.what() << "\n";
+        return 2;
+    }
+    o.DataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    o.Identity.PasswordCost = hashCost == "minimum"    ? Crypto::HashCost::Minimum
+                              : hashCost == "moderate" ? Crypto::HashCost::Moderate
+                                                       : Crypto::HashCost::Interactive;
+    if (r.RateBurst < 1) r.RateBurst = 1;
+    return -1;
+}
+
+} // namespace Zolt::Server

@@ -1,0 +1,145 @@
+// zolt-server: the sign-in provider, the backend and the realtime relay in one process.
+#include "server/backend/BackendHttp.h"
+#include "server/common/Crypto.h"
+#include "server/common/Secrets.h"
+#include "server/identity/IdentityHttp.h"
+#include "server/main/Options.h"
+#include "server/relay/RelayServer.h"
+#include "server/store/SqliteStore.h"
+
+#include <enet/enet.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <pthread.h>
+#include <thread>
+
+using namespace Zolt::Server;
+
+namespace {
+
+/// Logs one line per failed HTTP request (the path only: queries can carry tokens).
+void LogFailures(httplib::Server& server, Log& log, const std::string& service) {
+    server.set_logger([&log, service](const httplib::Request& req, const httplib::Response& res) {
+        if (res.status >= 400)
+            log.Failure(service, req.remote_addr + " " + req.method + " " + req.path + " -> " +
+                                     std::to_string(res.status));
+    });
+}
+
+void Configure(httplib::Server& server, const ServerOptions& o) {
+    int threads = o.HttpThreads;
+    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    server.set_payload_max_length(o.MaxRequestBytes);
+    server.set_read_timeout(5, 0);
+    server.set_write_timeout(5, 0);
+    server.set_keep_alive_max_count(1000);
+    server.set_keep_alive_timeout(1); // an idle connection holds up a stop for at most this long
+    server.set_tcp_nodelay(true);
+}
+
+int Bind(httplib::Server& server, const std::string& host, std::uint16_t port) {
+    if (port == 0) return server.bind_to_any_port(host);
+    return server.bind_to_port(host, port) ? port : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ServerOptions options;
+    if (int code = ParseOptions(argc, argv, options); code >= 0) return code;
+
+    // SIGINT and SIGTERM are taken by one waiting thread, so every other thread runs undisturbed.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    if (!Crypto::Init() || enet_initialize() != 0) {
+        std::cerr << "zolt-server: cannot initialise the crypto or network library\n";
+        return 1;
+    }
+    Log log(options.Quiet);
+    std::error_code ec;
+    std::filesystem::create_directories(options.DataDir, ec);
+    std::filesystem::permissions(options.DataDir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+    if (!std::filesystem::is_directory(options.DataDir)) {
+        std::cerr << "zolt-server: cannot use the data folder " << options.DataDir << "\n";
+        return 1;
+    }
+
+    try {
+        Secrets secrets = Secrets::LoadOrCreate(options.DataDir);
+        SqliteStore store(options.DataDir / "zolt.db");
+        store.Purge(Http::UnixNow() - 24 * 3600);
+        RealtimeTokens tokens(secrets.RealtimeTokenKey);
+
+        httplib::Server identityHttp, backendHttp;
+        Configure(identityHttp, options);
+        Configure(backendHttp, options);
+        int identityPort = Bind(identityHttp, options.Host, options.IdentityPort);
+        int backendPort = Bind(backendHttp, options.Host, options.BackendPort);
+        if (identityPort < 0 || backendPort < 0) {
+            std::cerr << "zolt-server: cannot listen on TCP " << options.Host << " ports "
+                      << options.IdentityPort << ", " << options.BackendPort << "\n";
+            return 1;
+        }
+        RelayServer relay(options.Relay, tokens, log);
+        std::string error;
+        if (!relay.Listen(options.Host, options.RelayPort, error)) {
+            std::cerr << "zolt-server: " << error << "\n";
+            return 1;
+        }
+
+        std::string identityUrl = "http://" + options.Host + ":" + std::to_string(identityPort) + "/";
+        std::string backendUrl = "http://" + options.Host + ":" + std::to_string(backendPort) + "/";
+        options.Backend.IdentityUrl = identityUrl;
+        options.Backend.BackendUrl = backendUrl;
+        IdentityService identity(store, log, options.Identity);
+        BackendService backend(store, identity, tokens, log, options.Backend);
+        Http::RateLimiter limiter(options.BackendRate, options.BackendBurst);
+        RegisterIdentityRoutes(identityHttp, identity);
+        RegisterBackendRoutes(backendHttp, backend, limiter);
+        LogFailures(identityHttp, log, "identity");
+        LogFailures(backendHttp, log, "backend");
+
+        std::thread identityThread([&] { identityHttp.listen_after_bind(); });
+        std::thread backendThread([&] { backendHttp.listen_after_bind(); });
+
+        std::atomic<bool> stop{false};
+        std::thread signalThread([&] {
+            int received = 0;
+            sigwait(&stopSignals, &received);
+            stop = true;
+        });
+
+        std::printf("zolt-server identity %s\n", identityUrl.c_str());
+        std::printf("zolt-server backend %s\n", backendUrl.c_str());
+        std::printf("zolt-server relay udp://%s:%u\n", options.Host.c_str(),
+                    static_cast<unsigned>(relay.Port()));
+        std::printf("zolt-server ready\n");
+        std::fflush(stdout);
+        log.Info("server", "data in " + options.DataDir.string());
+
+        relay.Run(stop);
+
+        identityHttp.stop();
+        backendHttp.stop();
+        identityThread.join();
+        backendThread.join();
+        if (!stop.load()) pthread_kill(signalThread.native_handle(), SIGTERM);
+        signalThread.join();
+        log.Info("server", "stopped");
+    } catch (const std::exception& e) {
+        std::cerr << "zolt-server: " << e.what() << "\n";
+        return 1;
+    }
+    enet_deinitialize();
+    return 0;
+}

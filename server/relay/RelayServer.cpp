@@ -1,0 +1,632 @@
+#include "server/relay/RelayServer.h"
+
+#include "net/wire/Control.h"
+#include "net/wire/Requests.h"
+#include "server/common/Crypto.h"
+#include "server/common/Http.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+
+namespace Zolt::Server {
+
+namespace {
+
+using Json = nlohmann::json;
+using Wire::ErrorCode;
+using Wire::Notice;
+using Wire::Op;
+
+template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
+
+std::vector<std::uint8_t> NoticeBytes(Notice notice, Json body) {
+    return Wire::EncodeControl(static_cast<std::uint8_t>(notice), std::move(body));
+}
+
+std::string AddressOf(const ENetAddress& address) {
+    char host[64] = "?";
+    enet_address_get_host_ip(&address, host, sizeof host);
+    return std::string(host) + ":" + std::to_string(address.port);
+}
+
+std::int64_t MillisBetween(RelayClock::time_point from, RelayClock::time_point to) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+} // namespace
+
+RelayServer::RelayServer(RelaySettings settings, const RealtimeTokens& tokens, Log& log)
+    : _settings(settings), _tokens(tokens), _log(log), _started(RelayClock::now()), _lastTick(_started),
+      _lastStats(_started) {}
+
+RelayServer::~RelayServer() {
+    if (_host) enet_host_destroy(_host);
+}
+
+bool RelayServer::Listen(const std::string& host, std::uint16_t port, std::string& error) {
+    ENetAddress address{};
+    if (enet_address_set_host_ip(&address, host.c_str()) != 0) {
+        error = "not an IP address: " + host;
+        return false;
+    }
+    address.port = port;
+    // A few spare places, so that a connection past the cap is told "server full" at once
+    // instead of waiting for a place that never comes.
+    std::size_t peers = std::clamp<std::size_t>(_settings.MaxClients + 16, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    _host = enet_host_create(&address, peers, Wire::ChannelCount, 0, 0);
+    if (!_host) {
+        error = "cannot bind UDP " + host + ":" + std::to_string(port);
+        return false;
+    }
+    // ENet reassembles up to this much for one client; anything between the control-message cap
+    // and this is refused (and counted) by the relay itself. Larger ones stall only the sender.
+    _host->maximumPacketSize = std::max<std::size_t>(_settings.MaxMessageBytes * 4, 65536);
+    _host->maximumWaitingData = _host->maximumPacketSize * 2;
+    _host->duplicatePeers = peers;
+    return true;
+}
+
+std::uint16_t RelayServer::Port() const {
+    if (!_host) return 0;
+    // enet_host_create with port 0 leaves the chosen port unknown; ask the socket.
+    ENetAddress bound{};
+    if (enet_socket_get_address(_host->socket, &bound) == 0) return bound.port;
+    return _host->address.port;
+}
+
+double RelayServer::Now() const {
+    // Starts at 1 s so that a synchronised clock never reads as "not synchronised yet" (0).
+    return 1.0 + std::chrono::duration<double>(RelayClock::now() - _started).count();
+}
+
+void RelayServer::Run(const std::atomic<bool>& stop) {
+    while (!stop.load())
+        Poll(5);
+    for (auto& [id, client] : _clients)
+        enet_peer_disconnect(client->Peer, static_cast<enet_uint32>(Wire::DisconnectReason::ServerStopping));
+    enet_host_flush(_host);
+}
+
+void RelayServer::Poll(int timeoutMs) {
+    ENetEvent event;
+    int got = enet_host_service(_host, &event, static_cast<enet_uint32>(std::max(0, timeoutMs)));
+    while (got > 0) {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            OnConnect(event.peer);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            OnDisconnect(event.peer);
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            OnReceive(event.peer, event.channelID,
+                      std::span<const std::uint8_t>(event.packet->data, event.packet->dataLength));
+            enet_packet_destroy(event.packet);
+            break;
+        default:
+            break;
+        }
+        got = enet_host_check_events(_host, &event);
+    }
+    auto now = RelayClock::now();
+    if (now - _lastTick >= std::chrono::milliseconds(50)) {
+        _lastTick = now;
+        Tick();
+    }
+    enet_host_flush(_host);
+}
+
+void RelayServer::OnConnect(ENetPeer* peer) {
+    if (_clients.size() >= _settings.MaxClients) {
+        enet_peer_disconnect_now(peer, static_cast<enet_uint32>(Wire::DisconnectReason::ServerFull));
+        return;
+    }
+    auto client = std::make_unique<Client>();
+    client->Id = _nextClient++;
+    if (_nextClient == 0) _nextClient = 1;
+    client->Peer = peer;
+    client->Address = AddressOf(peer->address);
+    client->ConnectedAt = RelayClock::now();
+    client->Tokens = _settings.RateBurst;
+    client->RefilledAt = client->ConnectedAt;
+    peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(client->Id));
+    enet_peer_timeout(peer, 0, _settings.PeerTimeoutMs / 2, _settings.PeerTimeoutMs);
+    ++_counters.Connections;
+    _log.Info("relay", "connect " + client->Address + " client " + std::to_string(client->Id));
+    _clients.emplace(client->Id, std::move(client));
+}
+
+void RelayServer::OnDisconnect(ENetPeer* peer) {
+    auto id = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(peer->data));
+    peer->data = nullptr;
+    Client* client = FindClient(id);
+    if (!client) return;
+    _log.Info("relay", "disconnect client " + std::to_string(id) +
+                           (client->UserId.empty() ? std::string() : " player " + client->UserId));
+    if (!client->RoomName.empty()) Leave(*client, true);
+    _clients.erase(id);
+}
+
+RelayServer::Client* RelayServer::FindClient(std::uint32_t id) {
+    auto it = _clients.find(id);
+    return it == _clients.end() ? nullptr : it->second.get();
+}
+
+bool RelayServer::TakeToken(Client& client) {
+    if (_settings.RateMessages <= 0) return true;
+    auto now = RelayClock::now();
+    double elapsed = std::chrono::duration<double>(now - client.RefilledAt).count();
+    client.RefilledAt = now;
+    client.Tokens = std::min(_settings.RateBurst, client.Tokens + elapsed * _settings.RateMessages);
+    if (client.Tokens < 1) return false;
+    client.Tokens -= 1;
+    return true;
+}
+
+void RelayServer::Refuse(Client& client, std::uint64_t& counter, const char* what) {
+    ++counter;
+    ++client.Refused;
+    if (client.RefusalLogged) return;
+    client.RefusalLogged = true;
+    _log.Failure("relay", std::string("client ") + std::to_string(client.Id) + " (" + client.Address +
+                              ") sent " + what + "; dropped (later ones of this client are only counted)");
+}
+
+void RelayServer::OnReceive(ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes) {
+    Client* client = FindClient(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(peer->data)));
+    if (!client || client->Closing) return;
+    if (!TakeToken(*client))
+        return Refuse(*client, _counters.RateLimited, "more messages than the rate limit");
+    switch (channel) {
+    case Wire::ControlChannel:
+        return OnControl(*client, bytes);
+    case Wire::StreamChannel:
+        if (!client->Authenticated) return Drop(*client, Wire::DisconnectReason::NotAuthenticated);
+        return OnStates(*client, bytes);
+    case Wire::ClockChannel:
+        if (!client->Authenticated) return Drop(*client, Wire::DisconnectReason::NotAuthenticated);
+        return OnPing(*client, bytes);
+    default:
+        return Refuse(*client, _counters.Malformed, "a message on an unknown channel");
+    }
+}
+
+void RelayServer::OnControl(Client& client, std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > _settings.MaxMessageBytes) {
+        if (!client.Authenticated) return Drop(client, Wire::DisconnectReason::NotAuthenticated);
+        return Refuse(client, _counters.Oversized, "an oversized message");
+    }
+    auto message = Wire::DecodeControl(bytes, _settings.MaxMessageBytes);
+    std::optional<Wire::Request> request;
+    if (message) request = Wire::ParseRequest(*message);
+    if (!client.Authenticated) {
+        if (!request || !std::holds_alternative<Wire::Authenticate>(*request)) {
+            ++_counters.Unauthenticated;
+            _log.Failure("relay", "client " + std::to_string(client.Id) + " (" + client.Address +
+                                      ") sent a message before authenticating; dropped");
+            return Drop(client, Wire::DisconnectReason::NotAuthenticated);
+        }
+        return Authenticate(client, std::get<Wire::Authenticate>(*request));
+    }
+    if (!request) return Refuse(client, _counters.Malformed, "a malformed message");
+    std::visit(Overloaded{
+                   [&](const Wire::Authenticate&) {
+                       Fail(client, Op::Authenticate, ErrorCode::InvalidOperation, "Already authenticated");
+                   },
+                   [&](const Wire::JoinRandomRoom&) { JoinRandom(client); },
+                   [&](const Wire::CreateRoom& r) { Create(client, r); },
+                   [&](const Wire::JoinRoom& r) { Join(client, r); },
+                   [&](const Wire::LeaveRoom&) {
+                       if (client.RoomName.empty())
+                           return Fail(client, Op::LeaveRoom, ErrorCode::NotInRoom, "Not in a room");
+                       Leave(client, false);
+                   },
+                   [&](const Wire::SetProperties& r) { SetProperties(client, r); },
+                   [&](const Wire::SetRoomState& r) { SetState(client, r); },
+                   [&](const Wire::RaiseEvent& r) { Raise(client, r); },
+                   [&](const Wire::RemoteCall& r) { Call(client, r); },
+                   [&](const Wire::RequestOwnership& r) { RequestOwnership(client, r); },
+                   [&](const Wire::TransferOwnership& r) { TransferOwnership(client, r); },
+               },
+               *request);
+}
+
+void RelayServer::Authenticate(Client& client, const Wire::Authenticate& request) {
+    auto check = _tokens.Verify(request.UserId, request.Token, Http::UnixNow());
+    if (check != RealtimeTokens::Check::Valid) {
+        ++_counters.AuthFailures;
+        _log.Failure("relay",
+                     "client " + std::to_string(client.Id) + " (" + client.Address + ") refused: " +
+                         (check == RealtimeTokens::Check::Expired ? "expired token" : "invalid token"));
+        return Drop(client, Wire::DisconnectReason::AuthenticationFailed);
+    }
+    client.Authenticated = true;
+    client.UserId = request.UserId;
+    _log.Info("relay", "client " + std::to_string(client.Id) + " authenticated as player " + client.UserId);
+    Send(client, NoticeBytes(Notice::Authenticated, {{"u", client.UserId}, {"t", Now()}}));
+}
+
+Room* RelayServer::RoomOf(Client& client) {
+    if (client.RoomName.empty()) return nullptr;
+    auto it = _rooms.find(client.RoomName);
+    return it == _rooms.end() ? nullptr : it->second.get();
+}
+
+void RelayServer::JoinRandom(Client& client) {
+    if (!client.RoomName.empty())
+        return Fail(client, Op::JoinRandomRoom, ErrorCode::AlreadyInRoom, "Already in a room");
+    Room* best = nullptr;
+    for (auto& [name, room] : _rooms) {
+        const auto& o = room->Options;
+        if (!o.IsOpen || !o.IsVisible || room->ActiveCount() == 0) continue;
+        if (room->FindByUser(client.UserId)) continue;
+        if (o.MaxPlayers > 0 && room->Occupied(client.UserId) >= static_cast<std::size_t>(o.MaxPlayers))
+            continue;
+        if (!best || room->Serial < best->Serial) best = room.get();
+    }
+    if (!best) return Fail(client, Op::JoinRandomRoom, ErrorCode::NoRandomMatchFound, "No match found");
+    Enter(client, *best, false);
+}
+
+void RelayServer::Create(Client& client, const Wire::CreateRoom& request) {
+    if (!client.RoomName.empty())
+        return Fail(client, Op::CreateRoom, ErrorCode::AlreadyInRoom, "Already in a room");
+    if (_rooms.size() >= _settings.MaxRooms)
+        return Fail(client, Op::CreateRoom, ErrorCode::TooManyRooms, "The server has no room for more games");
+    std::string name = request.Name.empty() ? Crypto::RandomHex(16) : request.Name;
+    if (_rooms.count(name))
+        return Fail(client, Op::CreateRoom, ErrorCode::GameIdAlreadyExists, "A game with that name exists");
+    Json props = Json::object();
+    for (const auto& [key, value] : request.Properties.items())
+        if (!value.is_null()) props[key] = value;
+    if (Json::to_msgpack(props).size() > _settings.MaxPropertiesBytes)
+        return Fail(client, Op::CreateRoom, ErrorCode::LimitExceeded, "The room properties are too large");
+    auto room = std::make_unique<Room>();
+    room->Name = name;
+    room->Serial = _nextRoomSerial++;
+    room->Options = request.Options;
+    if (room->Options.MaxPlayers <= 0 || room->Options.MaxPlayers > _settings.MaxPlayersPerRoom)
+        room->Options.MaxPlayers = _settings.MaxPlayersPerRoom;
+    room->Properties = std::move(props);
+    Room& ref = *room;
+    _rooms.emplace(name, std::move(room));
+    _log.Info("relay", "room " + name + " created by player " + client.UserId);
+    Enter(client, ref, true);
+}
+
+void RelayServer::Join(Client& client, const Wire::JoinRoom& request) {
+    if (!client.RoomName.empty())
+        return Fail(client, Op::JoinRoom, ErrorCode::AlreadyInRoom, "Already in a room");
+    auto it = _rooms.find(request.Name);
+    if (it == _rooms.end())
+        return Fail(client, Op::JoinRoom, ErrorCode::GameDoesNotExist, "Game does not exist");
+    Room& room = *it->second;
+    if (!room.FindByUser(client.UserId)) {
+        if (!room.Options.IsOpen) return Fail(client, Op::JoinRoom, ErrorCode::GameClosed, "Game closed");
+        if (room.Occupied(client.UserId) >= static_cast<std::size_t>(room.Options.MaxPlayers))
+            return Fail(client, Op::JoinRoom, ErrorCode::GameFull, "Game full");
+    }
+    Enter(client, room, false);
+}
+
+void RelayServer::Enter(Client& client, Room& room, bool created) {
+    bool rejoined = false;
+    RoomActor* actor = room.FindByUser(client.UserId);
+    if (actor) {
+        // The same player again: an inactive place is taken back; an active one (a connection
+        // that has not timed out yet) is handed to the new connection.
+        if (actor->Active() && actor->ClientId != client.Id) {
+            if (Client* old = FindClient(actor->ClientId)) {
+                old->RoomName.clear();
+                old->Actor = 0;
+                Send(*old, NoticeBytes(Notice::LeftRoom, Json::object()));
+            }
+        }
+        actor->ClientId = client.Id;
+        rejoined = true;
+    } else {
+        RoomActor fresh;
+        fresh.Number = room.NextActor++;
+        fresh.UserId = client.UserId;
+        fresh.ClientId = client.Id;
+        actor = &room.Actors.emplace(fresh.Number, fresh).first->second;
+    }
+    client.RoomName = room.Name;
+    client.Actor = actor->Number;
+    room.EmptySince.reset();
+    if (room.Master == 0 || !room.FindActor(room.Master) || !room.FindActor(room.Master)->Active()) {
+        int before = room.Master;
+        room.Master = room.FirstActive();
+        if (before != 0 && before != room.Master)
+            Broadcast(room, NoticeBytes(Notice::MasterClientSwitched, {{"a", room.Master}}), client.Actor);
+    }
+    Send(client, NoticeBytes(Notice::JoinedRoom, RoomJson(room, client, created)));
+    Broadcast(room, NoticeBytes(Notice::PlayerEntered, {{"p", ActorJson(room, *actor)}, {"re", rejoined}}),
+              client.Actor);
+    for (const CachedEvent& e : room.Cache) {
+        Json body{{"c", e.Code}, {"s", e.Sender}};
+        if (!e.Content.is_null()) body["d"] = e.Content;
+        Send(client, NoticeBytes(Notice::Event, std::move(body)));
+    }
+    _log.Info("relay", "player " + client.UserId + " joined room " + room.Name + " as actor " +
+                           std::to_string(client.Actor) + (rejoined ? " (again)" : ""));
+}
+
+void RelayServer::Leave(Client& client, bool keepPlace) {
+    Room* room = RoomOf(client);
+    int actor = client.Actor;
+    client.RoomName.clear();
+    client.Actor = 0;
+    if (!room) return;
+    if (!keepPlace) Send(client, NoticeBytes(Notice::LeftRoom, Json::object()));
+    RoomActor* a = room->FindActor(actor);
+    if (!a || a->ClientId != client.Id) return;
+    if (keepPlace && room->Options.PlayerTtlMs > 0) {
+        a->ClientId = 0;
+        a->InactiveSince = RelayClock::now();
+        Broadcast(*room, NoticeBytes(Notice::PlayerLeft, {{"a", actor}, {"in", true}}), 0);
+        if (room->Master == actor) HandOnMaster(*room);
+        _log.Info("relay", "player " + client.UserId + " dropped from room " + room->Name + ", place kept");
+    } else {
+        RemoveActor(*room, actor, true);
+        _log.Info("relay", "player " + client.UserId + " left room " + room->Name);
+    }
+    if (room->ActiveCount() == 0 && !room->EmptySince) room->EmptySince = RelayClock::now();
+    if (room->Actors.empty() && room->Options.EmptyRoomTtlMs == 0) DeleteRoom(room->Name);
+}
+
+void RelayServer::RemoveActor(Room& room, int actor, bool announce) {
+    room.Actors.erase(actor);
+    if (announce) Broadcast(room, NoticeBytes(Notice::PlayerLeft, {{"a", actor}, {"in", false}}), 0);
+    for (auto it = room.Owners.begin(); it != room.Owners.end();) {
+        if (it->second == actor) {
+            Broadcast(room, NoticeBytes(Notice::OwnershipChanged, {{"v", it->first}, {"n", 0}, {"o", actor}}),
+                      0);
+            it = room.Owners.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (room.Master == actor) HandOnMaster(room);
+}
+
+void RelayServer::HandOnMaster(Room& room) {
+    int next = room.FirstActive();
+    if (next == room.Master) return;
+    room.Master = next;
+    if (next != 0) Broadcast(room, NoticeBytes(Notice::MasterClientSwitched, {{"a", next}}), 0);
+}
+
+void RelayServer::DeleteRoom(const std::string& name) {
+    _log.Info("relay", "room " + name + " closed");
+    _rooms.erase(name);
+}
+
+void RelayServer::SetProperties(Client& client, const Wire::SetProperties& request) {
+    Room* room = RoomOf(client);
+    if (!room) return Fail(client, Op::SetProperties, ErrorCode::NotInRoom, "Not in a room");
+    Json merged = room->Properties;
+    for (const auto& [key, value] : request.Properties.items()) {
+        if (value.is_null())
+            merged.erase(key);
+        else
+            merged[key] = value;
+    }
+    if (Json::to_msgpack(merged).size() > _settings.MaxPropertiesBytes)
+        return Fail(client, Op::SetProperties, ErrorCode::LimitExceeded, "The room properties are too large");
+    room->Properties = std::move(merged);
+    Broadcast(*room, NoticeBytes(Notice::PropertiesChanged, {{"p", request.Properties}, {"s", client.Actor}}),
+              0);
+}
+
+void RelayServer::SetState(Client& client, const Wire::SetRoomState& request) {
+    Room* room = RoomOf(client);
+    if (!room) return Fail(client, Op::SetRoomState, ErrorCode::NotInRoom, "Not in a room");
+    if (request.IsOpen) room->Options.IsOpen = *request.IsOpen;
+    if (request.IsVisible) room->Options.IsVisible = *request.IsVisible;
+    if (request.ExpectedUsers) room->Options.ExpectedUsers = *request.ExpectedUsers;
+    Broadcast(*room,
+              NoticeBytes(Notice::RoomStateChanged, {{"open", room->Options.IsOpen},
+                                                     {"vis", room->Options.IsVisible},
+                                                     {"exp", room->Options.ExpectedUsers}}),
+              0);
+}
+
+void RelayServer::Raise(Client& client, const Wire::RaiseEvent& request) {
+    Room* room = RoomOf(client);
+    if (!room) return Fail(client, Op::RaiseEvent, ErrorCode::NotInRoom, "Not in a room");
+    if (request.Caching == Wire::EventCaching::RemoveFromRoomCache) {
+        room->RemoveCached(request.Code, request.Content);
+        return;
+    }
+    if (request.Caching == Wire::EventCaching::AddToRoomCache) {
+        std::size_t bytes = Json::to_msgpack(request.Content).size() + 16;
+        if (room->Cache.size() >= _settings.MaxCachedEvents ||
+            room->CacheBytes + bytes > _settings.MaxCacheBytes)
+            return Fail(client, Op::RaiseEvent, ErrorCode::LimitExceeded, "The room's event cache is full");
+        room->Cache.push_back(CachedEvent{client.Actor, request.Code, request.Content, bytes});
+        room->CacheBytes += bytes;
+    }
+    Json body{{"c", request.Code}, {"s", client.Actor}};
+    if (!request.Content.is_null()) body["d"] = request.Content;
+    auto bytes = NoticeBytes(Notice::Event, std::move(body));
+    switch (request.To) {
+    case Wire::Receivers::Others:
+        Broadcast(*room, bytes, client.Actor);
+        break;
+    case Wire::Receivers::All:
+        Broadcast(*room, bytes, 0);
+        break;
+    case Wire::Receivers::MasterClient:
+        if (RoomActor* master = room->FindActor(room->Master))
+            if (Client* c = FindClient(master->ClientId)) Send(*c, bytes);
+        break;
+    }
+}
+
+void RelayServer::Call(Client& client, const Wire::RemoteCall& request) {
+    Room* room = RoomOf(client);
+    if (!room) return Fail(client, Op::RemoteCall, ErrorCode::NotInRoom, "Not in a room");
+    Broadcast(
+        *room,
+        NoticeBytes(Notice::RemoteCall,
+                    {{"v", request.ViewId}, {"m", request.Method}, {"a", request.Args}, {"s", client.Actor}}),
+        client.Actor);
+}
+
+void RelayServer::RequestOwnership(Client& client, const Wire::RequestOwnership& request) {
+    Room* room = RoomOf(client);
+    if (!room) return Fail(client, Op::RequestOwnership, ErrorCode::NotInRoom, "Not in a room");
+    int controller = room->ControllerOf(request.ViewId);
+    if (controller == client.Actor) return;
+    if (RoomActor* owner = room->FindActor(controller))
+        if (Client* c = FindClient(owner->ClientId))
+            Send(*c, NoticeBytes(Notice::OwnershipRequest, {{"v", request.ViewId}, {"s", client.Actor}}));
+}
+
+void RelayServer::TransferOwnership(Client& client, const Wire::TransferOwnership& request) {
+    Room* room = RoomOf(client);
+    if (!room) return Fail(client, Op::TransferOwnership, ErrorCode::NotInRoom, "Not in a room");
+    if (room->ControllerOf(request.ViewId) != client.Actor)
+        return Fail(client, Op::TransferOwnership, ErrorCode::NotAllowed,
+                    "Only the view's owner can hand it on");
+    if (request.NewOwner != 0) {
+        RoomActor* target = room->FindActor(request.NewOwner);
+        if (!target || !target->Active())
+            return Fail(client, Op::TransferOwnership, ErrorCode::InvalidOperation,
+                        "No such player in the room");
+    }
+    auto it = room->Owners.find(request.ViewId);
+    int old = it == room->Owners.end() ? 0 : it->second;
+    if (request.NewOwner == 0)
+        room->Owners.erase(request.ViewId);
+    else
+        room->Owners[request.ViewId] = request.NewOwner;
+    Broadcast(
+        *room,
+        NoticeBytes(Notice::OwnershipChanged, {{"v", request.ViewId}, {"n", request.NewOwner}, {"o", old}}),
+        0);
+}
+
+void RelayServer::OnStates(Client& client, std::span<const std::uint8_t> bytes) {
+    Room* room = RoomOf(client);
+    if (!room) return; // a late state after leaving: nothing to do
+    auto states = Wire::DecodeStateBatch(bytes);
+    if (!states) return Refuse(client, _counters.Malformed, "a malformed state batch");
+    std::erase_if(*states, [&](const Wire::StateRecord& s) {
+        bool refused = room->ControllerOf(s.ViewId) != client.Actor;
+        if (refused) ++_counters.NotController;
+        return refused;
+    });
+    if (states->empty()) return;
+    Broadcast(*room, Wire::EncodeForwardedStates(client.Actor, *states), client.Actor, Wire::StreamChannel,
+              false);
+}
+
+void RelayServer::OnPing(Client& client, std::span<const std::uint8_t> bytes) {
+    auto clientTime = Wire::DecodePing(bytes);
+    if (!clientTime) return Refuse(client, _counters.Malformed, "a malformed ping");
+    auto pong = Wire::EncodePong({*clientTime, Now()});
+    ENetPacket* packet = enet_packet_create(pong.data(), pong.size(), ENET_PACKET_FLAG_UNSEQUENCED);
+    if (enet_peer_send(client.Peer, Wire::ClockChannel, packet) != 0) enet_packet_destroy(packet);
+}
+
+void RelayServer::Tick() {
+    auto now = RelayClock::now();
+    std::vector<Client*> late;
+    for (auto& [id, client] : _clients)
+        if (!client->Authenticated && !client->Closing &&
+            std::chrono::duration<double>(now - client->ConnectedAt).count() > _settings.AuthTimeoutSeconds)
+            late.push_back(client.get());
+    for (Client* client : late) {
+        ++_counters.Unauthenticated;
+        _log.Failure("relay", "client " + std::to_string(client->Id) + " (" + client->Address +
+                                  ") did not authenticate in time; dropped");
+        Drop(*client, Wire::DisconnectReason::AuthenticationTimeout);
+    }
+
+    std::vector<std::string> expired;
+    for (auto& [name, room] : _rooms) {
+        std::vector<int> gone;
+        for (auto& [number, actor] : room->Actors)
+            if (!actor.Active() && MillisBetween(actor.InactiveSince, now) >= room->Options.PlayerTtlMs)
+                gone.push_back(number);
+        for (int number : gone)
+            RemoveActor(*room, number, true);
+        if (room->Actors.empty()) {
+            if (!room->EmptySince) room->EmptySince = now;
+            if (MillisBetween(*room->EmptySince, now) >= room->Options.EmptyRoomTtlMs)
+                expired.push_back(name);
+        }
+    }
+    for (const std::string& name : expired)
+        DeleteRoom(name);
+
+    if (_settings.StatsIntervalSeconds > 0 &&
+        now - _lastStats >= std::chrono::seconds(_settings.StatsIntervalSeconds)) {
+        _lastStats = now;
+        const auto& c = _counters;
+        _log.Info("relay",
+                  "clients " + std::to_string(_clients.size()) + " rooms " + std::to_string(_rooms.size()) +
+                      " connections " + std::to_string(c.Connections) + " malformed " +
+                      std::to_string(c.Malformed) + " oversized " + std::to_string(c.Oversized) +
+                      " rate-limited " + std::to_string(c.RateLimited) + " unauthenticated " +
+                      std::to_string(c.Unauthenticated) + " auth-failures " + std::to_string(c.AuthFailures));
+    }
+}
+
+void RelayServer::Fail(Client& client, Op op, ErrorCode code, const std::string& message) {
+    Send(client, NoticeBytes(Notice::OperationFailed,
+                             {{"o", static_cast<int>(op)}, {"c", static_cast<int>(code)}, {"m", message}}));
+}
+
+void RelayServer::Send(Client& client, const std::vector<std::uint8_t>& bytes) {
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(client.Peer, Wire::ControlChannel, packet) != 0) enet_packet_destroy(packet);
+}
+
+void RelayServer::Broadcast(Room& room, const std::vector<std::uint8_t>& bytes, int except,
+                            std::uint8_t channel, bool reliable) {
+    ENetPacket* packet =
+        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    for (auto& [number, actor] : room.Actors) {
+        if (number == except || !actor.Active()) continue;
+        if (Client* c = FindClient(actor.ClientId)) enet_peer_send(c->Peer, channel, packet);
+    }
+    if (packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
+void RelayServer::Drop(Client& client, Wire::DisconnectReason reason) {
+    if (client.Closing) return;
+    client.Closing = true;
+    if (!client.RoomName.empty()) Leave(client, true);
+    enet_peer_disconnect_later(client.Peer, static_cast<enet_uint32>(reason));
+}
+
+Json RelayServer::ActorJson(const Room& room, const RoomActor& actor) const {
+    return {{"a", actor.Number},
+            {"u", room.Options.PublishUserId ? actor.UserId : std::string()},
+            {"in", !actor.Active()}};
+}
+
+Json RelayServer::RoomJson(const Room& room, const Client& client, bool created) const {
+    Json players = Json::array();
+    for (const auto& [number, actor] : room.Actors) {
+        Json p = ActorJson(room, actor);
+        if (number == client.Actor) p["u"] = actor.UserId;
+        players.push_back(std::move(p));
+    }
+    Json owners = Json::array();
+    for (const auto& [view, actor] : room.Owners)
+        owners.push_back({view, actor});
+    const auto& o = room.Options;
+    return {{"n", room.Name},         {"new", created},        {"me", client.Actor},
+            {"master", room.Master},  {"players", players},    {"p", room.Properties},
+            {"max", o.MaxPlayers},    {"open", o.IsOpen},      {"vis", o.IsVisible},
+            {"pub", o.PublishUserId}, {"pttl", o.PlayerTtlMs}, {"ettl", o.EmptyRoomTtlMs},
+            {"exp", o.ExpectedUsers}, {"own", owners},         {"t", Now()}};
+}
+
+} // namespace Zolt::Server

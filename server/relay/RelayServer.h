@@ -1,0 +1,144 @@
+#pragma once
+
+#include "server/common/Log.h"
+#include "server/common/RealtimeToken.h"
+#include "server/relay/Room.h"
+
+#include "net/wire/Protocol.h"
+#include "net/wire/Records.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+struct _ENetHost;
+struct _ENetPeer;
+struct _ENetPacket;
+
+namespace Zolt::Server {
+
+struct RelaySettings {
+    std::size_t MaxClients = 4000;
+    std::size_t MaxRooms = 5000;
+    int MaxPlayersPerRoom = 16;
+    std::size_t MaxMessageBytes = 8192;     ///< one control message
+    std::size_t MaxPropertiesBytes = 32768; ///< a room's custom properties, encoded
+    std::size_t MaxCacheBytes = 65536;      ///< a room's event cache, encoded
+    std::size_t MaxCachedEvents = 1000;
+    double RateMessages = 400; ///< packets a second per client (all channels)
+    double RateBurst = 800;
+    double AuthTimeoutSeconds = 5;
+    std::uint32_t PeerTimeoutMs = 5000; ///< a silent client counts as dropped after this
+    int StatsIntervalSeconds = 0;       ///< 0: no periodic counter line
+};
+
+/// What the relay has refused, for the log and the load runs.
+struct RelayCounters {
+    std::uint64_t Connections = 0;
+    std::uint64_t Malformed = 0;
+    std::uint64_t Oversized = 0;
+    std::uint64_t RateLimited = 0;
+    std::uint64_t Unauthenticated = 0;
+    std::uint64_t AuthFailures = 0;
+    std::uint64_t NotController = 0;
+};
+
+/// The realtime relay: ENet clients that authenticate with a backend realtime token, rooms with
+/// their master client, properties, raised events and event cache, remote calls, view ownership,
+/// state streams and the shared clock. Single-threaded: `Poll` does all the work.
+class RelayServer {
+public:
+    RelayServer(RelaySettings settings, const RealtimeTokens& tokens, Log& log);
+    ~RelayServer();
+    RelayServer(const RelayServer&) = delete;
+    RelayServer& operator=(const RelayServer&) = delete;
+
+    /// Binds the UDP port (0: the system picks one). False with `error` set when it cannot.
+    bool Listen(const std::string& host, std::uint16_t port, std::string& error);
+    std::uint16_t Port() const;
+    /// Serves until `stop` turns true, then disconnects every client.
+    void Run(const std::atomic<bool>& stop);
+    /// Handles what arrived within `timeoutMs`, runs the timers and sends what is queued.
+    void Poll(int timeoutMs);
+    /// The shared clock, in seconds.
+    double Now() const;
+
+    const RelayCounters& Counters() const { return _counters; }
+    std::size_t RoomCount() const { return _rooms.size(); }
+    std::size_t ClientCount() const { return _clients.size(); }
+
+private:
+    struct Client {
+        std::uint32_t Id = 0;
+        _ENetPeer* Peer = nullptr;
+        std::string Address;
+        bool Authenticated = false;
+        bool Closing = false;
+        std::string UserId;
+        RelayClock::time_point ConnectedAt;
+        std::string RoomName;
+        int Actor = 0;
+        double Tokens = 0;
+        RelayClock::time_point RefilledAt;
+        std::uint64_t Refused = 0;
+        bool RefusalLogged = false;
+    };
+
+    void OnConnect(_ENetPeer* peer);
+    void OnDisconnect(_ENetPeer* peer);
+    void OnReceive(_ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes);
+    void OnControl(Client& client, std::span<const std::uint8_t> bytes);
+    void OnStates(Client& client, std::span<const std::uint8_t> bytes);
+    void OnPing(Client& client, std::span<const std::uint8_t> bytes);
+    void Tick();
+
+    void Authenticate(Client& client, const Wire::Authenticate& request);
+    void JoinRandom(Client& client);
+    void Create(Client& client, const Wire::CreateRoom& request);
+    void Join(Client& client, const Wire::JoinRoom& request);
+    void Leave(Client& client, bool keepPlace);
+    void SetProperties(Client& client, const Wire::SetProperties& request);
+    void SetState(Client& client, const Wire::SetRoomState& request);
+    void Raise(Client& client, const Wire::RaiseEvent& request);
+    void Call(Client& client, const Wire::RemoteCall& request);
+    void RequestOwnership(Client& client, const Wire::RequestOwnership& request);
+    void TransferOwnership(Client& client, const Wire::TransferOwnership& request);
+
+    /// Puts the client into the room as a new or returning actor and sends it the room.
+    void Enter(Client& client, Room& room, bool created);
+    void RemoveActor(Room& room, int actor, bool announce);
+    void HandOnMaster(Room& room);
+    void DeleteRoom(const std::string& name);
+
+    Room* RoomOf(Client& client);
+    Client* FindClient(std::uint32_t id);
+    void Fail(Client& client, Wire::Op op, Wire::ErrorCode code, const std::string& message);
+    void Send(Client& client, const std::vector<std::uint8_t>& bytes);
+    /// One packet to the active actors of `room` that `to` selects (all of them when `except` is 0).
+    void Broadcast(Room& room, const std::vector<std::uint8_t>& bytes, int except, std::uint8_t channel = 0,
+                   bool reliable = true);
+    void Drop(Client& client, Wire::DisconnectReason reason);
+    /// Counts a refused message and logs the first one of each client.
+    void Refuse(Client& client, std::uint64_t& counter, const char* what);
+    bool TakeToken(Client& client);
+    nlohmann::json RoomJson(const Room& room, const Client& client, bool created) const;
+    nlohmann::json ActorJson(const Room& room, const RoomActor& actor) const;
+
+    RelaySettings _settings;
+    const RealtimeTokens& _tokens;
+    Log& _log;
+    _ENetHost* _host = nullptr;
+    RelayClock::time_point _started;
+    RelayClock::time_point _lastTick;
+    RelayClock::time_point _lastStats;
+    std::uint32_t _nextClient = 1;
+    std::uint64_t _nextRoomSerial = 1;
+    std::unordered_map<std::uint32_t, std::unique_ptr<Client>> _clients;
+    std::unordered_map<std::string, std::unique_ptr<Room>> _rooms;
+    RelayCounters _counters;
+};
+
+} // namespace Zolt::Server

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The one storage interface of zolt-server's services. Every engine behind it keeps the same
+/// meaning; times are Unix seconds. Tokens and tickets are only ever stored as hashes.
+namespace Zolt::Server {
+
+struct AccountRecord {
+    std::string Id;
+    std::string Name;
+    std::string PasswordHash; ///< Argon2id string of libsodium
+    std::int64_t CreatedAt = 0;
+};
+
+struct TokenRecord {
+    std::string AccountId;
+    std::int64_t ExpiresAt = 0;
+};
+
+struct PlayerRecord {
+    std::string Id;
+    std::string AccountId;
+    std::string DisplayName;
+    std::string AvatarUrl;
+    std::int64_t CreatedAt = 0;
+    std::int64_t LastLoginAt = 0;
+};
+
+struct SessionRecord {
+    std::string PlayerId;
+    std::int64_t ExpiresAt = 0;
+};
+
+struct UserDataValue {
+    std::string Value;
+    std::int64_t UpdatedAt = 0;
+};
+
+struct LeaderboardRow {
+    std::string PlayerId;
+    std::string DisplayName;
+    std::int64_t Value = 0;
+    std::int64_t Position = 0; ///< 0 for the first place
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    // Accounts of the sign-in provider.
+    /// False when the name is taken (names compare without case).
+    virtual bool CreateAccount(const AccountRecord& account) = 0;
+    virtual std::optional<AccountRecord> FindAccountByName(const std::string& name) = 0;
+    virtual std::optional<AccountRecord> FindAccountById(const std::string& id) = 0;
+    virtual void SaveAccessToken(const std::string& tokenHash, const TokenRecord& token) = 0;
+    virtual std::optional<TokenRecord> FindAccessToken(const std::string& tokenHash) = 0;
+    virtual void DeleteAccessToken(const std::string& tokenHash) = 0;
+
+    // Players of the backend.
+    /// False when the id or the account is already a player's.
+    virtual bool CreatePlayer(const PlayerRecord& player) = 0;
+    virtual std::optional<PlayerRecord> FindPlayer(const std::string& playerId) = 0;
+    virtual std::optional<PlayerRecord> FindPlayerByAccount(const std::string& accountId) = 0;
+    virtual void SetDisplayName(const std::string& playerId, const std::string& name) = 0;
+    virtual void SetAvatarUrl(const std::string& playerId, const std::string& url) = 0;
+    virtual void SetLastLogin(const std::string& playerId, std::int64_t at) = 0;
+    /// The players who logged in most recently, without `excludeId`; with `withAvatar`, only those
+    /// that have a picture.
+    virtual std::vector<PlayerRecord> RecentPlayers(std::size_t limit, const std::string& excludeId,
+                                                    bool withAvatar) = 0;
+    virtual void SaveSession(const std::string& ticketHash, const SessionRecord& session) = 0;
+    virtual std::optional<SessionRecord> FindSession(const std::string& ticketHash) = 0;
+
+    // User data (text to text per player).
+    /// Every key of the player when `keys` is empty.
+    virtual std::map<std::string, UserDataValue> GetUserData(const std::string& playerId,
+                                                             const std::vector<std::string>& keys) = 0;
+    virtual void UpdateUserData(const std::string& playerId, const std::map<std::string, std::string>& values,
+                                const std::vector<std::string>& removed, std::int64_t at) = 0;
+    virtual std::size_t UserDataCount(const std::string& playerId) = 0;
+
+    // Leaderboards: one value per player and leaderboard; higher first, and among equal values
+    // the one that reached it first.
+    virtual void SetStatistic(const std::string& leaderboard, const std::string& playerId,
+                              std::int64_t value) = 0;
+    virtual std::vector<LeaderboardRow> Leaderboard(const std::string& leaderboard, std::int64_t start,
+                                                    std::int64_t count) = 0;
+    /// The position of the player, none when it has no value on that leaderboard.
+    virtual std::optional<std::int64_t> PositionOf(const std::string& leaderboard,
+                                                   const std::string& playerId) = 0;
+
+    /// Drops expired tokens and sessions.
+    virtual void Purge(std::int64_t now) = 0;
+};
+
+} // namespace Zolt::Server

@@ -1,0 +1,206 @@
+#include "support/OnlinePlayer.h"
+#include "support/ServerProcess.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <zlib.h>
+
+#include <cstring>
+
+namespace ZoltTest {
+
+using namespace Zolt::Online;
+
+namespace {
+
+/// Decodes an 8-bit RGB PNG without interlace whose rows use no filter (what the server makes).
+struct Decoded {
+    int Width = 0, Height = 0;
+    std::vector<unsigned char> Rgb;
+    unsigned char* At(int x, int y) { return &Rgb[(static_cast<std::size_t>(y) * Width + x) * 3]; }
+};
+
+std::uint32_t U32(const std::string& s, std::size_t at) {
+    return (std::uint32_t(static_cast<unsigned char>(s[at])) << 24) |
+           (std::uint32_t(static_cast<unsigned char>(s[at + 1])) << 16) |
+           (std::uint32_t(static_cast<unsigned char>(s[at + 2])) << 8) |
+           std::uint32_t(static_cast<unsigned char>(s[at + 3]));
+}
+
+std::optional<Decoded> DecodePng(const std::string& png) {
+    if (png.size() < 8 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return std::nullopt;
+    Decoded d;
+    std::string idat;
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        std::uint32_t length = U32(png, at);
+        std::string type = png.substr(at + 4, 4);
+        if (type == "IHDR") {
+            d.Width = static_cast<int>(U32(png, at + 8));
+            d.Height = static_cast<int>(U32(png, at + 12));
+            if (png[at + 16] != 8 || png[at + 17] != 2) return std::nullopt;
+        }
+        if (type == "IDAT") idat += png.substr(at + 8, length);
+        at += 12 + length;
+    }
+    std::vector<unsigned char> raw(static_cast<std::size_t>(d.Height) * (d.Width * 3 + 1));
+    uLongf size = raw.size();
+    if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(idat.data()), idat.size()) != Z_OK ||
+        size != raw.size())
+        return std::nullopt;
+    for (int y = 0; y < d.Height; ++y) {
+        if (raw[y * (d.Width * 3 + 1)] != 0) return std::nullopt;
+        auto row = raw.begin() + y * (d.Width * 3 + 1) + 1;
+        d.Rgb.insert(d.Rgb.end(), row, row + d.Width * 3);
+    }
+    return d;
+}
+
+class IdentityTest : public ::testing::Test {
+protected:
+    ServerProcess server;
+    IdentityClient identity{server.Settings()};
+    Pump pump{{}, {}, {&identity}};
+
+    Result<IdentitySession> Login(const std::string& name, const std::string& password) {
+        std::optional<Result<IdentitySession>> answer;
+        identity.Login(name, password, [&](const Result<IdentitySession>& r) { answer = r; });
+        EXPECT_TRUE(pump.Until([&] { return answer.has_value(); }));
+        return answer.value_or(Result<IdentitySession>{});
+    }
+    Result<IdentityProfile> Create(const std::string& name, const std::string& password) {
+        std::optional<Result<IdentityProfile>> answer;
+        identity.CreateAccount(name, password, [&](const Result<IdentityProfile>& r) { answer = r; });
+        EXPECT_TRUE(pump.Until([&] { return answer.has_value(); }));
+        return answer.value_or(Result<IdentityProfile>{});
+    }
+    Result<IdentityProfile> Name(const std::string& id, const std::string& token) {
+        std::optional<Result<IdentityProfile>> answer;
+        identity.GetName(id, token, [&](const Result<IdentityProfile>& r) { answer = r; });
+        EXPECT_TRUE(pump.Until([&] { return answer.has_value(); }));
+        return answer.value_or(Result<IdentityProfile>{});
+    }
+};
+
+} // namespace
+
+TEST_F(IdentityTest, SignUpLogInReadTheNameAndLogOut) {
+    auto created = Create("Ada Lovelace", "difference-engine");
+    ASSERT_TRUE(created.Ok) << created.Error.Message;
+    EXPECT_EQ(created.Value.Name, "Ada Lovelace");
+    EXPECT_EQ(created.Value.Id.size(), 15u);
+
+    auto session = Login("ada lovelace", "difference-engine"); // names compare without case
+    ASSERT_TRUE(session.Ok) << session.Error.Message;
+    EXPECT_EQ(session.Value.UserId, created.Value.Id);
+    EXPECT_EQ(session.Value.AccessToken.size(), 64u);
+    EXPECT_GT(session.Value.ExpiresIn, 0);
+
+    auto name = Name(created.Value.Id, session.Value.AccessToken);
+    ASSERT_TRUE(name.Ok) << name.Error.Message;
+    EXPECT_EQ(name.Value.Name, "Ada Lovelace");
+
+    bool loggedOut = false;
+    identity.Logout(session.Value.AccessToken, [&](const Result<Done>& r) { loggedOut = r.Ok; });
+    ASSERT_TRUE(pump.Until([&] { return loggedOut; }));
+    auto afterLogout = Name(created.Value.Id, session.Value.AccessToken);
+    EXPECT_FALSE(afterLogout.Ok);
+    EXPECT_EQ(afterLogout.Error.Code, "invalid_token");
+    EXPECT_EQ(afterLogout.Error.Status, 401);
+
+    EXPECT_EQ(server.Log().find("difference-engine"), std::string::npos) << "a password reached the log";
+    EXPECT_EQ(server.Log().find(session.Value.AccessToken), std::string::npos) << "a token reached the log";
+}
+
+TEST_F(IdentityTest, EveryRefusalIsAClearError) {
+    ASSERT_TRUE(Create("Grace", "compiler-1952").Ok);
+    struct Case {
+        const char* Name;
+        const char* Password;
+        bool Create;
+        const char* Code;
+        int Status;
+    };
+    const Case cases[] = {
+        {"Nobody Here", "whatever-1", false, "unknown_user", 401},
+        {"Grace", "wrong-password", false, "wrong_password", 401},
+        {"grace", "another-pass", true, "name_taken", 409},
+        {"Al", "long-enough", true, "invalid_name", 400},
+        {" Padded", "long-enough", true, "invalid_name", 400},
+        {"Shorty", "12345", true, "invalid_password", 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + " / " + c.Password);
+        ServiceError error = c.Create ? Create(c.Name, c.Password).Error : Login(c.Name, c.Password).Error;
+        EXPECT_EQ(error.Code, c.Code);
+        EXPECT_EQ(error.Status, c.Status);
+        EXPECT_FALSE(error.Message.empty());
+    }
+}
+
+TEST_F(IdentityTest, RepeatedWrongPasswordsSlowDownThatAccountOnly) {
+    ASSERT_TRUE(Create("Target", "right-password").Ok);
+    ASSERT_TRUE(Create("Bystander", "right-password").Ok);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Login("Target", "guess-" + std::to_string(i)).Error.Code, "wrong_password");
+    auto locked = Login("Target", "right-password");
+    EXPECT_FALSE(locked.Ok) << "the right password is not even checked while the account is slowed down";
+    EXPECT_EQ(locked.Error.Code, "too_many_attempts");
+    EXPECT_EQ(locked.Error.Status, 429);
+    EXPECT_TRUE(Login("Bystander", "right-password").Ok);
+}
+
+TEST_F(IdentityTest, PictureShowsWhiteInitialsOnTheAccountsColour) {
+    auto created = Create("Zed Quinn", "picture-pass");
+    ASSERT_TRUE(created.Ok);
+    httplib::Client http("127.0.0.1", server.IdentityPort());
+    struct Case {
+        std::string Query;
+        int Side;
+    };
+    for (const Case& c : {Case{"", 128}, Case{"?type=square&height=128&width=128", 128},
+                          Case{"?width=64&height=64", 64}, Case{"?type=large", 200}}) {
+        SCOPED_TRACE(c.Query);
+        auto res = http.Get("/" + created.Value.Id + "/picture" + c.Query);
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200);
+        EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
+        auto png = DecodePng(res->body);
+        ASSERT_TRUE(png.has_value());
+        EXPECT_EQ(png->Width, c.Side);
+        EXPECT_EQ(png->Height, c.Side);
+        unsigned char* corner = png->At(0, 0);
+        EXPECT_FALSE(corner[0] == 255 && corner[1] == 255 && corner[2] == 255)
+            << "the background is a colour";
+        int white = 0;
+        for (int y = 0; y < png->Height; ++y)
+            for (int x = 0; x < png->Width; ++x)
+                if (std::memcmp(png->At(x, y), "\xff\xff\xff", 3) == 0) ++white;
+        EXPECT_GT(white, c.Side * c.Side / 50) << "two initials are drawn";
+        EXPECT_LT(white, c.Side * c.Side / 3);
+    }
+    for (const char* bad : {"?width=64&height=32", "?width=8", "?width=100000", "?type=huge"})
+        EXPECT_EQ(http.Get("/" + created.Value.Id + "/picture" + bad)->status, 400) << bad;
+    EXPECT_EQ(http.Get("/123456789012345/picture")->status, 404);
+}
+
+TEST(IdentityExpiry, AnExpiredTokenIsRefusedByTheProviderAndTheBackend) {
+    ServerProcess server({"--access-token-ttl", "0"});
+    OnlinePlayer player(server.Settings());
+    EXPECT_THROW(player.SignUp("Late Comer"), std::runtime_error);
+    ASSERT_FALSE(player.AccessToken.empty()) << "the login itself worked";
+    Pump pump({}, {&player.Backend}, {&player.Identity});
+    std::optional<Result<IdentityProfile>> name;
+    player.Identity.GetName(player.IdentityId, player.AccessToken,
+                            [&](const Result<IdentityProfile>& r) { name = r; });
+    ASSERT_TRUE(pump.Until([&] { return name.has_value(); }));
+    EXPECT_EQ(name->Error.Code, "expired_token");
+    std::optional<Result<LoginResult>> login;
+    LoginRequest request;
+    request.AccessToken = player.AccessToken;
+    player.Backend.Login(request, [&](const Result<LoginResult>& r) { login = r; });
+    ASSERT_TRUE(pump.Until([&] { return login.has_value(); }));
+    EXPECT_EQ(login->Error.Code, "ExpiredAccessToken");
+    EXPECT_EQ(login->Error.Message, "The sign-in has expired, sign in again");
+}
+
+} // namespace ZoltTest
