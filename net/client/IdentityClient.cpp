@@ -88,7 +88,10 @@ void IdentityClient::Logout(const std::string& accessToken, Callback<Done> done)
 
 void IdentityClient::GetName(const std::string& userId, const std::string& accessToken,
                              Callback<IdentityProfile> done) {
-    _worker.Get("/" + Quote(userId) + "?fields=name", accessToken, [done](const HttpAnswer& answer) {
+    std::string path = "/";
+    path += Quote(userId);
+    path += "?fields=name";
+    _worker.Get(std::move(path), accessToken, [done](const HttpAnswer& answer) {
         Result<IdentityProfile> r;
         Json body;
         if ((r.Ok = Check(answer, r, body))) {
