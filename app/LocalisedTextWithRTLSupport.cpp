@@ -32,7 +32,7 @@ std::string LocalisedTextWithRTLSupport::Convert(const std::string& value, int w
     _widthPixels = widthPixels;
     _fontPixels = fontPixels;
     _bold = Bold;
-    if (_disableWrapping || !fonts || widthPixels <= 0)
+    if (_disableWrapping || !Wrap || !fonts || widthPixels <= 0)
         return RTL::Convert(value, RTL::NumberFormat::Context, false);
     return RTL::ConvertWordWrap(value, static_cast<float>(widthPixels), *fonts, fontPixels,
                                 Bold ? RTL::FontStyle::Bold : RTL::FontStyle::Normal,
@@ -60,7 +60,7 @@ void LocalisedTextWithRTLSupport::Draw(Engine::DrawContext& context, const Engin
     }
     int width = Pixels(rect.Width, context.Scale);
     int font = std::max(1, Pixels(FontSize, context.Scale));
-    if (!_disableWrapping && (width != _widthPixels || font != _fontPixels || Bold != _bold))
+    if (!_disableWrapping && Wrap && (width != _widthPixels || font != _fontPixels || Bold != _bold))
         Text::SetText(Convert(_source, width, font, &context.Resources->Fonts));
     // The lines are broken already; breaking them again would undo their visual order.
     bool wrap = Wrap;

@@ -8,7 +8,8 @@ namespace Gorvane::Components {
 
 /// A localised text that, while the chosen language is Hebrew, shows its text converted for
 /// right-to-left reading: broken into lines that fit the widget (measured with its font at its
-/// size) and each line put into visual order, or as one line when wrapping is disabled. Every other
+/// size) and each line put into visual order, or as one line when wrapping is disabled (by the flag
+/// or by the text's `Wrap` being off). Every other
 /// language is drawn as given. Converted texts are aligned from the right where the widget asks
 /// for the left and the other way round, and are reconverted when the widget's drawn width or
 /// font size changes.

@@ -53,16 +53,32 @@ Image* Shape(GameObject* object, Color color, float radius, float outline, Color
     return image;
 }
 
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, bool bold,
+namespace {
+template <class T>
+T* AddLabel(GameObject* parent, const std::string& name, const std::string& text, float size, bool bold,
             Color color, Vector2 center, Vector2 box) {
     GameObject* o = Place(parent, name, center, box);
-    auto* t = o->AddComponent<Text>();
-    t->SetText(text);
+    auto* t = o->AddComponent<T>();
     t->FontSize = size;
     t->Bold = bold;
+    t->SetText(text);
     t->SetColor(color);
     t->RaycastTarget = false;
     return t;
+}
+} // namespace
+
+Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, bool bold,
+            Color color, Vector2 center, Vector2 box) {
+    return AddLabel<Text>(parent, name, text, size, bold, color, center, box);
+}
+
+Gorvane::Components::LocalisedTextWithRTLSupport* LocalisedLabel(GameObject* parent, const std::string& name,
+                                                                 const std::string& text, float size,
+                                                                 bool bold, Color color, Vector2 center,
+                                                                 Vector2 box) {
+    return AddLabel<Gorvane::Components::LocalisedTextWithRTLSupport>(parent, name, text, size, bold, color,
+                                                                      center, box);
 }
 
 Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption, Vector2 center,
@@ -84,10 +100,10 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
                                                  Services::SoundEffect::ClickAnywhere, false, 1);
     });
     GameObject* captionObject = Fill(o, "Text");
-    auto* text = captionObject->AddComponent<Text>();
-    text->SetText(caption);
+    auto* text = captionObject->AddComponent<Gorvane::Components::LocalisedTextWithRTLSupport>();
     text->FontSize = ButtonTextSize;
     text->Bold = true;
+    text->SetText(caption);
     text->SetColor(primary ? Theme::TextDark : Theme::TextLight);
     text->RaycastTarget = false;
     return button;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LocalisedTextWithRTLSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/render/Button.h"
@@ -36,7 +37,12 @@ Engine::Image* Shape(Engine::GameObject* object, Engine::Color color, float radi
                      Engine::Color outlineColor = Engine::Color::White());
 Engine::Text* Label(Engine::GameObject* parent, const std::string& name, const std::string& text, float size,
                     bool bold, Engine::Color color, Engine::Vector2 center, Engine::Vector2 box);
-/// A large rounded button with a caption; every press clicks.
+/// A label for a text of the language files: its size follows the language's size map and
+/// right-to-left languages are shaped for reading (see LocalisedTextWithRTLSupport).
+Gorvane::Components::LocalisedTextWithRTLSupport*
+LocalisedLabel(Engine::GameObject* parent, const std::string& name, const std::string& text, float size,
+               bool bold, Engine::Color color, Engine::Vector2 center, Engine::Vector2 box);
+/// A large rounded button with a localised caption; every press clicks.
 Engine::Button* MakeButton(Engine::GameObject* parent, const std::string& name, const std::string& caption,
                            Engine::Vector2 center, Engine::Vector2 size, ButtonKind kind);
 /// The pitch-green backdrop with faint pitch lines shared by the menu screens.

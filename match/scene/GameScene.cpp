@@ -155,7 +155,7 @@ void BuildNotification(GameObject& root) {
         false;
     popup->_band = band;
     auto word = [&](const char* name, Color color) {
-        Text* t = Look::Label(canvas, name, "", 132, true, color, {640, 360}, {1200, 180});
+        Text* t = Look::LocalisedLabel(canvas, name, "", 132, true, color, {640, 360}, {1200, 180});
         t->Wrap = false;
         t->GetGameObject().SetActive(false);
         return t;
@@ -198,7 +198,7 @@ void BuildResult(GameObject& root) {
     Look::Shape(Look::Place(canvas, "Panel", {640, 350}, {640, 420}), Panel, 32, 3, Theme::Accent)
         ->RaycastTarget = false;
     auto big = [&](const char* name, Color color) {
-        Text* t = Look::Label(canvas, name, "", 84, true, color, {640, 470}, {600, 110});
+        Text* t = Look::LocalisedLabel(canvas, name, "", 84, true, color, {640, 470}, {600, 110});
         t->Wrap = false;
         t->GetGameObject().SetActive(false);
         return t;
@@ -206,10 +206,10 @@ void BuildResult(GameObject& root) {
     popup->_youWinText = big("YouWinText", Theme::Accent);
     popup->_youLoseText = big("YouLoseText", Theme::Loss);
     GameObject* tournament = Look::Fill(canvas, "Tournament");
-    popup->_youWinTournamentText =
-        Look::Label(tournament, "YouWinTournamentText", "", 72, true, Theme::Accent, {640, 490}, {600, 90});
-    popup->_tournamentText =
-        Look::Label(tournament, "TournamentText", "", 48, true, Theme::TextLight, {640, 420}, {600, 70});
+    popup->_youWinTournamentText = Look::LocalisedLabel(tournament, "YouWinTournamentText", "", 72, true,
+                                                        Theme::Accent, {640, 490}, {600, 90});
+    popup->_tournamentText = Look::LocalisedLabel(tournament, "TournamentText", "", 48, true,
+                                                  Theme::TextLight, {640, 420}, {600, 70});
     tournament->SetActive(false);
     popup->_tournament = tournament;
     popup->_scoreText =

@@ -161,12 +161,18 @@ TEST_F(LocalisedTextTest, WrappedHebrewFollowsTheWidgetsWidthWhenItChanges) {
 
 TEST_F(LocalisedTextTest, DisabledWrappingConvertsOneLine) {
     Choose(LocalisationLanguageType::Hebrew);
-    auto* text = Widget<LocalisedTextWithRTLSupport>({640, 360}, {100, 60});
-    text->SetDisableWrapping(true);
-    text->SetText("המנצח: שחקן 1");
-    EXPECT_EQ(text->GetText(), "1 ןקחש :חצנמה");
-    Step();
-    EXPECT_EQ(text->GetText(), "1 ןקחש :חצנמה");
+    // By the widget's flag, or by a text that does not wrap at all.
+    for (bool byFlag : {true, false}) {
+        auto* text = Widget<LocalisedTextWithRTLSupport>({640, 360}, {100, 60});
+        if (byFlag)
+            text->SetDisableWrapping(true);
+        else
+            text->Wrap = false;
+        text->SetText("המנצח: שחקן 1");
+        EXPECT_EQ(text->GetText(), "1 ןקחש :חצנמה") << byFlag;
+        Step();
+        EXPECT_EQ(text->GetText(), "1 ןקחש :חצנמה") << byFlag;
+    }
 }
 
 } // namespace ZoltTest
