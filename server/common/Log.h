@@ -12,6 +12,8 @@ public:
     explicit Log(bool quiet = false) : _quiet(quiet) {}
     /// A connection, a sign-in, a room: skipped with --quiet.
     void Info(const std::string& service, const std::string& line);
+    /// Counters and start/stop lines: always written.
+    void Always(const std::string& service, const std::string& line) { Write("info", service, line); }
     /// A failure: always written.
     void Failure(const std::string& service, const std::string& line);
 

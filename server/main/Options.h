@@ -17,7 +17,7 @@ struct ServerOptions {
     std::uint16_t BackendPort = 7351;
     std::uint16_t RelayPort = 7352;
     std::filesystem::path DataDir;
-    int HttpThreads = 8;
+    int HttpThreads = 32; ///< a keep-alive connection holds a thread until it has been idle 1 s
     std::size_t MaxRequestBytes = 65536;
     double BackendRate = 20;
     double BackendBurst = 40;

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
         backendThread.join();
         if (!stop.load()) pthread_kill(signalThread.native_handle(), SIGTERM);
         signalThread.join();
-        log.Info("server", "stopped");
+        log.Always("server", "stopped");
     } catch (const std::exception& e) {
         std::cerr << "zolt-server: " << e.what() << "\n";
         return 1;

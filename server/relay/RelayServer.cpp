@@ -568,12 +568,13 @@ void RelayServer::Tick() {
         now - _lastStats >= std::chrono::seconds(_settings.StatsIntervalSeconds)) {
         _lastStats = now;
         const auto& c = _counters;
-        _log.Info("relay",
-                  "clients " + std::to_string(_clients.size()) + " rooms " + std::to_string(_rooms.size()) +
-                      " connections " + std::to_string(c.Connections) + " malformed " +
-                      std::to_string(c.Malformed) + " oversized " + std::to_string(c.Oversized) +
-                      " rate-limited " + std::to_string(c.RateLimited) + " unauthenticated " +
-                      std::to_string(c.Unauthenticated) + " auth-failures " + std::to_string(c.AuthFailures));
+        _log.Always("relay", "clients " + std::to_string(_clients.size()) + " rooms " +
+                                 std::to_string(_rooms.size()) + " connections " +
+                                 std::to_string(c.Connections) + " malformed " + std::to_string(c.Malformed) +
+                                 " oversized " + std::to_string(c.Oversized) + " rate-limited " +
+                                 std::to_string(c.RateLimited) + " unauthenticated " +
+                                 std::to_string(c.Unauthenticated) + " auth-failures " +
+                                 std::to_string(c.AuthFailures));
     }
 }
 
