@@ -137,7 +137,6 @@ void RelayClient::Closed(DisconnectCause cause) {
 
 void RelayClient::Service(int waitMs) {
     if (!_host) return;
-    FlushStates();
     ENetEvent event;
     int got = enet_host_service(_host, &event, static_cast<enet_uint32>(std::max(0, waitMs)));
     while (got > 0) {
@@ -170,6 +169,7 @@ void RelayClient::Service(int waitMs) {
         got = enet_host_check_events(_host, &event);
     }
     if (IsConnectedAndReady() && LocalSeconds() - _lastPing >= _settings.PingIntervalSeconds) SendPing();
+    FlushStates();
     enet_host_flush(_host);
 }
 

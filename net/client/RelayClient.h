@@ -176,8 +176,8 @@ public:
     int OwnerOf(std::int32_t viewId) const;
     /// Whether this client may stream the view: it owns it, or nobody does and it is the master.
     bool IsMine(std::int32_t viewId) const;
-    /// Queues one state of a view; the states queued in a frame leave together at the end of the
-    /// next `Service()`, stamped with the shared clock of this call.
+    /// Queues one state of a view; the states queued since the last `Service()` leave together at
+    /// the end of the next one, each stamped with the shared clock of its own call.
     bool SendState(std::int32_t viewId, std::vector<std::uint8_t> data);
 
 private:

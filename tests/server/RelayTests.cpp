@@ -598,6 +598,32 @@ TEST_F(RelayTest, MalformedMessagesAreDroppedCountedAndLoggedOncePerClient) {
     EXPECT_TRUE(server.Running());
 }
 
+TEST(RelayLimits, AFloodingClientIsCutToItsRateAndStaysConnected) {
+    ServerProcess server({"--relay-rate", "1", "--relay-burst", "20"});
+    OnlinePlayer a(server.Settings()), b(server.Settings());
+    a.SignUp("Ada");
+    b.SignUp("Bob");
+    ASSERT_TRUE(a.ConnectRelay());
+    ASSERT_TRUE(b.ConnectRelay());
+    Pump pump({&a.Relay, &b.Relay});
+    ASSERT_TRUE(a.Relay.CreateRoom("flood", TwoPlayerRoom()));
+    ASSERT_TRUE(pump.Until([&] { return a.Relay.InRoom(); }));
+    ASSERT_TRUE(b.Relay.JoinRoom("flood"));
+    ASSERT_TRUE(pump.Until([&] { return b.Relay.InRoom() && a.Relay.CurrentRoom()->PlayerCount() == 2; }));
+    int received = 0;
+    b.Relay.Callbacks.OnEvent = [&](std::uint8_t, const Json&, int) { ++received; };
+    // Authentication, the room and a few pings used part of the burst; a flood of 100 events
+    // gets no further than what is left of it.
+    for (int i = 0; i < 100; ++i)
+        a.Relay.RaiseEvent(1, i);
+    ASSERT_TRUE(pump.Until([&] { return received > 0; }));
+    pump.For(std::chrono::milliseconds(100));
+    EXPECT_GT(received, 0);
+    EXPECT_LE(received, 20);
+    EXPECT_TRUE(a.Relay.IsConnectedAndReady());
+    EXPECT_NE(server.Log().find("more messages than the rate limit"), std::string::npos);
+}
+
 TEST(RelayLimits, AnExpiredRealtimeTokenIsRefused) {
     ServerProcess server({"--realtime-token-ttl", "0"});
     OnlinePlayer p(server.Settings());
