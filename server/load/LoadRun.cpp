@@ -74,8 +74,9 @@ public:
         switch (_phase) {
         case Phase::Connecting:
             if (Clock::now() < _since) break;
-            if (_relay->IsConnectedAndReady()) {
-                _relay->JoinRandomRoom();
+            if (_relay->InRoom()) {
+                _relay->LeaveRoom(); // still in last round's room
+            } else if (_relay->State() == ClientState::ConnectedToMaster && _relay->JoinRandomRoom()) {
                 _phase = Phase::Searching;
                 _since = Clock::now();
             } else if (_relay->State() == ClientState::Disconnected || Seconds(_since) > 10) {
@@ -93,6 +94,9 @@ public:
             } else if (_phase == Phase::Searching && _relay->InRoom()) {
                 _phase = Phase::Waiting; // joined a room whose other player has just gone
                 _since = Clock::now();
+            } else if (_phase == Phase::Searching && Seconds(_since) > 10) {
+                ++_totals.Failures; // no answer to the search
+                Finish();
             } else if (_phase == Phase::Waiting && Seconds(_since) > 8) {
                 ++_totals.Fallbacks; // nobody came: the game plays the computer instead
                 Finish();
