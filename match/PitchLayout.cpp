@@ -263,6 +263,20 @@ GameView& Build(GameObject& root) {
                  {sx * (HalfLength + WallThickness / 2), sy * (GoalHalfWidth + endLength / 2), wz},
                  {WallThickness, endLength, WallHeight}, "Border");
 
+    // Blocks across the four corners: the ball cannot be pinned in a corner, and a ball run along
+    // an end wall is turned toward the goal mouth.
+    const float back = CornerCut - WallThickness / 2;
+    for (float sx : {1.0f, -1.0f})
+        for (float sy : {1.0f, -1.0f}) {
+            const float inward = 0.70710678f; // along the diagonal toward the centre, per axis
+            std::string name =
+                std::string("BorderCorner") + (sx > 0 ? "Right" : "Left") + (sy > 0 ? "Top" : "Bottom");
+            Wall(*walls, name, {sx * (HalfLength - inward * back), sy * (HalfWidth - inward * back), wz},
+                 {2 * CornerCut, WallThickness, WallHeight}, "Border");
+            walls->FindChild(name)->GetTransform().SetRotation(
+                Engine::Quaternion::Euler(0, 0, sx * sy > 0 ? -45.0f : 45.0f));
+        }
+
     GameObject* goals = Child(root, "Goals", {0, 0, 0});
     view->LocalGate = Goal(*goals, "LocalGate", 1);
     view->OponentGate = Goal(*goals, "OponentGate", -1);

@@ -22,6 +22,9 @@ inline constexpr float HalfLength = 15.6f;
 inline constexpr float HalfWidth = 9.0f;
 inline constexpr float WallThickness = 0.5f;
 inline constexpr float WallHeight = 2.0f;
+/// Each corner is closed by a block along the diagonal whose face lies this far from the corner;
+/// the face meets the end wall just at the goal post.
+inline constexpr float CornerCut = 2.6f;
 // Goals: post centres at (±HalfLength, ±GoalHalfWidth), the net GoalDepth behind the line.
 inline constexpr float GoalHalfWidth = 5.6f;
 inline constexpr float PostRadius = 0.3f;
@@ -43,10 +46,11 @@ inline constexpr float DiscAngularDrag = 2.0f;
 inline constexpr float BallRadius = 0.5f;
 inline constexpr float BallMass = 0.45f;
 inline constexpr float BallAngularDrag = 1.2f;
-// The ball's drag below and above its slow speed (the ball's own defaults are 2, 0.9 and 0.5): a
-// struck ball runs far enough to make goals from midfield a real chance.
+// The ball's drag below and above its slow speed (the ball's own defaults are 2, 0.9 and 0.5): the
+// computer's full-strength kick-off stops short of the goal on every pitch, while a shot from the
+// attacking half still reaches it.
 inline constexpr float BallFallDeceleration = 2.0f;
-inline constexpr float BallNormalDeceleration = 0.55f;
+inline constexpr float BallNormalDeceleration = 1.5f;
 inline constexpr float BallFallSpeed = 0.5f;
 inline constexpr Engine::Vector3 BallStart{0, 0, PieceZ};
 

@@ -147,7 +147,7 @@ TEST_P(GoalCaseTest, ABallThatEntersAGoalEndsAsAGoalOrAFoul) {
 }
 
 const GoalCase goalCases[] = {
-    {"KickOffFlickInAStalledFrame", false, 1, {0, 0, 0}, 0, 3, 40, "FOUL", 0, 0},
+    {"KickOffFlickInAStalledFrame", false, 1, {8, 0, 0}, 0, 3, 40, "FOUL", 0, 0},
     {"KickOffFlickCrossesInTheFlickFrame", false, 1, {15.2f, 0, 0}, 25, 0.8f, 2, "FOUL", 0, 0},
     {"FlickCrossesInTheFlickFrame", false, 2, {15.2f, 0, 0}, 25, 0.8f, 2, "GOAL", 1, 0},
     {"InAndStraightOutInTheFlickFrame", false, 2, {15.2f, 1, 0}, 40, 0.8f, 3, "GOAL", 1, 0},
