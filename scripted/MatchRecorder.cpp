@@ -4,16 +4,29 @@
 #include "match/scene/AIPlayerComponent.h"
 #include "match/scene/GameSceneController.h"
 
+#include <cmath>
+
 namespace Zolt::UI::Game::Scripted {
 
 namespace {
 auto Counter(MatchRecorder& recorder) {
     Engine::Ref<MatchRecorder> self = &recorder;
-    return [self](const Domain::MoveData&) {
-        if (MatchRecorder* r = self.Get()) ++r->Moves;
+    return [self](const Domain::MoveData& move) {
+        if (MatchRecorder* r = self.Get()) r->CountMove(move);
     };
 }
 } // namespace
+
+void MatchRecorder::CountMove(const Domain::MoveData& move) {
+    ++Moves;
+    for (float f : {move.Force.x, move.Force.y}) {
+        auto v = static_cast<std::int32_t>(std::lround(f * 1000));
+        for (int i = 0; i < 4; ++i) {
+            Fingerprint ^= static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+            Fingerprint *= 16777619u;
+        }
+    }
+}
 
 void MatchRecorder::CountShots(Components::AIPlayerComponent& player) {
     player.OnMoveFinished.Add(Counter(*this));

@@ -3,6 +3,9 @@
 #include "core/QxComponent.h"
 #include "engine/Ref.h"
 #include "match/MatchResult.h"
+#include "match/MoveData.h"
+
+#include <cstdint>
 
 namespace Zolt::UI::Game {
 class GameSceneController;
@@ -28,9 +31,13 @@ public:
     int Kicks = 0;
     float GameSeconds = 0;
     bool Finished = false;
+    /// A digest of every flick's impulse in order: two matches with the same one played the same.
+    std::uint32_t Fingerprint = 2166136261u;
 
     /// Starts counting the flicks of both sides of `controller`'s match.
     void Watch(GameSceneController& controller);
+    /// Counts a flick into the numbers and the fingerprint.
+    void CountMove(const Domain::MoveData& move);
     /// Counts the shots of another computer side too.
     void CountShots(Components::AIPlayerComponent& player);
     /// The match has its result: the last counts and the time.

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace Zolt::UI::Game {
@@ -71,6 +72,9 @@ std::string ResultLine(const GameSceneController& c, const Scripted::MatchRecord
     line["moves"] = recorder.Moves;
     line["goals"] = recorder.Goals;
     line["fouls"] = recorder.Fouls;
+    char fingerprint[9];
+    std::snprintf(fingerprint, sizeof fingerprint, "%08x", recorder.Fingerprint);
+    line["fingerprint"] = fingerprint;
     line["gameSeconds"] = std::round(static_cast<double>(recorder.GameSeconds) * 100) / 100;
     if (args.PhisicsType) line["pitch"] = Quarnix::Core::EnumName(*args.PhisicsType);
     return line.dump();

@@ -27,8 +27,9 @@ struct ScriptedMatchOptions {
 };
 
 /// The match's result line: {"mode":…,"home":…,"away":…,"score":[H,A],"regular":[H,A],
-/// "shootout":…,"kicks":N,"winner":…,"moves":N,"goals":N,"fouls":N,"gameSeconds":S,"pitch":…}.
-/// "regular" is the score at full time, "kicks" the shoot-out kicks taken.
+/// "shootout":…,"kicks":N,"winner":…,"moves":N,"goals":N,"fouls":N,"fingerprint":…,"gameSeconds":S,"pitch":…}.
+/// "regular" is the score at full time, "kicks" the shoot-out kicks taken, "fingerprint" a digest of
+/// every flick (the same match, the same fingerprint).
 std::string ResultLine(const GameSceneController& controller, const Scripted::MatchRecorder& recorder);
 
 /// Lays the scripted run over the modes' strategies, goes into the match as soon as the menu is
