@@ -18,10 +18,10 @@ void RegisterApplication() {
             root.AddComponent<Quarnix::UI::UILicenseKey>()->Key =
                 Quarnix::Data::DeploymentSettings::GetString("EncryptionPassPhrase");
         });
-    UI::UIProjectController::InitializeHook = [](UI::UIProjectController&) {
-        // The first use of the user model creates the application at launch. No controller of
-        // this game declares a default strategy, so there is nothing more to apply.
-        (void)AppModel::Instance();
+    UI::UIProjectController::InitializeHook = [](UI::UIProjectController& controller) {
+        // The first use of the user model creates the application at launch; once there is a
+        // model, the controller's declared default strategy applies.
+        if (AppModel::Instance()) controller.ApplyDefaultStrategy();
     };
 }
 

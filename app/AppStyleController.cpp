@@ -1,5 +1,7 @@
 #include "app/AppStyleController.h"
 
+#include "core/UnseededRandom.h"
+
 #include "app/MonoLogChannel.h"
 #include "core/Enum.h"
 #include "core/MonoLog.h"
@@ -127,8 +129,7 @@ PhysicsType AppStyleController::GetRandomGamePhysic(std::mt19937& random) {
 }
 
 PhysicsType AppStyleController::GetRandomGamePhysic() {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    return GetRandomGamePhysic(random);
+    return GetRandomGamePhysic(Quarnix::Core::UnseededRandom());
 }
 
 } // namespace Zolt::UI

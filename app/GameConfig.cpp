@@ -1,5 +1,7 @@
 #include "app/GameConfig.h"
 
+#include "core/UnseededRandom.h"
+
 #include "app/AppConfig.h"
 #include "data/DeploymentSettings.h"
 #include "data/StreamingConfig.h"
@@ -14,11 +16,6 @@ using Engine::Vector3;
 namespace {
 Vector3 At(float x, float y) {
     return {x, GameConfig::yFixer + y, GameConfig::fixedZ};
-}
-
-std::mt19937& UnseededRandom() {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    return random;
 }
 
 // A uniform pick among the teams not named `name`: the same odds as drawing until one differs.
@@ -60,7 +57,7 @@ std::vector<Team> GameConfig::GetTeams() const {
 }
 
 Team GameConfig::GetRandomTeamWithout(const Team& team) const {
-    return GetRandomTeamWithout(team, UnseededRandom());
+    return GetRandomTeamWithout(team, Quarnix::Core::UnseededRandom());
 }
 
 Team GameConfig::GetRandomTeamWithout(const Team& team, std::mt19937& random) const {

@@ -1,5 +1,7 @@
 #include "app/PlayerInfo.h"
 
+#include "core/UnseededRandom.h"
+
 namespace Zolt::Domain {
 
 PlayerInfo::PlayerInfo(std::string id, std::string name) : Name(std::move(name)) {
@@ -11,14 +13,7 @@ PlayerInfo::PlayerInfo(std::string id, std::string name, std::string avatarUrl)
     Id = std::move(id);
 }
 
-namespace {
-std::mt19937& UnseededRandom() {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    return random;
-}
-} // namespace
-
-PlayerInfo::PlayerInfo(std::string id) : PlayerInfo(std::move(id), UnseededRandom()) {}
+PlayerInfo::PlayerInfo(std::string id) : PlayerInfo(std::move(id), Quarnix::Core::UnseededRandom()) {}
 
 PlayerInfo::PlayerInfo(std::string id, std::mt19937& random) : IsNew(true) {
     Id = std::move(id);

@@ -1,5 +1,7 @@
 #include "app/TeamServices.h"
 
+#include "core/UnseededRandom.h"
+
 #include "app/AppConfig.h"
 
 #include <algorithm>
@@ -17,8 +19,7 @@ std::optional<Domain::Team> TeamServices::GetRandomTeam(const std::vector<std::s
 }
 
 std::optional<Domain::Team> TeamServices::GetRandomTeam(const std::vector<std::string>& usedNames) {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    return GetRandomTeam(usedNames, random);
+    return GetRandomTeam(usedNames, Quarnix::Core::UnseededRandom());
 }
 
 } // namespace Zolt::Services

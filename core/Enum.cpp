@@ -1,6 +1,7 @@
 #include "core/Enum.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 
 namespace Quarnix::Core {
@@ -14,6 +15,25 @@ const std::string* EnumType::NameOf(long long value) const {
 std::optional<long long> EnumType::ValueOf(std::string_view name) const {
     for (auto& [v, n] : Members)
         if (n == name) return v;
+    return std::nullopt;
+}
+
+std::optional<long long> EnumType::ParseMember(std::string_view text) const {
+    if (auto v = ValueOf(text)) return v;
+    auto sameIgnoringCase = [text](const std::string& name) {
+        if (name.size() != text.size()) return false;
+        for (size_t i = 0; i < name.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(name[i])) !=
+                std::tolower(static_cast<unsigned char>(text[i])))
+                return false;
+        return true;
+    };
+    for (auto& [v, n] : Members)
+        if (sameIgnoringCase(n)) return v;
+    long long number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error == std::errc() && end == text.data() + text.size() && !text.empty() && NameOf(number))
+        return number;
     return std::nullopt;
 }
 

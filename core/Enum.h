@@ -16,6 +16,9 @@ struct EnumType {
 
     const std::string* NameOf(long long value) const;
     std::optional<long long> ValueOf(std::string_view name) const;
+    /// How stored records name a member: its name, the name in any letter case, or the member's
+    /// number written as text. None when the text names no member.
+    std::optional<long long> ParseMember(std::string_view text) const;
     /// Reads a declaration list such as "All = 0, Exceptions = 1, Core".
     static EnumType Parse(std::string fullName, std::string_view declaration);
 };

@@ -32,13 +32,6 @@ const char* KindName(const Json& j) {
     }
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 } // namespace
 
 void Mismatch(const std::string& path, const char* expected, const Json& got) {
@@ -113,9 +106,7 @@ long long ParseEnum(const Core::EnumType& type, const Json& j, const std::string
     }
     if (!j.is_string()) Mismatch(path, "an enumeration name", j);
     const std::string& name = j.get_ref<const std::string&>();
-    if (auto v = type.ValueOf(name)) return *v;
-    for (auto& [value, member] : type.Members)
-        if (SameIgnoringCase(member, name)) return value;
+    if (auto v = type.ParseMember(name)) return *v;
     Fail(path, "'" + name + "' is no member of " + type.FullName);
 }
 

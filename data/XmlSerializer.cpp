@@ -87,7 +87,7 @@ bool ParseBool(const std::string& raw, const std::string& path) {
 
 long long ParseEnum(const Core::EnumType& type, const std::string& raw, const std::string& path) {
     std::string text = Trimmed(raw);
-    if (auto v = type.ValueOf(text)) return *v;
+    if (auto v = type.ParseMember(text)) return *v;
     Fail(path, "'" + text + "' is no member of " + type.FullName);
 }
 

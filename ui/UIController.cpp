@@ -1,11 +1,20 @@
 #include "ui/UIController.h"
 
+#include "ui/DefaultStrategyAttribute.h"
 #include "ui/UIManager.h"
 
 namespace Quarnix::UI {
 
 std::unique_ptr<UIControllerStrategy> UIController::CreateStrategy(UIController&) {
     return CreateStrategy();
+}
+
+void UIController::ApplyDefaultStrategy() {
+    auto found = DefaultStrategyAttribute::Find(*this);
+    if (!found) return;
+    _strategy = found->Type();
+    _strategy->SetController(this);
+    _strategy->Initialize();
 }
 
 void UIController::Awake() {

@@ -23,6 +23,10 @@ public:
     std::unique_ptr<UIControllerStrategy> CreateStrategy(UIController& controller) override;
     virtual std::unique_ptr<UIControllerStrategy> CreateStrategy() { return nullptr; }
 
+    /// Creates the class's declared default strategy, if any, bound to this controller.
+    void ApplyDefaultStrategy();
+    UIControllerStrategy* Strategy() const { return _strategy.get(); }
+
     template <class T> void LoadScene(Core::Args args = {});
     template <class T> T* OpenPopUp(Core::Args args = {});
 

@@ -6,6 +6,8 @@
 #include "ui/UIPopUpController.h"
 #include "ui/UISceneController.h"
 
+#include "core/MonoCommand.h"
+
 #include "native/NativeServicesProxy.h"
 
 #include "engine/GameObject.h"
@@ -18,8 +20,20 @@ namespace Quarnix::UI {
 using Core::MonoLog;
 using Core::MonoLogChannel;
 
+namespace {
+// Scene-scoped commands live on the current scene controller's object.
+void InstallSceneCommandLookup() {
+    Core::MonoCommand::SceneControllerObject() = []() -> Engine::GameObject* {
+        UISceneController* controller = UIManager::CurrentSceneController();
+        return controller ? &controller->GetGameObject() : nullptr;
+    };
+}
+} // namespace
+
 UIManager& UIManager::Instance() {
     static UIManager instance;
+    static const bool lookupInstalled = (InstallSceneCommandLookup(), true);
+    (void)lookupInstalled;
     return instance;
 }
 
@@ -78,9 +92,9 @@ Core::Args UIManager::PollArgs(UIController& controller) {
     return top;
 }
 
-UIPopUpController* UIManager::OpenPopUp(const Core::TypeKey& type, Core::Args args, bool singletone) {
+UIPopUpController* UIManager::OpenPopUp(const Core::TypeKey& type, Core::Args args) {
     UIManager& m = Instance();
-    if (singletone) {
+    if (type.IsSingletoneClass()) {
         for (auto& p : std::vector<Engine::Ref<UIPopUpController>>(m._popUps))
             if (p && type.IsExactly(*p.Get())) {
                 ClosePopUp(*p.Get());

@@ -75,11 +75,14 @@ public:
     static void PushArgs(Core::Args args);
     static Core::Args PollArgs(UIController& controller);
 
+    /// A pop-up class marked `using SingletoneClass = <the class>;` closes its open instance first.
     template <class T> static T* OpenPopUp(Core::Args args = {}) {
-        return dynamic_cast<T*>(OpenPopUp(Core::TypeKey::Of<T>(), std::move(args), IsSingletonePopUp<T>()));
+        static_assert(
+            !requires { T::Singletone; },
+            "a pop-up is marked single-instance with `using SingletoneClass = <its class>;`");
+        return dynamic_cast<T*>(OpenPopUp(Core::TypeKey::Of<T>(), std::move(args)));
     }
-    static UIPopUpController* OpenPopUp(const Core::TypeKey& type, Core::Args args = {},
-                                        bool singletone = false);
+    static UIPopUpController* OpenPopUp(const Core::TypeKey& type, Core::Args args = {});
     static void ClosePopUp(UIPopUpController& controller);
 
     static void ShowBlocker(bool withLoadingMessage);
@@ -102,12 +105,6 @@ public:
     static void Reset();
 
 private:
-    template <class T> static constexpr bool IsSingletonePopUp() {
-        if constexpr (requires { T::Singletone; })
-            return T::Singletone;
-        else
-            return false;
-    }
     static std::map<std::type_index, UISceneNameAttribute>& SceneNames();
 
     std::vector<Engine::Ref<UIPopUpController>> _popUps;

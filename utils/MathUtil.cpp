@@ -1,5 +1,7 @@
 #include "utils/MathUtil.h"
 
+#include "core/UnseededRandom.h"
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -30,8 +32,7 @@ float Uniform01() {
 } // namespace
 
 std::mt19937& MathUtil::SharedGenerator() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
+    return Quarnix::Core::UnseededRandom();
 }
 
 int MathUtil::Sign(float x) {

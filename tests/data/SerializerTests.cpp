@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,38 @@ TEST(JSonSerializer, AnUnregisteredDerivedClassIsAnErrorNotASlicedObject) {
     Everything e;
     e.Pet = std::make_shared<Ferret>();
     EXPECT_THROW(JSonSerializer::Serialize(e), SerializationError);
+}
+
+} // namespace ZoltTest
+
+namespace ZoltTest {
+
+struct Shaded {
+    Colour Shade = Colour::Red;
+    QX_FIELDS(Shaded, Shade)
+};
+
+// Both stored forms read an enumeration member the same way.
+TEST(Serializers, ReadEnumerationMembersAlike) {
+    struct Case {
+        const char* text;
+        std::optional<Colour> read; // none: refused
+    };
+    const Case cases[] = {
+        {"Blue", Colour::Blue}, {"blue", Colour::Blue},   {"GREEN", Colour::Green}, {"4", Colour::Blue},
+        {"3", std::nullopt},    {"Purple", std::nullopt}, {"", std::nullopt},       {"4x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string json = std::string("{\"Shade\":\"") + c.text + "\"}";
+        std::string xml = std::string("<Shaded><Shade>") + c.text + "</Shade></Shaded>";
+        if (c.read) {
+            EXPECT_EQ(JSonSerializer::Deserialize<Shaded>(json)->Shade, *c.read) << json;
+            EXPECT_EQ(XmlSerializer::Deserialize<Shaded>(xml)->Shade, *c.read) << xml;
+        } else {
+            EXPECT_THROW(JSonSerializer::Deserialize<Shaded>(json), SerializationError) << json;
+            EXPECT_THROW(XmlSerializer::Deserialize<Shaded>(xml), SerializationError) << xml;
+        }
+    }
 }
 
 } // namespace ZoltTest

@@ -1,8 +1,10 @@
 #include "support/RenderTest.h"
 
+#include "core/MonoCommand.h"
 #include "core/MonoLog.h"
 #include "engine/render/InputDriver.h"
 #include "native/NativeServicesProxy.h"
+#include "ui/DefaultStrategyAttribute.h"
 #include "ui/FrameworkTemplates.h"
 #include "ui/PromptDialogCommand.h"
 #include "ui/TemplateFactory.h"
@@ -27,8 +29,10 @@ class LoadingPopupController : public Quarnix::UI::UIPopUpController {};
 class NoticeViewController : public Quarnix::UI::UIPopUpController {};
 class SinglePopupController : public Quarnix::UI::UIPopUpController {
 public:
-    static constexpr bool Singletone = true;
+    using SingletoneClass = SinglePopupController;
 };
+/// Derives from a single-instance pop-up without being one itself.
+class DerivedSinglePopupController : public SinglePopupController {};
 } // namespace Zolt::UI::PopUps
 
 namespace Zolt::UI::Menu {
@@ -74,6 +78,7 @@ protected:
 namespace {
 
 using Zolt::UI::Menu::FirstSceneController;
+using Zolt::UI::PopUps::DerivedSinglePopupController;
 using Zolt::UI::PopUps::LoadingPopupController;
 using Zolt::UI::PopUps::NoticeViewController;
 using Zolt::UI::PopUps::SinglePopupController;
@@ -107,6 +112,7 @@ protected:
         RegisterPopUp<LoadingPopupController>();
         RegisterPopUp<NoticeViewController>();
         RegisterPopUp<SinglePopupController>();
+        RegisterPopUp<DerivedSinglePopupController>();
     }
     void TearDown() override {
         UIManager::Reset();
@@ -228,6 +234,16 @@ TEST_F(UIManagerTest, SingletonePopUpReplacesTheOpenOne) {
     EXPECT_NE(a, b);
     EXPECT_EQ(UIManager::Instance().PopUps().size(), 1u);
     EXPECT_EQ(CanvasOrder(b), 11);
+    // Opened by its type key alone, the pop-up still replaces the open one.
+    auto* c = UIManager::OpenPopUp(TypeKey::Of<SinglePopupController>());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(UIManager::Instance().PopUps().size(), 1u);
+}
+
+TEST_F(UIManagerTest, TheSingleInstanceMarkDoesNotPassToDerivedPopUps) {
+    UIManager::OpenPopUp<DerivedSinglePopupController>();
+    UIManager::OpenPopUp<DerivedSinglePopupController>();
+    EXPECT_EQ(UIManager::Instance().PopUps().size(), 2u);
 }
 
 TEST_F(UIManagerTest, PopUpWithoutTemplateKeepsArgumentsForNobody) {
@@ -275,8 +291,65 @@ TEST_F(UIManagerTest, BackKeyReachesTheCurrentScene) {
     EXPECT_EQ(Engine::FindObjectOfType<FirstSceneController>()->backs, 1);
     UIManager::Load<Zolt::UI::Menu::SecondSceneController>(); // does not override OnBackClick
     Step(2);
+    auto* second = UIManager::CurrentSceneController();
+    ASSERT_NE(dynamic_cast<Zolt::UI::Menu::SecondSceneController*>(second), nullptr);
+    ClearLog();
     Engine::InputDriver::Key(SDLK_ESCAPE);
-    Step();
+    Step(3);
+    // Nothing happens: the scene stays, nothing is loaded or logged.
+    EXPECT_EQ(UIManager::CurrentSceneController(), second);
+    EXPECT_EQ(Engine::FindObjectOfType<FirstSceneController>(), nullptr);
+    EXPECT_TRUE(AllLines().empty());
+}
+
+/// A scene-scoped command and the strategies controllers declare.
+class SceneCommand : public Quarnix::Core::MonoCommand {
+public:
+    static constexpr bool MonoCommandScopeApplication = false;
+};
+
+TEST_F(UIManagerTest, SceneScopedCommandsLiveOnTheCurrentSceneController) {
+    EXPECT_EQ(Quarnix::Core::MonoCommand::Execute<SceneCommand>(), nullptr); // no scene yet
+    UIManager::Load<FirstSceneController>();
+    Step(2);
+    auto* command = Quarnix::Core::MonoCommand::Execute<SceneCommand>();
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(&command->GetGameObject(), &UIManager::CurrentSceneController()->GetGameObject());
+}
+
+class FirstStrategy : public Quarnix::UI::UIControllerStrategy {
+protected:
+    void OnInitialize() override {
+        ++initialised;
+        boundTo = _controller;
+    }
+
+public:
+    static inline int initialised = 0;
+    static inline Quarnix::UI::UIController* boundTo = nullptr;
+};
+class GatedStrategy : public Quarnix::UI::UIControllerStrategy {};
+
+TEST_F(UIManagerTest, ControllersGetTheirDeclaredDefaultStrategy) {
+    DefaultStrategyAttribute::Clear();
+    DefaultStrategyAttribute::Declare<FirstSceneController, FirstStrategy>();
+    DefaultStrategyAttribute::Declare<Zolt::UI::Menu::GatedSceneController, GatedStrategy>();
+    Zolt::UI::UIProjectController::InitializeHook = [](Zolt::UI::UIProjectController& c) {
+        c.ApplyDefaultStrategy();
+    };
+    FirstStrategy::initialised = 0;
+    auto* first = Engine::GameObject::Create("a")->AddComponent<FirstSceneController>();
+    auto* gated = Engine::GameObject::Create("b")->AddComponent<Zolt::UI::Menu::GatedSceneController>();
+    auto* second = Engine::GameObject::Create("c")->AddComponent<Zolt::UI::Menu::SecondSceneController>();
+    ASSERT_NE(first->Strategy(), nullptr);
+    EXPECT_EQ(typeid(*first->Strategy()), typeid(FirstStrategy));
+    EXPECT_EQ(FirstStrategy::boundTo, first);
+    ASSERT_NE(gated->Strategy(), nullptr); // its own declaration wins over its base's
+    EXPECT_EQ(typeid(*gated->Strategy()), typeid(GatedStrategy));
+    EXPECT_EQ(second->Strategy(), nullptr);
+    EXPECT_EQ(FirstStrategy::initialised, 1);
+    Zolt::UI::UIProjectController::InitializeHook = nullptr;
+    DefaultStrategyAttribute::Clear();
 }
 
 TEST_F(UIManagerTest, PopUpsGetTheirGlassBehindTheContent) {
