@@ -65,8 +65,18 @@ public:
         std::string Draw = "DRAW";
         std::string Penalty = "PENALTY";
         std::string Shootout = "SHOOTOUT";
+        // The match's own screens: the pause pop-up, the result pop-up's buttons and score line, and
+        // the cues of the user's turn. The score lines take the two scores as {0} and {1}.
+        std::string Paused = "PAUSED";
+        std::string Continue = "CONTINUE";
+        std::string Menu = "MENU";
+        std::string Next = "NEXT";
+        std::string AfterFullTime = "{0} : {1} after full time";
+        std::string OnPenalties = "{0} : {1} on penalties";
+        std::string YourTurn = "YOUR TURN";
+        std::string TimesUp = "TIME'S UP";
         QX_FIELDS(GameSceneTexts, Win, Player1Win, Player2Win, Lose, Goal, Foul, Tournament, Draw, Penalty,
-                  Shootout)
+                  Shootout, Paused, Continue, Menu, Next, AfterFullTime, OnPenalties, YourTurn, TimesUp)
     };
     struct LiveTournamentPopupTexts {
         std::string Notification = "Are you sure to quit current tournament?";

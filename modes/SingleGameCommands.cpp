@@ -176,7 +176,9 @@ void SingleGameResultCommand::OnStart(const Args& args) {
     MonoCommand::Execute<Net::Commands::UpdateLeaderBoardsCommand>({score.GoalsDifference(), win ? 1 : -1});
     Result* popup = _resultPopup.Get();
     if (!popup) return;
-    popup->SetScoreText(std::to_string(score.FirstTeam) + " : " + std::to_string(score.SecondTeam));
+    const PopUps::TopPanelPopupController* panel = c->TopPanel.Get();
+    popup->SetScoreText(Result::ScoreLine(score, panel && panel->IsPenaltyShot(),
+                                          panel ? panel->FullTimeScore() : std::nullopt));
     popup->SetActiveStartButton(false);
     _backHandler = popup->OnBackClick.Add([this] {
         if (auto* p = _resultPopup.Get()) p->OnBackClick.Remove(_backHandler);

@@ -1,6 +1,8 @@
 #include "screens/Look.h"
 
 #include "app/SoundManager.h"
+#include "screens/ButtonFeel.h"
+#include "utils/TweenExtention.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
@@ -85,16 +87,18 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
                    Vector2 size, ButtonKind kind) {
     bool primary = kind == ButtonKind::Primary;
     GameObject* o = Place(parent, name, center, size);
-    // A soft shadow under the face gives the button its depth.
+    // A soft shadow under the face gives the button its depth; the face lifts off it under the
+    // pointer and sinks onto it when pressed (ButtonFeel).
     GameObject* shadow = Fill(o, "Shadow");
-    shadow->GetComponent<RectTransform>()->AnchoredPosition = {0, -5};
-    Shape(shadow, Color{0, 0, 0, 0.28f}, ButtonRadius)->RaycastTarget = false;
-    Image* face = Shape(Fill(o, "Face"), primary ? Theme::Accent : Color{1, 1, 1, 0.10f}, ButtonRadius,
-                        primary ? 0.0f : 2.0f, Color{1, 1, 1, 0.55f});
+    shadow->GetComponent<RectTransform>()->AnchoredPosition = {0, -ButtonFeel::Drop[0]};
+    Shape(shadow, Color{0, 0, 0, 0.32f}, ButtonRadius)->RaycastTarget = false;
+    Color rim = primary ? Color{1, 1, 1, 0} : Color{1, 1, 1, 0.55f};
+    Image* face =
+        Shape(Fill(o, "Face"), primary ? Theme::Accent : Color{1, 1, 1, 0.10f}, ButtonRadius, 2.5f, rim);
     auto* button = o->AddComponent<Button>();
     button->TargetGraphic = face;
-    button->Colors.Highlighted = primary ? Color{1.04f, 1.02f, 0.98f, 1} : Color{1.6f, 1.6f, 1.6f, 1};
-    button->Colors.Pressed = primary ? Color{0.86f, 0.78f, 0.7f, 1} : Color{0.7f, 0.7f, 0.7f, 1};
+    button->Colors.Highlighted = primary ? Color{1.08f, 1.06f, 1.0f, 1} : Color{1.8f, 1.8f, 1.8f, 1};
+    button->Colors.Pressed = primary ? Color{0.84f, 0.7f, 0.56f, 1} : Color{0.6f, 0.6f, 0.6f, 1};
     button->OnClick.AddListener([] {
         Services::SoundManager::Instance()->Play(Services::SoundChannel::UI,
                                                  Services::SoundEffect::ClickAnywhere, false, 1);
@@ -106,7 +110,45 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
     text->SetText(caption);
     text->SetColor(primary ? Theme::TextDark : Theme::TextLight);
     text->RaycastTarget = false;
+    auto* feel = o->AddComponent<ButtonFeel>();
+    feel->Button = button;
+    feel->Face = face->GetGameObject().GetComponent<RectTransform>();
+    feel->Shadow = shadow->GetComponent<RectTransform>();
+    feel->Caption = captionObject->GetComponent<RectTransform>();
+    feel->Rim = face;
+    feel->RimNormal = rim;
+    feel->RimHover = primary ? Color{1, 1, 1, 0.85f} : Color{1, 1, 1, 1};
     return button;
+}
+
+void SetCaption(Button* button, const std::string& caption) {
+    if (!button) return;
+    if (GameObject* o = button->GetGameObject().FindChild("Text"))
+        if (auto* text = o->GetComponent<Text>()) text->SetText(caption);
+}
+
+void PopIn(GameObject& panel, float time) {
+    auto* group = panel.GetComponent<CanvasGroup>();
+    if (!group) group = panel.AddComponent<CanvasGroup>();
+    group->Alpha = 0;
+    Ref<CanvasGroup> fading = group;
+    Quarnix::Utils::TweenExtention::ValueTo(
+        &panel, 0, 1, Quarnix::Utils::EaseType::EaseOutQuad, time, 0,
+        [fading](float a) {
+            if (CanvasGroup* g = fading.Get()) g->Alpha = a;
+        },
+        true);
+    auto* rect = panel.GetComponent<RectTransform>();
+    if (!rect) return;
+    Vector2 rest = rect->AnchoredPosition;
+    Ref<RectTransform> rising = rect;
+    rect->AnchoredPosition = rest - Vector2{0, 28};
+    Quarnix::Utils::TweenExtention::ValueTo(
+        &panel, -28, 0, Quarnix::Utils::EaseType::EaseOutBack, time, 0,
+        [rising, rest](float dy) {
+            if (RectTransform* r = rising.Get()) r->AnchoredPosition = rest + Vector2{0, dy};
+        },
+        true);
 }
 
 void Backdrop(GameObject* canvas) {

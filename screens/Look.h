@@ -45,6 +45,11 @@ LocalisedLabel(Engine::GameObject* parent, const std::string& name, const std::s
 /// A large rounded button with a localised caption; every press clicks.
 Engine::Button* MakeButton(Engine::GameObject* parent, const std::string& name, const std::string& caption,
                            Engine::Vector2 center, Engine::Vector2 size, ButtonKind kind);
+/// Writes the caption of a button made by MakeButton.
+void SetCaption(Engine::Button* button, const std::string& caption);
+/// A panel opening: it fades in and rises into place (tweens on the panel, on real time, so a
+/// pause pop-up opens while the game stands still).
+void PopIn(Engine::GameObject& panel, float time = 0.28f);
 /// The pitch-green backdrop with faint pitch lines shared by the menu screens.
 void Backdrop(Engine::GameObject* canvas);
 

@@ -8,8 +8,9 @@
 namespace Quarnix::Utils {
 
 Tween* Tween::Start(Engine::GameObject* target, Settings settings) {
-    for (Tween* running : target->GetComponents<Tween>())
-        if (running->Kind() == settings.Kind) running->Stop();
+    if (!settings.Kind.empty())
+        for (Tween* running : target->GetComponents<Tween>())
+            if (running->Kind() == settings.Kind) running->Stop();
     auto* tween = target->AddComponent<Tween>();
     EaseType ease = settings.Ease;
     tween->_curve = tweeny::from(0.0f).to(1.0f).during(1000).via(
@@ -31,7 +32,7 @@ void Tween::Stop() {
 
 void Tween::Update() {
     if (_done) return;
-    _elapsed += Engine::Time::DeltaTime();
+    _elapsed += _settings.IgnoreTimeScale ? Engine::Time::UnscaledDeltaTime() : Engine::Time::DeltaTime();
     if (_elapsed < _settings.Delay) return;
     if (!_begun) {
         _begun = true;

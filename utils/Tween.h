@@ -15,7 +15,8 @@ namespace Quarnix::Utils {
 /// One running tween on a scene object: after `Delay` seconds of game time it eases its progress
 /// over `Time` seconds, handing the eased value to `OnUpdate` every frame, then calls `OnComplete`
 /// with its id and removes itself. Stopping or destroying it ends it without completion. A new tween
-/// of a kind replaces the running one of the same kind on the object.
+/// of a kind replaces the running one of the same kind on the object; tweens without a kind (plain
+/// values) run side by side.
 class Tween : public Engine::Component {
 public:
     struct Settings {
@@ -24,6 +25,8 @@ public:
         float Time = 1;
         float Delay = 0;
         EaseType Ease = EaseType::EaseOutExpo;
+        /// Runs on real time, through pauses (time scale 0) too.
+        bool IgnoreTimeScale = false;
         /// When the delay is over, before the first update (read the start values here).
         std::function<void()> OnBegin;
         std::function<void(float eased)> OnUpdate;

@@ -47,9 +47,9 @@ Tween::Settings VectorTween(GameObject* target, std::string kind, Vector3 end, f
 } // namespace
 
 void TweenExtention::ValueTo(GameObject* target, float from, float to, EaseType easeType, float time,
-                             float delay, std::function<void(float)> updateMethod) {
+                             float delay, std::function<void(float)> updateMethod, bool ignoreTimeScale) {
     Tween::Settings s;
-    s.Kind = "value";
+    s.IgnoreTimeScale = ignoreTimeScale;
     s.Time = time;
     s.Delay = delay;
     s.Ease = easeType;

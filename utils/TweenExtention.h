@@ -15,9 +15,10 @@ namespace Quarnix::Utils {
 class TweenExtention {
 public:
     /// Eases a number from `from` to `to` over `time` after `delay`, handing each value to
-    /// `updateMethod`; the tween lives on `target`.
+    /// `updateMethod`; the tween lives on `target`. With `ignoreTimeScale` it runs on real time and
+    /// moves while the game is paused.
     static void ValueTo(Engine::GameObject* target, float from, float to, EaseType easeType, float time,
-                        float delay, std::function<void(float)> updateMethod);
+                        float delay, std::function<void(float)> updateMethod, bool ignoreTimeScale = false);
 
     /// To a world position.
     static TweenToken MoveToWithAsyncToken(Engine::GameObject* target, Engine::Vector3 position, float time,

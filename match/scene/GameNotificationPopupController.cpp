@@ -1,15 +1,25 @@
 #include "match/scene/GameNotificationPopupController.h"
 
 #include "app/AppConfig.h"
+#include "app/AppStyleController.h"
 #include "app/GameConfig.h"
 #include "app/TextsConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/RectTransform.h"
+#include "match/scene/PlayerUIComponent.h"
+#include "screens/Look.h"
+#include "utils/TweenExtention.h"
+
+#include <cctype>
 
 #include <algorithm>
 #include <any>
 
 namespace Zolt::UI::Game::PopUps {
+
+using Engine::GameObject;
 
 void GameNotificationPopupController::OnStart(const Quarnix::Core::Args& args) {
     UIPopUpController::OnStart(args);
@@ -41,20 +51,63 @@ void GameNotificationPopupController::OnStart(const Quarnix::Core::Args& args) {
         shown->GetGameObject().SetActive(true);
         _shown = shown;
         _fullSize = shown->FontSize;
-        shown->FontSize = _fullSize * 0.55f;
     }
+    if (open->Type == ResultType::Goal && !open->Team.empty()) ShowTeam(open->Team);
+    Animate();
     ScheduleUpdate(AppConfig::Game()->ShowNotificationSec, false);
 }
 
-void GameNotificationPopupController::Update() {
-    UIPopUpController::Update();
-    Engine::Text* shown = _shown.Get();
-    if (!shown || _age >= 0.3f) return;
-    // The word punches in: it overshoots a little and settles at full size.
-    _age += Engine::Time::DeltaTime();
-    float t = std::clamp(_age / 0.3f, 0.0f, 1.0f);
-    float k = t < 0.7f ? 0.55f + 0.6f * (t / 0.7f) : 1.15f - 0.15f * ((t - 0.7f) / 0.3f);
-    shown->FontSize = _fullSize * k;
+void GameNotificationPopupController::ShowTeam(const std::string& team) {
+    GameObject* row = _teamRow.Get();
+    Engine::Text* name = _teamName.Get();
+    if (!row || !name) return;
+    std::string display = Components::PlayerUIComponent::DisplayName(team);
+    for (char& c : display)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    name->SetText(display);
+    if (Engine::Image* emblem = _teamEmblem.Get()) {
+        emblem->SetTexture(AppStyleController::Instance()->GetTeamTovo(team));
+        // The emblem (in its ring) stands just before the name, the pair centred under the word.
+        float nameWidth = name->PreferredSize(0).x;
+        GameObject* ring = emblem->GetGameObject().Parent();
+        auto* ringRect = ring ? ring->GetComponent<Engine::RectTransform>() : nullptr;
+        float ringWidth = ringRect ? ringRect->SizeDelta.x : 0;
+        constexpr float Gap = 16;
+        if (ringRect) ringRect->AnchoredPosition.x = -(nameWidth + Gap) / 2;
+        if (auto* nameRect = name->GetGameObject().GetComponent<Engine::RectTransform>())
+            nameRect->AnchoredPosition.x = (ringWidth + Gap) / 2;
+    }
+    row->SetActive(true);
+}
+
+void GameNotificationPopupController::Animate() {
+    using Quarnix::Utils::EaseType;
+    using Quarnix::Utils::TweenExtention;
+    if (GameObject* band = _band.Get()) {
+        Engine::Ref<GameObject> b = band;
+        band->GetTransform().SetLocalScale({1, 0.05f, 1});
+        TweenExtention::ValueTo(band, 0.05f, 1, EaseType::EaseOutBack, BandTime, 0, [b](float y) {
+            if (GameObject* o = b.Get()) o->GetTransform().SetLocalScale({1, y, 1});
+        });
+    }
+    if (Engine::Text* shown = _shown.Get()) {
+        Engine::Ref<Engine::Text> word = shown;
+        float full = _fullSize;
+        shown->FontSize = full * PunchFrom;
+        TweenExtention::ValueTo(&shown->GetGameObject(), PunchFrom, 1, EaseType::EaseOutElastic, PunchTime, 0,
+                                [word, full](float k) {
+                                    if (Engine::Text* t = word.Get()) t->FontSize = full * k;
+                                });
+    }
+    if (GameObject* row = _teamRow.Get(); row && row->ActiveSelf()) {
+        auto* group = row->GetComponent<Engine::CanvasGroup>();
+        if (!group) group = row->AddComponent<Engine::CanvasGroup>();
+        group->Alpha = 0;
+        Engine::Ref<Engine::CanvasGroup> g = group;
+        TweenExtention::ValueTo(row, 0, 1, EaseType::EaseOutQuad, 0.3f, TeamDelay, [g](float a) {
+            if (Engine::CanvasGroup* c = g.Get()) c->Alpha = a;
+        });
+    }
 }
 
 void GameNotificationPopupController::OnScheduledUpdate() {
@@ -64,6 +117,11 @@ void GameNotificationPopupController::OnScheduledUpdate() {
 
 void GamePausePopupController::OnStart(const Quarnix::Core::Args& args) {
     UIPopUpController::OnStart(args);
+    const auto& texts = AppConfig::Texts()->GameScene;
+    if (auto* t = _titleText.Get()) t->SetText(texts.Paused);
+    Look::SetCaption(_continueBtn.Get(), texts.Continue);
+    Look::SetCaption(_backBtn.Get(), texts.Menu);
+    if (auto* panel = _panel.Get()) Look::PopIn(*panel);
     if (auto* b = _continueBtn.Get())
         _continueHandler = b->OnClick.AddListener([this] {
             OnContinueClick.Invoke();

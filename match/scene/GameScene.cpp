@@ -21,10 +21,13 @@
 #include "match/scene/GameNotificationPopupController.h"
 #include "match/scene/ResultPopupController.h"
 #include "match/scene/TopPanelPopupController.h"
+#include "match/scene/TurnCueComponent.h"
 #include "screens/Look.h"
 #include "screens/MenuSceneController.h"
 #include "ui/TemplateFactory.h"
 #include "ui/UIManager.h"
+
+#include <utility>
 
 namespace Zolt::UI::Game {
 
@@ -53,7 +56,7 @@ Vector2 InBand(float x, float y) {
     return {x, y + Screen::ReferenceHeight / 2 - FieldFrame::TopPanelHeight / 2};
 }
 
-/// A turn bar: a dark track with a gold fill that runs down.
+/// A turn bar: a dark track with a gold fill that runs down (and turns red in the turn's last seconds).
 Slider* TurnBar(GameObject* parent, const std::string& name, Vector2 center, Vector2 size) {
     GameObject* o = Look::Place(parent, name, center, size);
     Look::Shape(Look::Fill(o, "Track"), Color{1, 1, 1, 0.15f}, size.y / 2)->RaycastTarget = false;
@@ -86,6 +89,8 @@ Components::PlayerUIComponent* PlayerBlock(GameObject* content, const std::strin
     ui->_goalCounter =
         Look::Label(content, name + "Goals", "0", 54, true, Theme::TextLight, InBand(x(160), 46), {90, 70});
     ui->_turnTimer = TurnBar(content, name + "TurnBar", InBand(x(330), 40), {200, 10});
+    if (RectTransform* fill = ui->_turnTimer->FillRect.Get())
+        ui->_turnFill = fill->GetGameObject().GetComponent<Image>();
     return ui;
 }
 
@@ -145,17 +150,32 @@ void BuildTopPanel(GameObject& root) {
     panel->_remotePenaltyPlayer = PenaltyRow(content, "RemotePenalty", true);
 }
 
+/// A strip across the whole window at `y` of the reference layout, `height` tall.
+GameObject* Strip(GameObject* parent, const std::string& name, float y, float height) {
+    GameObject* o = GameObject::Create(name, parent);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchors({0, 0.5f}, {1, 0.5f});
+    rt->AnchoredPosition = {0, y - Screen::ReferenceHeight / 2};
+    rt->SizeDelta = {0, height};
+    return o;
+}
+
 void BuildNotification(GameObject& root) {
     GameObject* canvas = PopUpRoot(root);
     auto* popup = root.AddComponent<PopUps::GameNotificationPopupController>();
-    GameObject* band = Look::Place(canvas, "Band", {640, 360}, {1280, 190});
-    Look::Shape(band, Color{0.02f, 0.1f, 0.07f, 0.78f})->RaycastTarget = false;
-    Look::Shape(Look::Place(canvas, "LineTop", {640, 455}, {1280, 6}), Theme::Accent)->RaycastTarget = false;
-    Look::Shape(Look::Place(canvas, "LineBottom", {640, 265}, {1280, 6}), Theme::Accent)->RaycastTarget =
-        false;
+    // The band opens from its middle line; the word and the team row sit on it.
+    GameObject* band = Strip(canvas, "Band", 360, 236);
+    Look::Shape(Look::Fill(band, "Back"), Color{0.02f, 0.1f, 0.07f, 0.82f})->RaycastTarget = false;
+    for (auto [name, y] : {std::pair{"LineTop", 1.0f}, std::pair{"LineBottom", 0.0f}}) {
+        GameObject* line = Look::Fill(band, name);
+        auto* rt = line->GetComponent<RectTransform>();
+        rt->SetAnchors({0, y}, {1, y});
+        rt->SizeDelta = {0, 6};
+        Look::Shape(line, Theme::Accent)->RaycastTarget = false;
+    }
     popup->_band = band;
     auto word = [&](const char* name, Color color) {
-        Text* t = Look::LocalisedLabel(canvas, name, "", 132, true, color, {640, 360}, {1200, 180});
+        Text* t = Look::LocalisedLabel(canvas, name, "", 132, true, color, {640, 384}, {1200, 160});
         t->Wrap = false;
         t->GetGameObject().SetActive(false);
         return t;
@@ -165,19 +185,36 @@ void BuildNotification(GameObject& root) {
     popup->_drawText = word("DrawText", Theme::TextLight);
     popup->_penaltyText = word("PenaltyText", Theme::Accent);
     popup->_penaltyText->FontSize = 104;
+    GameObject* team = Look::Place(canvas, "TeamRow", {640, 286}, {700, 64});
+    Look::Shape(Look::Place(team, "EmblemRing", {640, 360}, {60, 60}), Color{1, 1, 1, 0.95f}, 30)
+        ->RaycastTarget = false;
+    GameObject* emblem = Look::Place(team, "Emblem", {640, 360}, {50, 50});
+    auto* emblemImage = emblem->AddComponent<Image>();
+    emblemImage->PreserveAspect = true;
+    emblemImage->RaycastTarget = false;
+    popup->_teamName = Look::Label(team, "TeamName", "", 40, true, Theme::TextLight, {640, 360}, {560, 60});
+    popup->_teamName->Wrap = false;
+    // The emblem sits in its ring; the pop-up places the ring before the name.
+    emblem->SetParent(team->FindChild("EmblemRing"), false);
+    emblem->GetComponent<RectTransform>()->AnchoredPosition = {};
+    popup->_teamEmblem = emblemImage;
+    team->SetActive(false);
+    popup->_teamRow = team;
 }
 
 void BuildPause(GameObject& root) {
     GameObject* canvas = PopUpRoot(root);
     auto* popup = root.AddComponent<PopUps::GamePausePopupController>();
-    Look::Shape(Look::Place(canvas, "Panel", {640, 360}, {520, 360}), Panel, 28, 3, Theme::Accent)
+    GameObject* card = Look::Fill(canvas, "Card");
+    popup->_panel = card;
+    Look::Shape(Look::Place(card, "Panel", {640, 360}, {520, 360}), Panel, 28, 3, Theme::Accent)
         ->RaycastTarget = false;
-    Look::Label(canvas, "Title", "PAUSED", Look::HeadingSize * 1.4f, true, Theme::TextLight, {640, 465},
-                {480, 70});
+    popup->_titleText = Look::LocalisedLabel(card, "Title", "", Look::HeadingSize * 1.4f, true,
+                                             Theme::TextLight, {640, 465}, {480, 70});
     popup->_continueBtn =
-        Look::MakeButton(canvas, "BtnContinue", "CONTINUE", {640, 360}, {360, 72}, Look::ButtonKind::Primary);
+        Look::MakeButton(card, "BtnContinue", "", {640, 360}, {360, 72}, Look::ButtonKind::Primary);
     popup->_backBtn =
-        Look::MakeButton(canvas, "BtnBack", "MENU", {640, 268}, {360, 72}, Look::ButtonKind::Secondary);
+        Look::MakeButton(card, "BtnBack", "", {640, 268}, {360, 72}, Look::ButtonKind::Secondary);
 }
 
 void BuildResult(GameObject& root) {
@@ -195,29 +232,55 @@ void BuildResult(GameObject& root) {
     }
     confetti->SetActive(false);
     popup->_confetti = confetti;
-    Look::Shape(Look::Place(canvas, "Panel", {640, 350}, {640, 420}), Panel, 32, 3, Theme::Accent)
+    GameObject* card = Look::Fill(canvas, "Card");
+    popup->_panel = card;
+    Look::Shape(Look::Place(card, "Panel", {640, 350}, {640, 400}), Panel, 32, 3, Theme::Accent)
         ->RaycastTarget = false;
     auto big = [&](const char* name, Color color) {
-        Text* t = Look::LocalisedLabel(canvas, name, "", 84, true, color, {640, 470}, {600, 110});
+        Text* t = Look::LocalisedLabel(card, name, "", 84, true, color, {640, 460}, {600, 110});
         t->Wrap = false;
         t->GetGameObject().SetActive(false);
         return t;
     };
     popup->_youWinText = big("YouWinText", Theme::Accent);
     popup->_youLoseText = big("YouLoseText", Theme::Loss);
-    GameObject* tournament = Look::Fill(canvas, "Tournament");
+    GameObject* tournament = Look::Fill(card, "Tournament");
     popup->_youWinTournamentText = Look::LocalisedLabel(tournament, "YouWinTournamentText", "", 72, true,
-                                                        Theme::Accent, {640, 490}, {600, 90});
+                                                        Theme::Accent, {640, 480}, {600, 90});
     popup->_tournamentText = Look::LocalisedLabel(tournament, "TournamentText", "", 48, true,
-                                                  Theme::TextLight, {640, 420}, {600, 70});
+                                                  Theme::TextLight, {640, 410}, {600, 70});
     tournament->SetActive(false);
     popup->_tournament = tournament;
-    popup->_scoreText =
-        Look::Label(canvas, "ScoreText", "", 64, true, Theme::TextLight, {640, 360}, {600, 90});
-    popup->_back =
-        Look::MakeButton(canvas, "BtnBack", "MENU", {640, 215}, {300, 72}, Look::ButtonKind::Primary);
+    // The small line under the message: the score, and a shoot-out's apart.
+    popup->_scoreText = Look::LocalisedLabel(card, "ScoreText", "", Look::BodySize + 4, false,
+                                             Theme::TextLight, {640, 370}, {600, 40});
+    popup->_back = Look::MakeButton(card, "BtnBack", "", {640, 230}, {300, 72}, Look::ButtonKind::Primary);
     popup->_start =
-        Look::MakeButton(canvas, "BtnStart", "NEXT", {640, 215}, {300, 72}, Look::ButtonKind::Secondary);
+        Look::MakeButton(card, "BtnStart", "", {640, 230}, {300, 72}, Look::ButtonKind::Secondary);
+}
+
+/// The user's turn cue: a pill on the user's half, just under the top panel's band.
+void BuildTurnCue(GameSceneController& controller) {
+    GameObject* canvas = Look::Canvas("TurnCue", 1);
+    GameObject* top = GameObject::Create("Top", canvas);
+    auto* topRect = top->AddComponent<RectTransform>();
+    topRect->SetAnchors({0, 1}, {1, 1});
+    topRect->Pivot = {0.5f, 1};
+    topRect->SizeDelta = {0, FieldFrame::TopPanelHeight};
+    GameObject* content = GameObject::Create("Content", top);
+    content->AddComponent<RectTransform>()->SizeDelta = {Screen::ReferenceWidth, FieldFrame::TopPanelHeight};
+    GameObject* cue = Look::Place(content, "Cue", InBand(330, -64), {260, 52});
+    auto* component = canvas->AddComponent<TurnCueComponent>();
+    component->Controller = &controller;
+    component->_cue = cue;
+    Look::Shape(Look::Fill(cue, "Shadow"), Color{0, 0, 0, 0.3f}, 26)
+        ->GetGameObject()
+        .GetComponent<RectTransform>()
+        ->AnchoredPosition = {0, -4};
+    component->_face = Look::Shape(Look::Fill(cue, "Face"), Theme::Accent, 26);
+    component->_face->RaycastTarget = false;
+    component->_text = Look::LocalisedLabel(cue, "Text", "", Look::ButtonTextSize, true, Theme::TextDark,
+                                            {640, 360}, {260, 52});
 }
 
 void BuildGame(Scene&) {
@@ -235,6 +298,7 @@ void BuildGame(Scene&) {
         camera->GetGameObject().AddComponent<FieldFraming>()->Controller = controller;
     controller->AIPlayerComponent = computer;
     controller->AIPlayerController = chat;
+    BuildTurnCue(*controller);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ void GameSceneController::GoalForLocal() {
         Model->Score.FirstTeam += 1;
         _goalForLocal = true;
         if (auto* chat = AIPlayerController.Get()) chat->GoalForOpponent(Model->Score);
-        GoalHappened();
+        GoalHappened(Model->LocalTeam);
     }
     Model->RaoundWithOutGoal = 0;
 }
@@ -73,15 +73,16 @@ void GameSceneController::GoalForRemote() {
         Model->Score.SecondTeam += 1;
         _goalForRemote = true;
         if (auto* chat = AIPlayerController.Get()) chat->GoalForAI(Model->Score);
-        GoalHappened();
+        GoalHappened(Model->OponentTeam);
     }
     Model->RaoundWithOutGoal = 0;
 }
 
-void GameSceneController::ShowNotification(int type, std::function<void()> onClosed) {
+void GameSceneController::ShowNotification(int type, std::function<void()> onClosed,
+                                           const std::string& team) {
     auto* popup =
         UIManager::OpenPopUp<GameNotificationPopupController>({GameNotificationPopupController::OpenArgs{
-            static_cast<GameNotificationPopupController::ResultType>(type)}});
+            static_cast<GameNotificationPopupController::ResultType>(type), team}});
     if (!popup) {
         if (onClosed) onClosed();
         return;
@@ -91,15 +92,19 @@ void GameSceneController::ShowNotification(int type, std::function<void()> onClo
     });
 }
 
-void GameSceneController::GoalHappened() {
+void GameSceneController::GoalHappened(const GameModel::GameTeam& scorer) {
     DebugLog("Score: " + std::to_string(Model->Score.FirstTeam) + " " +
              std::to_string(Model->Score.SecondTeam));
     SoundManager::Instance()->PlayRandomEffect(SoundChannel::Game, SoundEffect::Goal);
     Engine::Ref<GameView> view = View;
-    ShowNotification(static_cast<int>(GameNotificationPopupController::ResultType::Goal), [view] {
-        if (GameView* v = view.Get())
-            if (PlayersController* p = v->Players.Get()) p->MoveToPosition(PlayersController::ReturnSpeed);
-    });
+    ShowNotification(
+        static_cast<int>(GameNotificationPopupController::ResultType::Goal),
+        [view] {
+            if (GameView* v = view.Get())
+                if (PlayersController* p = v->Players.Get())
+                    p->MoveToPosition(PlayersController::ReturnSpeed);
+        },
+        scorer.Team.Name);
     if (auto* panel = TopPanel.Get()) panel->UpdateScore(Model->Score);
     if (GameView* v = View.Get())
         if (PlayersController* p = v->Players.Get()) p->StartWaiting();

@@ -86,9 +86,10 @@ protected:
     void OnReleaseResources() override;
 
 private:
-    void GoalHappened();
+    /// `scorer`: the team the goal counts for, named on the banner.
+    void GoalHappened(const GameModel::GameTeam& scorer);
     void FoulHappened();
-    void ShowNotification(int type, std::function<void()> onClosed);
+    void ShowNotification(int type, std::function<void()> onClosed, const std::string& team = {});
 
     std::shared_ptr<Services::SFXToken> _gamePreparationToken;
     Engine::Ref<Engine::GameObject> loadingPopup;

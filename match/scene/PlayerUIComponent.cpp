@@ -3,6 +3,8 @@
 #include "app/AppStyleController.h"
 #include "app/MonoLogChannel.h"
 #include "core/MonoLog.h"
+#include "engine/Time.h"
+#include "engine/render/Theme.h"
 
 #include <algorithm>
 
@@ -29,6 +31,11 @@ void PlayerUIComponent::SetTeam(const std::string& teamName) {
 
 void PlayerUIComponent::OnModelChanged(std::shared_ptr<Models::PlayerModel>) {}
 
+std::optional<float> PlayerUIComponent::TurnSecondsLeft() const {
+    if (!_model || !_model->IsTurn) return std::nullopt;
+    return std::max(0.0f, _model->TimeLeftPercents()) * _model->TurnTime;
+}
+
 void PlayerUIComponent::LateUpdate() {
     if (!_isTimerRun) return;
     Engine::Slider* bar = _turnTimer.Get();
@@ -36,6 +43,14 @@ void PlayerUIComponent::LateUpdate() {
     float value = 1;
     if (_model && _model->IsTurn) value = std::clamp(_model->TimeLeftPercents(), 0.0f, 1.0f);
     bar->SetValueWithoutNotify(value);
+    if (Engine::Image* fill = _turnFill.Get()) {
+        std::optional<float> left = TurnSecondsLeft();
+        bool hurry = left && *left <= HurrySeconds;
+        // In its last seconds the bar is red and beats twice a second.
+        float beat = hurry ? 0.8f + 0.2f * std::cos(Engine::Time::GetTime() * 4 * 3.14159265f) : 1;
+        Engine::Color c = hurry ? Engine::Theme::Loss : Engine::Theme::Accent;
+        fill->SetColor({c.r * beat, c.g * beat, c.b * beat, 1});
+    }
 }
 
 } // namespace Zolt::UI::Game::Components

@@ -7,6 +7,7 @@
 #include "engine/render/Text.h"
 #include "match/PlayerModel.h"
 
+#include <optional>
 #include <string>
 
 namespace Zolt::UI::Game::Components {
@@ -18,6 +19,13 @@ public:
     Engine::Ref<Engine::Image> _emblem;
     Engine::Ref<Engine::Text> _goalCounter;
     Engine::Ref<Engine::Slider> _turnTimer;
+    /// The bar's fill: gold while the turn has time, red in its last seconds.
+    Engine::Ref<Engine::Image> _turnFill;
+
+    /// Seconds before the end of a turn at which the bar turns red.
+    static constexpr float HurrySeconds = 3;
+    /// Seconds the turn has left while it is this player's turn; none otherwise.
+    std::optional<float> TurnSecondsLeft() const;
 
     void UpdateGoalText(const std::string& value);
     void StartTimer() { _isTimerRun = true; }

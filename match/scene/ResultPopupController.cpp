@@ -2,9 +2,11 @@
 
 #include "app/AppConfig.h"
 #include "app/TextsConfig.h"
+#include "core/Args.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/render/RectTransform.h"
+#include "screens/Look.h"
 
 #include <any>
 #include <cmath>
@@ -39,8 +41,24 @@ void ResultPopupController::OnStart(const Quarnix::Core::Args& args) {
         if (auto* t = _tournamentText.Get()) t->SetText(texts.Tournament);
         break;
     }
+    Look::SetCaption(_start.Get(), texts.Next);
+    Look::SetCaption(_back.Get(), texts.Menu);
+    if (auto* panel = _panel.Get()) Look::PopIn(*panel);
     if (auto* b = _start.Get()) _startHandler = b->OnClick.AddListener([this] { OnStartClick.Invoke(); });
     if (auto* b = _back.Get()) _backHandler = b->OnClick.AddListener([this] { OnBackClick.Invoke(); });
+}
+
+std::string ResultPopupController::ScoreLine(const Domain::MatchResult::Score& final, bool shootOut,
+                                             const std::optional<Domain::MatchResult::Score>& fullTime) {
+    const auto& texts = AppConfig::Texts()->GameScene;
+    auto line = [](const std::string& format, int first, int second) {
+        return Quarnix::Core::CompositeFormat(format, {first, second});
+    };
+    if (!shootOut) return line(texts.AfterFullTime, final.FirstTeam, final.SecondTeam);
+    if (!fullTime) return line(texts.OnPenalties, final.FirstTeam, final.SecondTeam);
+    return line(texts.AfterFullTime, fullTime->FirstTeam, fullTime->SecondTeam) + ", " +
+           line(texts.OnPenalties, final.FirstTeam - fullTime->FirstTeam,
+                final.SecondTeam - fullTime->SecondTeam);
 }
 
 void ResultPopupController::Update() {

@@ -4,8 +4,10 @@
 #include "engine/Ref.h"
 #include "engine/render/Button.h"
 #include "engine/render/Text.h"
+#include "match/MatchResult.h"
 #include "ui/UIPopUpController.h"
 
+#include <optional>
 #include <string>
 
 namespace Zolt::UI::Game::PopUps {
@@ -31,14 +33,22 @@ public:
     Engine::Ref<Engine::Text> _scoreText;
     Engine::Ref<Engine::GameObject> _tournament;
     Engine::Ref<Engine::GameObject> _confetti;
+    /// The panel that scales in when the pop-up opens.
+    Engine::Ref<Engine::GameObject> _panel;
     Quarnix::Core::Event<> OnStartClick;
     Quarnix::Core::Event<> OnBackClick;
 
     void SetActiveStartButton(bool value);
     void SetActiveBackButton(bool value);
-    /// The final score under the message ("3 : 1").
+    /// The small line under the message.
     void SetScoreText(const std::string& text);
     void Closed() { Close(); }
+
+    /// The score line of a finished match: "3 : 1 after full time"; after a shoot-out that followed
+    /// a drawn match the two apart, "1 : 1 after full time, 3 : 4 on penalties"; a shoot-out on its
+    /// own "3 : 4 on penalties". `final` is the match's one score, shoot-out goals included.
+    static std::string ScoreLine(const Domain::MatchResult::Score& final, bool shootOut,
+                                 const std::optional<Domain::MatchResult::Score>& fullTime);
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;

@@ -12,6 +12,7 @@ void TopPanelPopupController::InitData(std::shared_ptr<Models::PlayerModel> loca
 }
 
 void TopPanelPopupController::SetTime(float time) {
+    if (_isTimerRunning) _clockShown = true;
     if (auto* t = _matchTimer.Get()) t->SetTime(_isTimerRunning ? time : 0);
 }
 
@@ -40,6 +41,7 @@ void TopPanelPopupController::UpdateScore(const Domain::MatchResult::Score& scor
 }
 
 void TopPanelPopupController::StartPenaltyShot(const Domain::MatchResult::Score& score) {
+    if (!_startPenaltyShot && _clockShown) _fullTimeScore = score;
     _startPenaltyShot = true;
     if (auto* row = _localPenaltyPlayer.Get()) {
         row->GetGameObject().SetActive(true);

@@ -13,6 +13,7 @@
 #include "ui/UIPopUpController.h"
 
 #include <memory>
+#include <optional>
 
 namespace Zolt::UI::Game::PopUps {
 
@@ -43,6 +44,9 @@ public:
 
     bool IsTimerRunning() const { return _isTimerRunning; }
     bool IsPenaltyShot() const { return _startPenaltyShot; }
+    /// The score when a shoot-out began after a match with a clock (a drawn match); none when there
+    /// was no shoot-out or it was played on its own.
+    const std::optional<Domain::MatchResult::Score>& FullTimeScore() const { return _fullTimeScore; }
 
 protected:
     /// The panel lies over the pitch without a glass: the pitch stays playable.
@@ -50,6 +54,10 @@ protected:
 
     bool _startPenaltyShot = false;
     bool _isTimerRunning = true;
+
+private:
+    bool _clockShown = false;
+    std::optional<Domain::MatchResult::Score> _fullTimeScore;
 };
 
 /// The top panel of a match on this device, with the pause button.

@@ -7,6 +7,7 @@
 #include "utils/TweenManager.h"
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
@@ -135,6 +136,23 @@ TEST_F(TweenTest, ValueToHandsEveryEasedValueAndEndsOnTarget) {
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     EXPECT_GT(values.front(), 10);
     EXPECT_FLOAT_EQ(values.back(), 20);
+}
+
+TEST_F(TweenTest, ValuesRunSideBySideAndOnRealTimeThroughAPause) {
+    GameObject* holder = GameObject::Create("Holder");
+    float a = 0, b = 0, c = 0;
+    TweenExtention::ValueTo(holder, 0, 1, EaseType::Linear, 0.2f, 0, [&](float v) { a = v; });
+    TweenExtention::ValueTo(holder, 0, 2, EaseType::Linear, 0.2f, 0, [&](float v) { b = v; });
+    TweenExtention::ValueTo(
+        holder, 0, 3, EaseType::Linear, 0.2f, 0, [&](float v) { c = v; }, true);
+    Engine::Time::SetTimeScale(0);
+    Step(20);
+    EXPECT_EQ(a, 0); // game time stands still
+    EXPECT_FLOAT_EQ(c, 3);
+    Engine::Time::SetTimeScale(1);
+    Step(20);
+    EXPECT_FLOAT_EQ(a, 1);
+    EXPECT_FLOAT_EQ(b, 2);
 }
 
 TEST_F(TweenTest, FadeSetsTheStartAtOnceAndReachesTheWholeSubtree) {
