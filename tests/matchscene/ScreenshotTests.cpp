@@ -94,7 +94,7 @@ TEST_F(MatchScreenshotTest, ShootOutMarksAndPause) {
     Color before = FramePixel({640, 360});
     auto* panel = dynamic_cast<PopUps::LocalTopPanelPopupController*>(Controller()->TopPanel.Get());
     panel->_pauseBtn->OnClick.Invoke();
-    Steps(5);
+    Steps(20); // the pause card fades in over its first frames
     Save("matchscene-pause.png");
     // The pause panel with its gold CONTINUE button covers the middle of the pitch.
     auto* pause = Engine::FindObjectOfType<PopUps::GamePausePopupController>();
