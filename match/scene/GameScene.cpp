@@ -24,6 +24,7 @@
 #include "match/scene/TurnCueComponent.h"
 #include "screens/Look.h"
 #include "screens/MenuSceneController.h"
+#include "screens/PlayerInfoComponent.h"
 #include "ui/TemplateFactory.h"
 #include "ui/UIManager.h"
 
@@ -83,12 +84,19 @@ Components::PlayerUIComponent* PlayerBlock(GameObject* content, const std::strin
     img->PreserveAspect = true;
     img->RaycastTarget = false;
     ui->_emblem = img;
-    ui->_userName = Look::Label(content, name + "Name", "", Look::BodySize, true, Theme::TextLight,
-                                InBand(x(330), 66), {200, 28});
-    ui->_userName->Alignment = right ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
+    // The player's name over the team's, both toward the emblem; the picture slot is the emblem's.
+    GameObject* info = Look::Place(content, name + "Info", InBand(x(330), 62), {200, 44});
+    auto* userInfo = info->AddComponent<Zolt::UI::Components::PlayerInfoComponent>();
+    userInfo->_name =
+        Look::Label(info, "Name", "", Look::BodySize - 2, true, Theme::TextLight, {640, 372}, {200, 24});
+    userInfo->_name->Alignment = right ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
+    ui->_userInfo = userInfo;
+    ui->_teamName = Look::Label(info, "Team", "", Look::SmallSize - 2, false, Color{1, 1, 1, 0.7f},
+                                {640, 350}, {200, 18});
+    ui->_teamName->Alignment = right ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
     ui->_goalCounter =
         Look::Label(content, name + "Goals", "0", 54, true, Theme::TextLight, InBand(x(160), 46), {90, 70});
-    ui->_turnTimer = TurnBar(content, name + "TurnBar", InBand(x(330), 40), {200, 10});
+    ui->_turnTimer = TurnBar(content, name + "TurnBar", InBand(x(330), 34), {200, 10});
     if (RectTransform* fill = ui->_turnTimer->FillRect.Get())
         ui->_turnFill = fill->GetGameObject().GetComponent<Image>();
     return ui;

@@ -26,10 +26,17 @@ std::string PlayerUIComponent::DisplayName(const std::string& teamName) {
 void PlayerUIComponent::SetTeam(const std::string& teamName) {
     if (Engine::Image* e = _emblem.Get())
         e->SetTexture(AppStyleController::Instance()->GetTeamTovo(teamName));
-    if (Engine::Text* n = _userName.Get()) n->SetText(DisplayName(teamName));
+    if (Engine::Text* n = _teamName.Get()) n->SetText(DisplayName(teamName));
 }
 
-void PlayerUIComponent::OnModelChanged(std::shared_ptr<Models::PlayerModel>) {}
+void PlayerUIComponent::OnApplyModel(std::shared_ptr<Models::PlayerModel> model) {
+    if (PlayerInfoComponent* info = _userInfo.Get()) info->Init(model ? model->Info : nullptr);
+}
+
+void PlayerUIComponent::OnModelChanged(std::shared_ptr<Models::PlayerModel> model) {
+    if (PlayerInfoComponent* info = _userInfo.Get())
+        if (!model || info->Model() != model->Info) info->Init(model ? model->Info : nullptr);
+}
 
 std::optional<float> PlayerUIComponent::TurnSecondsLeft() const {
     if (!_model || !_model->IsTurn) return std::nullopt;

@@ -6,16 +6,22 @@
 #include "engine/render/Slider.h"
 #include "engine/render/Text.h"
 #include "match/PlayerModel.h"
+#include "screens/PlayerInfoComponent.h"
 
 #include <optional>
 #include <string>
 
 namespace Zolt::UI::Game::Components {
 
-/// One player block of the top panel: emblem and name, goals and the turn bar.
+using Zolt::UI::Components::PlayerInfoComponent;
+
+/// One player block of the top panel: the player's name (and picture slot), the team's emblem and
+/// name, goals and the turn bar.
 class PlayerUIComponent : public Quarnix::UI::QxComponentWithModel<Models::PlayerModel> {
 public:
-    Engine::Ref<Engine::Text> _userName;
+    /// The player of the model: name and picture.
+    Engine::Ref<PlayerInfoComponent> _userInfo;
+    Engine::Ref<Engine::Text> _teamName;
     Engine::Ref<Engine::Image> _emblem;
     Engine::Ref<Engine::Text> _goalCounter;
     Engine::Ref<Engine::Slider> _turnTimer;
@@ -38,6 +44,7 @@ public:
 
 protected:
     void LateUpdate() override;
+    void OnApplyModel(std::shared_ptr<Models::PlayerModel> model) override;
     void OnModelChanged(std::shared_ptr<Models::PlayerModel> model) override;
 
 private:

@@ -142,6 +142,26 @@ TEST_F(MomentTest, AFlickedTurnThatRunsPastItsTimeGetsNoTimesUp) {
     EXPECT_FLOAT_EQ(CueAlpha(), 0) << "the flick faded the cue at once";
 }
 
+TEST_F(MomentTest, PlayerBlocksShowThePlayersThroughTheirInfo) {
+    Start();
+    auto& local = *Panel()._localPlayer;
+    auto& remote = *Panel()._remotePlayer;
+    ASSERT_TRUE(local._userInfo && remote._userInfo);
+    EXPECT_EQ(local._userInfo->Model(), Model().Player()->Info);
+    EXPECT_EQ(local._userInfo->_name->GetText(), Model().Player()->Info->Name);
+    EXPECT_EQ(remote._userInfo->_name->GetText(), Model().Opponent()->Info->Name);
+    EXPECT_NE(local._userInfo->_name->GetText(), remote._userInfo->_name->GetText());
+    EXPECT_EQ(local._teamName->GetText(), "Argentina");
+    // A change of the player's info shows at once.
+    Model().Player()->Info->Name = "Dana";
+    Model().Player()->Info->SetChanged();
+    Steps(1);
+    EXPECT_EQ(local._userInfo->_name->GetText(), "Dana");
+    // Without a player the block shows no name.
+    local.SetModel(nullptr);
+    EXPECT_FALSE(local._userInfo->_name->GetGameObject().ActiveSelf());
+}
+
 struct LineCase {
     Score final;
     bool shootOut;

@@ -23,7 +23,7 @@ TEST_F(MatchSceneTest, TopPanelClockTurnBarsAndKickMarks) {
     ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
     Steps(2);
     auto& panel = Panel();
-    EXPECT_EQ(panel._localPlayer->_userName->GetText(), "Argentina");
+    EXPECT_EQ(panel._localPlayer->_teamName->GetText(), "Argentina");
     EXPECT_FALSE(panel._localPlayer->_emblem->TexturePath.empty());
     // The user's bar runs down over the turn, the other stays full.
     Steps(375); // 7.5 s of 15
