@@ -3,20 +3,31 @@
 #include "engine/Application.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace Zolt {
 
+std::string AppConfig::ReadClienVersion(const std::filesystem::path& file) {
+    // A version is a short label: only the start of the file is read, whatever its size.
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "1";
+    std::string head(256, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    std::string line = head.substr(0, head.find_first_of("\r\n"));
+    size_t begin = line.find_first_not_of(" \t");
+    if (begin == std::string::npos) return "1";
+    line = line.substr(begin, line.find_last_not_of(" \t") - begin + 1);
+    if (line.size() > MaxVersionLength) {
+        size_t cut = MaxVersionLength;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a character
+        line.resize(cut);
+    }
+    return line;
+}
+
 const std::string& AppConfig::ClienVersion() {
-    static const std::string version = [] {
-        std::ifstream in(Engine::Application::AssetsPath() / "Version.txt");
-        if (!in) return std::string("1");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string v = text.str();
-        size_t end = v.find_last_not_of(" \t\r\n");
-        return end == std::string::npos ? std::string("1") : v.substr(0, end + 1);
-    }();
+    static const std::string version = ReadClienVersion(Engine::Application::AssetsPath() / "Version.txt");
     return version;
 }
 

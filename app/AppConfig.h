@@ -5,6 +5,7 @@
 #include "app/TextsConfig.h"
 #include "app/TournamentConfig.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ public:
 
     /// "1", or the text of the resource "Version" (assets/Version.txt) when it exists.
     static const std::string& ClienVersion();
+    /// The version text a file holds: its first line without surrounding blanks, at most
+    /// `MaxVersionLength` bytes (whole characters); "1" when the file is missing or blank.
+    static std::string ReadClienVersion(const std::filesystem::path& file);
+    static constexpr size_t MaxVersionLength = 32;
     static std::shared_ptr<Configs::GameConfig>& Game();
     static std::shared_ptr<Configs::TextsConfig>& Texts();
     /// The nineteen premium teams, each with `Power` equal to `Time`.

@@ -1,5 +1,6 @@
 #include "app/AppModel.h"
 
+#include "app/UserFiles.h"
 #include "data/FormatError.h"
 
 #include <charconv>
@@ -29,6 +30,10 @@ int AppModel::ParseInt(const std::string& text) {
     if (result.ec != std::errc() || result.ptr != last)
         throw Quarnix::Utils::FormatError("Input string was not in a correct format.");
     return value;
+}
+
+void AppModel::Save() {
+    UserFiles::Save([this] { Config::Save(Quarnix::Data::StorageType::Documents); });
 }
 
 void AppModel::LogIn() {

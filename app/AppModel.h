@@ -40,7 +40,8 @@ public:
     bool IsUserLogOut() const { return _isUserLogOut; }
 
     /// Saves to model.json in the user's folder (or the file the model came from).
-    void Save() { Config::Save(Quarnix::Data::StorageType::Documents); }
+    /// A data folder that refuses the save keeps the change in memory (`UserFiles`).
+    void Save();
     void LogIn();
     /// Both totals unknown, logged out, the access token forgotten.
     void LogOut();

@@ -6,7 +6,11 @@
 #include "app/MonoLogChannel.h"
 #include "app/TextsConfig.h"
 #include "app/UILicenseKey.h"
+#include "app/UserFiles.h"
 #include "core/MonoLog.h"
+#include "data/AtomicFile.h"
+#include "data/ConfigHelper.h"
+#include "data/DeploymentSettings.h"
 #include "data/EncryptedJSonSerializationPolicy.h"
 #include "diagnostics/DiagnosticCommand.h"
 #include "ui/TemplateFactory.h"
@@ -14,7 +18,13 @@
 #include "engine/Application.h"
 #include "engine/LogStream.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <stdexcept>
+#include <vector>
 
 namespace Zolt::States {
 
@@ -35,11 +45,94 @@ template <class T> void LoadSubModel(std::shared_ptr<T>& slot) {
     }
 }
 
+/// The deployment settings cannot serve: the game stops before it touches a user file.
+class ConfigurationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The pass phrase and the salt of the encrypted model must be texts that are not empty. Other
+/// values would set the real profile aside as unreadable and save a new one under a wrong key.
+void CheckEncryptionSettings() {
+    using Quarnix::Data::DeploymentSettings;
+    const nlohmann::json* values = nullptr;
+    try {
+        values = &DeploymentSettings::Values();
+    } catch (const Quarnix::Data::DataException& e) {
+        throw ConfigurationError(e.what());
+    }
+    for (const char* key : {"EncryptionPassPhrase", "EncryptionSalt"}) {
+        auto it = values->find(key);
+        if (it == values->end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+            throw ConfigurationError("The settings file " + DeploymentSettings::Path().string() +
+                                     " has no usable \"" + key + "\" (a text that is not empty)");
+    }
+}
+
+namespace fs = std::filesystem;
+
+/// Moves an unreadable model to a name of its own and keeps only the newest set-aside copies.
+fs::path SetAside(const fs::path& model) {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    std::string prefix = model.filename().string() + ".";
+    fs::path target;
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        char name[96];
+        std::snprintf(name, sizeof name, "%s-%03d%s", stamp, n, AppInitializeState::BadModelSuffix);
+        target = model.parent_path() / (prefix + name);
+        if (!fs::exists(target, ec) || n >= 999) break;
+    }
+    fs::rename(model, target, ec);
+    if (ec) return {};
+
+    std::vector<fs::path> kept;
+    for (fs::directory_iterator it(model.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::string suffix = AppInitializeState::BadModelSuffix;
+        if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size() + suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            kept.push_back(it->path());
+    }
+    auto written = [](const fs::path& p) {
+        std::error_code e;
+        return fs::last_write_time(p, e);
+    };
+    std::sort(kept.begin(), kept.end(), [&](const fs::path& a, const fs::path& b) {
+        auto ta = written(a), tb = written(b);
+        return ta != tb ? ta < tb : a.filename() < b.filename();
+    });
+    for (size_t i = 0; i + AppInitializeState::MaxSetAsideModels < kept.size(); ++i)
+        fs::remove(kept[i], ec);
+    return target;
+}
+
 } // namespace
 
 void AppInitializeState::OnStart(const Quarnix::Core::Args& args) {
     AppState::OnStart(args);
+    // Whatever goes wrong here ends in one of two ways: the game runs (saving if it can), or it
+    // stops with one message and a non-zero exit code. The state never fails, so the flow never
+    // starts it again and again.
+    try {
+        Initialize();
+    } catch (const ConfigurationError& e) {
+        Engine::Application::Fail(std::string("Zolt cannot start: ") + e.what(), 1);
+    } catch (const std::exception& e) {
+        Engine::Application::Fail(std::string("Zolt cannot start: ") + e.what(), 1);
+    }
+}
+
+void AppInitializeState::Initialize() {
     Engine::LogStream::Info("Start INIT");
+    CheckEncryptionSettings();
+    UserFiles::NewRun();
+    Quarnix::Data::AtomicFile::RemoveStaleTemporaries(Quarnix::Data::ConfigHelper::GetDocumentsPath(),
+                                                      std::chrono::minutes(1));
 
     MonoLog::Header = std::string(AppConfig::ProjectName) + " ";
     MonoLog::IsUseTimeFormat = true;
@@ -83,15 +176,14 @@ std::shared_ptr<AppModel> AppInitializeState::LoadOrCreateModel() {
             model = AppModel::Load(StorageType::Documents, AppModel::FILE_NAME);
         } catch (const std::exception& e) {
             // A model that cannot be read or decrypted counts as missing; the file is kept
-            // beside the new one so that nothing is lost and start-up does not fail forever.
-            namespace fs = std::filesystem;
+            // beside the new one, under a name of its own, so that nothing is lost.
             fs::path path = fs::path(AppModel::GetPath(StorageType::Documents)) /
                             AppModel::GetNameWithExtension(AppModel::FILE_NAME);
-            std::error_code ec;
-            fs::rename(path, path.string() + BadModelSuffix, ec);
+            fs::path kept = SetAside(path);
             MonoLog::LogWarning(Zolt::MonoLogChannel::Configs,
-                                std::string("The user model cannot be read and was kept as ") +
-                                    path.filename().string() + BadModelSuffix + ": " + e.what());
+                                "The user model cannot be read (" + std::string(e.what()) + "); " +
+                                    (kept.empty() ? std::string("it could not be moved aside")
+                                                  : "it was kept as " + kept.filename().string()));
         }
         if (model && model->ClienDataVersion != AppConfig::ClienDataVersion) model.reset();
     }
@@ -101,7 +193,7 @@ std::shared_ptr<AppModel> AppInitializeState::LoadOrCreateModel() {
     model->ClienDataVersion = AppConfig::ClienDataVersion;
     model->Save();
     auto texts = std::make_shared<Configs::TextsConfig>();
-    texts->Save();
+    UserFiles::Save([&] { texts->Save(); });
     return model;
 }
 

@@ -15,13 +15,16 @@ public:
 /// the balance file and the sub-models.
 class AppInitializeState : public AppState {
 public:
-    /// Where an unreadable model file is kept for inspection ("model.json.bad").
+    /// An unreadable model file is kept beside the new one as "model.json.<time>-<n>.bad"; the
+    /// newest this many are kept.
     static constexpr const char* BadModelSuffix = ".bad";
+    static constexpr int MaxSetAsideModels = 10;
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
 
 private:
+    void Initialize();
     std::shared_ptr<AppModel> LoadOrCreateModel();
 };
 

@@ -6,6 +6,7 @@
 #include "data/DeploymentSettings.h"
 #include "data/StreamingConfig.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace Zolt::Configs {
@@ -68,6 +69,22 @@ Team GameConfig::GetRandomTeamWithout(const Team& team, std::mt19937& random) co
     if (!pick) pick = PickOther(regular ? premium : Teams, team.Name, random);
     if (!pick) throw std::logic_error("No team other than " + team.Name + " to draw");
     return *pick;
+}
+
+void GameConfig::OnRestored() {
+    using Quarnix::Data::Serialization::SerializationError;
+    constexpr size_t discs = 5;
+    if (TeamFormations.Count() == 0)
+        throw SerializationError("The balance file " + ConfigPath() + " has no TeamFormations");
+    for (const auto& [name, places] : TeamFormations) {
+        if (places.size() < discs)
+            throw SerializationError("The formation \"" + name + "\" in " + ConfigPath() + " has " +
+                                     std::to_string(places.size()) + " places, not " + std::to_string(discs));
+        for (const Vector3& p : places)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                throw SerializationError("The formation \"" + name + "\" in " + ConfigPath() +
+                                         " has a place that is not a finite position");
+    }
 }
 
 std::string GameConfig::ShippedUrl() {

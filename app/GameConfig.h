@@ -69,6 +69,11 @@ public:
     /// The address LoadShipped fetches.
     static std::string ShippedUrl();
 
+    /// A loaded balance must be playable: at least one formation, each with a finite place for
+    /// every disc. Raises `SerializationError` naming the fault, so a damaged file is refused
+    /// and the values in use stay.
+    void OnRestored() override;
+
     QX_FIELDS(GameConfig, MaxPlayerCount, MaxTeamPower, MaxTeamTime, ShowNotificationSec, ShowMessageForSec,
               RegularTovoPropability, GoalsDifferenceLeaderBoardID, WinsDifferenceLeaderBoardID, Teams,
               TeamFormations, TeamDuratioms, PenaltyTargetColors)

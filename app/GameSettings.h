@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SoundManager.h"
+#include "app/UserFiles.h"
 #include "data/Config.h"
 #include "data/JSonSerializationPolicy.h"
 #include "data/Reflection.h"
@@ -27,7 +28,10 @@ public:
         SoundEffectsEnabled = isActive;
         Services::SoundManager::Instance()->IsSoundEffectEnabled(isActive);
     }
-    void Save() { Config::Save(Quarnix::Data::StorageType::Documents); }
+    /// A data folder that refuses the save keeps the switches in memory (`UserFiles`).
+    void Save() {
+        UserFiles::Save([this] { Config::Save(Quarnix::Data::StorageType::Documents); });
+    }
 
     QX_FIELDS(GameSettings, MusicEnabled, SoundEffectsEnabled)
 };

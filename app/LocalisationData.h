@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/UserFiles.h"
 #include "core/Enum.h"
 #include "data/Config.h"
 #include "data/JSonSerializationPolicy.h"
@@ -22,7 +23,10 @@ public:
     LocalisationLanguageType LanguageType = LocalisationLanguageType::English;
     bool FirstShow = true;
 
-    void Save() { Config::Save(Data::StorageType::Documents); }
+    /// A data folder that refuses the save keeps the choice in memory (`Zolt::UserFiles`).
+    void Save() {
+        Zolt::UserFiles::Save([this] { Config::Save(Data::StorageType::Documents); });
+    }
 
     QX_FIELDS(LocalisationData, LanguageType, FirstShow)
 };

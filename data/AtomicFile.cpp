@@ -1,5 +1,6 @@
 #include "data/AtomicFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,6 +84,36 @@ void AtomicFile::WriteAllText(const fs::path& path, const std::string& bytes) {
     fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY));
     if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+namespace {
+// ".model.json.AbC123": a dot, the target's name, a dot and mkstemp's six letters or digits.
+bool IsOurTemporary(const std::string& name) {
+    constexpr size_t suffix = 7; // ".XXXXXX"
+    if (name.size() < 1 + suffix + 1 || name[0] != '.' || name[name.size() - suffix] != '.') return false;
+    for (size_t i = name.size() - 6; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    std::string target = name.substr(1, name.size() - 1 - suffix);
+    auto endsWith = [&](const std::string& ext) {
+        return target.size() > ext.size() && target.compare(target.size() - ext.size(), ext.size(), ext) == 0;
+    };
+    return endsWith(".json") || endsWith(".xml");
+}
+} // namespace
+
+size_t AtomicFile::RemoveStaleTemporaries(const fs::path& folder, std::chrono::seconds age) {
+    size_t removed = 0;
+    std::error_code ec;
+    auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!IsOurTemporary(it->path().filename().string())) continue;
+        std::error_code statError;
+        if (!it->is_regular_file(statError) || statError) continue;
+        auto written = fs::last_write_time(it->path(), statError);
+        if (statError || now - written < age) continue;
+        if (fs::remove(it->path(), statError)) ++removed;
+    }
+    return removed;
 }
 
 std::string AtomicFile::ReadAllText(const fs::path& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,10 @@ public:
     static void WriteAllText(const std::filesystem::path& path, const std::string& bytes);
     /// Raises `std::filesystem::filesystem_error`, `no_such_file_or_directory` for a missing file.
     static std::string ReadAllText(const std::filesystem::path& path);
+    /// Removes the temporary files that interrupted writes left in `folder`: names of the form
+    /// ".NAME.json.XXXXXX" or ".NAME.xml.XXXXXX" not written to for `age`, so that a save still
+    /// under way is left alone. Returns how many were removed; never raises.
+    static size_t RemoveStaleTemporaries(const std::filesystem::path& folder, std::chrono::seconds age);
 };
 
 } // namespace Quarnix::Data

@@ -1,6 +1,7 @@
 #include "data/ConfigHelper.h"
 
 #include "engine/Application.h"
+#include "engine/WebRequest.h"
 
 #include <system_error>
 
@@ -32,7 +33,8 @@ std::string ConfigHelper::GetDocumentsPath() {
 
 std::string ConfigHelper::ToFileUrl(const std::string& path, const std::string& prefix) {
     if (path.find(prefix) != std::string::npos) return path;
-    return prefix + path;
+    // A folder name may hold '%', '#' or blanks: the path is encoded so that the address names it.
+    return prefix + Engine::WebRequest::EncodePath(path);
 }
 
 } // namespace Quarnix::Data

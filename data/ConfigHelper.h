@@ -18,7 +18,8 @@ public:
     static std::string GetPath(StorageType storage);
     /// The user's data folder (the engine's persistent data path).
     static std::string GetDocumentsPath();
-    /// `path` unchanged when it already contains `prefix` ("file:///"), else `prefix` + `path`.
+    /// `path` unchanged when it already contains `prefix` ("file:///"), else `prefix` + `path` with
+    /// the bytes an address cannot hold percent-encoded.
     static std::string ToFileUrl(const std::string& path, const std::string& prefix);
 };
 

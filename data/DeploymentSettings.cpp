@@ -28,15 +28,23 @@ void DeploymentSettings::EnsureLoaded() {
     if (!in) throw DataException("Cannot read the settings file " + path.string());
     std::stringstream text;
     text << in.rdbuf();
+    _values = Parse(text.str(), path.string());
+}
+
+nlohmann::json DeploymentSettings::Parse(const std::string& text, const std::string& origin) {
+    // The parser takes a NUL byte for the end of the text, which would let anything after it pass.
+    if (size_t nul = text.find('\0'); nul != std::string::npos)
+        throw DataException("The settings file " + origin + " holds a NUL byte at offset " +
+                            std::to_string(nul));
     nlohmann::json values;
     try {
-        values = nlohmann::json::parse(text.str());
+        values = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        throw DataException("The settings file " + path.string() + " is not valid JSON: " + e.what());
+        throw DataException("The settings file " + origin + " is not valid JSON: " + e.what());
     }
     if (!values.is_object())
-        throw DataException("The settings file " + path.string() + " does not hold a JSON object");
-    _values = std::move(values);
+        throw DataException("The settings file " + origin + " does not hold a JSON object");
+    return values;
 }
 
 const nlohmann::json& DeploymentSettings::Values() {

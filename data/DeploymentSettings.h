@@ -27,6 +27,9 @@ public:
     static long long GetInteger(const std::string& key);
     /// Every setting, as read from the file.
     static const nlohmann::json& Values();
+    /// The settings held by the text of a settings file; `origin` names it in the errors. Raises
+    /// `DataException` for a text that is not one JSON object.
+    static nlohmann::json Parse(const std::string& text, const std::string& origin);
 
 private:
     static void EnsureLoaded();

@@ -126,6 +126,9 @@ std::string Index(const std::string& path, size_t index) {
 } // namespace JsonDetail
 
 Json JSonSerializer::Parse(const std::string& text) {
+    // The parser takes a NUL byte for the end of the text, which would let anything after it pass.
+    if (size_t nul = text.find('\0'); nul != std::string::npos)
+        throw SerializationError("The text is not valid JSON: a NUL byte at offset " + std::to_string(nul));
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {

@@ -1,5 +1,6 @@
 #include "engine/Application.h"
 
+#include "engine/LogStream.h"
 #include "engine/World.h"
 
 #include <cstdlib>
@@ -77,6 +78,11 @@ bool Application::IsHeadless() {
 
 void Application::Quit() {
     if (World* w = World::TryCurrent()) w->RequestQuit();
+}
+
+void Application::Fail(const std::string& message, int exitCode) {
+    LogStream::Error(message);
+    if (World* w = World::TryCurrent()) w->RequestQuit(exitCode);
 }
 
 int Application::TargetFrameRate() {

@@ -21,6 +21,9 @@ public:
     static constexpr bool IsMobile() { return false; }
     /// Asks the main loop to stop after the current frame; quit hooks run first.
     static void Quit();
+    /// The run cannot go on: `message` goes to the log as one error line, then the main loop stops
+    /// after the current frame and the process exits with `exitCode`.
+    static void Fail(const std::string& message, int exitCode = 1);
 
     /// Frames per second the main loop aims for in a window (headless runs as fast as it can).
     static int TargetFrameRate();

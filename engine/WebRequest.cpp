@@ -62,6 +62,29 @@ std::string WebRequest::FilePathOf(const std::string& url) {
     return PercentDecode("/" + rest.substr(slashes));
 }
 
+std::string WebRequest::EncodePath(const std::string& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (char ch : path) {
+        auto c = static_cast<unsigned char>(ch);
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            out.push_back(ch);
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+std::string WebRequest::FileUrlOf(const std::string& path) {
+    return kFileScheme + EncodePath(path);
+}
+
 WebRequestSystem::WebRequestSystem() : _shared(std::make_shared<Shared>()) {}
 
 WebRequestSystem::~WebRequestSystem() {

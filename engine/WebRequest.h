@@ -40,6 +40,11 @@ public:
     /// The file a `file://` address names: "file:///a/b" and "file:////a/b" give "/a/b",
     /// "file://localhost/a" gives "/a"; %XX escapes are decoded. Empty when it is no file address.
     static std::string FilePathOf(const std::string& url);
+    /// The `file://` address of an absolute path: every byte but letters, digits, "-._~" and "/" is
+    /// percent-encoded, so that FilePathOf gives the path back whatever its folders are called.
+    static std::string FileUrlOf(const std::string& path);
+    /// The path with those bytes percent-encoded ("/a b%" gives "/a%20b%25").
+    static std::string EncodePath(const std::string& path);
 
     explicit WebRequest(std::string url) : _url(std::move(url)) {}
 

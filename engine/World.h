@@ -37,6 +37,13 @@ public:
     void RunQuit();
     bool QuitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
+    /// Quits with a non-zero exit code: the run could not go on (the first code asked for stays).
+    void RequestQuit(int exitCode) {
+        if (!_quitRequested || _exitCode == 0) _exitCode = exitCode;
+        _quitRequested = true;
+    }
+    /// What the process should return: 0 unless a quit asked for another code.
+    int ExitCode() const { return _exitCode; }
 
     TimeState& GetTime() { return _time; }
 
@@ -113,6 +120,7 @@ private:
     TimeState _time;
     Picking::Picker _picker;
     bool _quitRequested = false;
+    int _exitCode = 0;
     bool _quitRan = false;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::unique_ptr<Scene> _dontDestroy;

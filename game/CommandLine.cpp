@@ -5,32 +5,42 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 namespace Zolt {
 
 std::optional<int> CommandLine::Parse(int argc, char** argv) {
     CLI::App app{"Zolt: table football played by flicking discs.", "zolt"};
+    Given given;
     app.add_flag("--headless", Headless, "Run without a window or sound device, drawing offscreen");
-    app.add_option("--frames", Frames, "Quit after N frames")->check(CLI::PositiveNumber);
-    app.add_option("--fixed-dt", FixedDt, "Fixed frame duration in seconds (repeatable runs)")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--data-dir", DataDir, "Folder for the user's files (default $XDG_DATA_HOME/zolt)");
+    app.add_option("--frames", given.Frames, "Quit after N frames (N at least 1)");
+    app.add_option("--fixed-dt", given.FixedDt, "Fixed frame duration in seconds, more than 0 and at most 1");
+    app.add_option("--data-dir", given.DataDir, "Folder for the user's files (default $XDG_DATA_HOME/zolt)");
     app.add_option("--settings", SettingsFile, "Deployment settings file (default assets/settings.json)");
-    app.add_option("--seed", Seed, "Seed for repeatable randomness");
-    app.add_option("--screenshot", Screenshot, "Write the last frame as a PNG file on exit");
-    app.add_option("--match", Match, "Go straight into a match")->check(CLI::IsMember({"single", "penalty"}));
-    app.add_option("--home", Home, "The user's team");
-    app.add_option("--away", Away, "The other team");
-    app.add_option("--home-formation", HomeFormation, "The user's formation");
-    app.add_option("--away-formation", AwayFormation, "The other team's formation");
-    app.add_option("--minutes", Minutes, "Match length in minutes")->check(CLI::PositiveNumber);
-    app.add_option("--pitch", Pitch, "Pitch style")->check(CLI::IsMember({"Regular", "Mud", "Sand", "Neon"}));
+    app.add_option("--seed", given.Seed, "Seed for repeatable randomness (0 to 4294967295)");
+    app.add_option("--screenshot", given.Screenshot, "Write the last frame as a PNG file on exit");
+    app.add_option("--match", given.Match, "Go straight into a match: single or penalty");
+    app.add_option("--home", given.Home, "The user's team");
+    app.add_option("--away", given.Away, "The other team");
+    app.add_option("--home-formation", given.HomeFormation, "The user's formation (default 1-2-2)");
+    app.add_option("--away-formation", given.AwayFormation, "The other team's formation (default 1-2-2)");
+    app.add_option("--minutes", given.Minutes, "Match length in minutes, 1 to 90 (default 3)");
+    app.add_option("--pitch", given.Pitch, "Pitch style: Regular, Mud, Sand or Neon (default: random)");
     app.add_flag("--autoplay", Autoplay, "The computer also plays the user's side");
     app.add_flag("--exit-at-end", ExitAtEnd, "Print one JSON result line and quit when the match ends");
     app.add_flag("--no-adverts", NoAdverts, "Never show adverts");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        if (e.get_exit_code() == 0) return app.exit(e); // --help
+        std::fprintf(stderr, "zolt: %s (see --help)\n", e.what());
+        return 2;
+    }
+    for (const CLI::Option* option : app.get_options())
+        if (option->count() > 0) given.Present.push_back(option->get_name());
+    if (auto problem = Take(given)) {
+        std::fprintf(stderr, "zolt: %s\n", problem->c_str());
+        return 2;
     }
     return std::nullopt;
 }

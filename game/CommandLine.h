@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Zolt {
 
@@ -27,8 +28,20 @@ struct CommandLine {
     bool ExitAtEnd = false; // print the result line and quit when the match ends
     bool NoAdverts = false; // never show the house adverts
 
-    /// Parses argv. Returns an exit code when the program should stop at once (help, bad flags).
+    /// Parses argv. Returns an exit code when the program should stop at once: 0 after the help,
+    /// 2 after one line on stderr that names a bad flag, its value and what it takes.
     std::optional<int> Parse(int argc, char** argv);
+
+    /// The flags as typed, before they are checked.
+    struct Given {
+        std::string Frames, FixedDt, Seed, Minutes, DataDir, Screenshot, Match, Home, Away, HomeFormation,
+            AwayFormation, Pitch;
+        /// The flags that were on the command line, by name ("--minutes").
+        std::vector<std::string> Present;
+        bool Has(const std::string& flag) const;
+    };
+    /// Checks the typed flags and takes them over; the complaint when one is bad.
+    std::optional<std::string> Take(const Given& given);
 };
 
 /// Seeds the one generator of the match's random choices.

@@ -1,5 +1,6 @@
 #include "game/CommandLine.h"
 #include "game/GameScenes.h"
+#include "game/StopSignals.h"
 
 #include "data/DeploymentSettings.h"
 #include "screens/HouseAdvertService.h"
@@ -16,25 +17,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 
-namespace {
-// Set by SIGINT or SIGTERM; the main loop then quits like a closed window.
-volatile std::sig_atomic_t g_stopRequested = 0;
-void RequestStop(int) {
-    g_stopRequested = 1;
-}
-} // namespace
-
 int main(int argc, char** argv) {
     // SDL would turn these signals into quit events, which nobody polls without a window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    Zolt::StopSignals::Install();
 
     Zolt::CommandLine cli;
     if (auto exitCode = cli.Parse(argc, argv)) return *exitCode;
@@ -87,7 +78,7 @@ int main(int argc, char** argv) {
             cli.FixedDt ? static_cast<float>(*cli.FixedDt) : std::chrono::duration<float>(now - last).count();
         last = now;
         world.Step(dt);
-        if (g_stopRequested) world.RequestQuit();
+        if (Zolt::StopSignals::Requested()) world.RequestQuit();
         if (world.QuitRequested()) break;
         if (!cli.Headless) {
             // In a window the loop keeps to the target frame rate (start-up sets 60).
@@ -100,5 +91,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zolt: cannot save the screenshot: %s\n", displayError.c_str());
         return 1;
     }
-    return 0;
+    return world.ExitCode();
 }

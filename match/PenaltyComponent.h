@@ -16,7 +16,7 @@ public:
     /// The team's goals when the shoot-out begins.
     void Init(int startScore) { _lastScore = startScore; }
     /// Marks the next empty mark after a kick: missed when `score` did not grow, scored when it
-    /// did. std::logic_error when the row is full.
+    /// did. A full row is cleared first.
     void UpdateScore(int score);
     void ClearTargets();
     int LastScore() const { return _lastScore; }

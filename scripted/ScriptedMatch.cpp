@@ -77,7 +77,8 @@ std::string ResultLine(const GameSceneController& c, const Scripted::MatchRecord
     line["fingerprint"] = fingerprint;
     line["gameSeconds"] = std::round(static_cast<double>(recorder.GameSeconds) * 100) / 100;
     if (args.PhisicsType) line["pitch"] = Quarnix::Core::EnumName(*args.PhisicsType);
-    return line.dump();
+    // Names that are not valid UTF-8 are written with replacement characters: the line is always JSON.
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void StartScriptedMatch(const ScriptedMatchOptions& options,

@@ -7,6 +7,9 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace Engine {
@@ -70,8 +73,29 @@ bool Display::SaveScreenshot(const std::filesystem::path& file, std::string& err
     }
     // The picture is opaque: drop whatever alpha the renderer left behind.
     SurfacePtr opaque(SDL_ConvertSurfaceFormat(frame.get(), SDL_PIXELFORMAT_RGB24, 0));
-    if (!opaque || IMG_SavePNG(opaque.get(), file.c_str()) != 0) {
+    if (!opaque) {
         error = "cannot write " + file.string() + " (" + SDL_GetError() + ")";
+        return false;
+    }
+    // Written through a stream of our own: a full disk shows only when the last bytes are flushed.
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        error = "cannot write " + file.string() + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(out, SDL_FALSE);
+    bool written = rw && IMG_SavePNG_RW(opaque.get(), rw, 1) == 0;
+    std::string why = written ? "" : SDL_GetError();
+    if (written && (std::fflush(out) != 0 || std::ferror(out))) {
+        written = false;
+        why = std::strerror(errno);
+    }
+    if (std::fclose(out) != 0 && written) {
+        written = false;
+        why = std::strerror(errno);
+    }
+    if (!written) {
+        error = "cannot write " + file.string() + " (" + why + ")";
         return false;
     }
     return true;

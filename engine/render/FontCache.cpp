@@ -31,8 +31,17 @@ TTF_Font* FontCache::Font(int pixelSize, bool bold) {
     return raw;
 }
 
-SurfacePtr FontCache::RenderSurface(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+std::string FontCache::Drawn(const std::string& text) {
+    if (text.size() <= MaxDrawnBytes) return text;
+    size_t cut = MaxDrawnBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut);
+}
+
+SurfacePtr FontCache::RenderSurface(const std::string& whole, int pixelSize, bool bold, int wrapWidth,
                                     HorizontalAlign align) {
+    const std::string text = Drawn(whole);
     TTF_Font* font = Font(pixelSize, bold);
     if (!font || text.empty()) return nullptr;
     TTF_SetFontWrappedAlign(font, align == HorizontalAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
@@ -43,9 +52,10 @@ SurfacePtr FontCache::RenderSurface(const std::string& text, int pixelSize, bool
                                                      static_cast<Uint32>(std::max(0, wrapWidth))));
 }
 
-const CachedTexture* FontCache::Render(TextureCache& cache, const std::string& text, int pixelSize, bool bold,
-                                       int wrapWidth, HorizontalAlign align) {
-    if (text.empty()) return nullptr;
+const CachedTexture* FontCache::Render(TextureCache& cache, const std::string& whole, int pixelSize,
+                                       bool bold, int wrapWidth, HorizontalAlign align) {
+    if (whole.empty()) return nullptr;
+    const std::string text = Drawn(whole);
     std::string key = "text:" + std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) +
                       ":" + std::to_string(static_cast<int>(align)) + ":" + text;
     bool known = false;
@@ -53,7 +63,8 @@ const CachedTexture* FontCache::Render(TextureCache& cache, const std::string& t
     return cache.Put(key, RenderSurface(text, pixelSize, bold, wrapWidth, align));
 }
 
-Vector2 FontCache::Measure(const std::string& text, int pixelSize, bool bold, int wrapWidth) {
+Vector2 FontCache::Measure(const std::string& whole, int pixelSize, bool bold, int wrapWidth) {
+    const std::string text = Drawn(whole);
     if (text.empty()) return {0, static_cast<float>(LineHeight(pixelSize, bold))};
     if (wrapWidth <= 0 && text.find('\n') == std::string::npos)
         return {static_cast<float>(LineWidth(text, pixelSize, bold)),
@@ -62,7 +73,8 @@ Vector2 FontCache::Measure(const std::string& text, int pixelSize, bool bold, in
     return s ? Vector2{static_cast<float>(s->w), static_cast<float>(s->h)} : Vector2{};
 }
 
-int FontCache::LineWidth(const std::string& text, int pixelSize, bool bold) {
+int FontCache::LineWidth(const std::string& whole, int pixelSize, bool bold) {
+    const std::string text = Drawn(whole);
     TTF_Font* font = Font(pixelSize, bold);
     int w = 0, h = 0;
     if (font && !text.empty()) TTF_SizeUTF8(font, text.c_str(), &w, &h);

@@ -23,6 +23,12 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
+    /// Texts longer than this are drawn and measured cut short (at a whole character): no label
+    /// shows more, and the rasteriser's time and memory stay bounded whatever a text holds.
+    static constexpr size_t MaxDrawnBytes = 2048;
+    /// The part of `text` that is drawn.
+    static std::string Drawn(const std::string& text);
+
     /// The font at `pixelSize`, or nullptr (logged once) when it cannot be opened.
     TTF_Font* Font(int pixelSize, bool bold);
     /// White text in a texture; `wrapWidth` pixels (0: only at line breaks).

@@ -16,6 +16,7 @@
 #include "screens/MenuSceneController.h"
 #include "ui/UIManager.h"
 
+#include "engine/LogStream.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -32,6 +33,16 @@ void GameSceneController::OnStart(const Quarnix::Core::Args& args) {
     UIProjectController::OnStart(args);
     if (!args.empty())
         if (const auto* init = std::any_cast<InitArgs>(&args[0])) StartArgs = *init;
+    // A formation the balance does not know (an old choice, a typing error) takes the first one
+    // rather than leaving the match without a kick-off.
+    const auto& formations = AppConfig::Game()->TeamFormations;
+    for (auto* team : {&StartArgs.LocalTeam, &StartArgs.OpponentTeam})
+        if (!formations.Find(team->Formation.Name) && formations.Count() > 0) {
+            const std::string& first = formations.begin()->first;
+            Engine::LogStream::Warning("No formation named \"" + team->Formation.Name + "\"; playing \"" +
+                                       first + "\" instead");
+            team->Formation.Name = first;
+        }
     if (!StartArgs.PhisicsType)
         StartArgs.PhisicsType = static_cast<Enums::PhysicsType>(1 << GameRandom::RangeInt(0, 3));
     if (GameView* view = View.Get()) view->SetGameStyle(*StartArgs.PhisicsType);

@@ -9,6 +9,7 @@
 #include "support/TestWorld.h"
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -141,6 +142,60 @@ TEST(ShippedConfigs, GameJsonHoldsTheBuiltInBalance) {
     built.erase("WinsDifferenceLeaderBoardID");
     EXPECT_EQ(WithoutIds(Json::parse(text)), built);
     EXPECT_EQ(shipped->GetTeams().size(), 32u);
+}
+
+struct BadBalance {
+    const char* name;
+    std::function<void(Json&)> damage;
+    const char* mentions;
+};
+
+class DamagedGameJson : public testing::TestWithParam<BadBalance> {};
+
+TEST_P(DamagedGameJson, IsRefusedAtLoadWithAnErrorThatNamesTheFault) {
+    Json game = Json::parse(ReadShipped("Game.json"));
+    GetParam().damage(game);
+    try {
+        GameConfig::Load(Quarnix::Data::StorageType::StreamingAssets, "Game", game.dump());
+        ADD_FAILURE() << "accepted: " << game["TeamFormations"].dump();
+    } catch (const Quarnix::Data::DataException& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().mentions), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedGameJson,
+    testing::Values(
+        BadBalance{"FourPlaces", [](Json& g) { g["TeamFormations"]["1-3-1"].erase(4); }, "1-3-1"},
+        BadBalance{"NoPlaces", [](Json& g) { g["TeamFormations"]["1-4-0"] = Json::array(); }, "1-4-0"},
+        BadBalance{"NoFormations", [](Json& g) { g["TeamFormations"] = Json::object(); }, "TeamFormations"},
+        BadBalance{"NullFormations", [](Json& g) { g["TeamFormations"] = nullptr; }, "TeamFormations"},
+        BadBalance{"NaNPlace", [](Json& g) { g["TeamFormations"]["1-2-2"][2]["x"] = "NaN"; }, "1-2-2"},
+        BadBalance{"InfinitePlace", [](Json& g) { g["TeamFormations"]["1-2-1-1"][0]["y"] = "-Infinity"; },
+                   "1-2-1-1"},
+        BadBalance{"NullPlace", [](Json& g) { g["TeamFormations"]["1-2-2"] = nullptr; }, "1-2-2"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ShippedConfigs, TheShippedBalancePassesTheLoadChecks) {
+    auto game =
+        GameConfig::Load(Quarnix::Data::StorageType::StreamingAssets, "Game", ReadShipped("Game.json"));
+    EXPECT_EQ(game->TeamFormations.Count(), 5u);
+}
+
+TEST(ClienVersion, IsTheFirstLineOfTheResourceCutToALabel) {
+    TempFolder dir;
+    struct Case {
+        std::string text;
+        std::string version;
+    };
+    for (const Case& c :
+         {Case{"2.4.1\n", "2.4.1"}, Case{"  3.0 \r\nbuilt on a Tuesday\n", "3.0"}, Case{"", "1"},
+          Case{" \n\n", "1"}, Case{std::string(1 << 20, '7'), std::string(32, '7')},
+          Case{std::string(31, 'a') + "\xC3\xA9tc", std::string(31, 'a')}}) {
+        dir.Write("Version.txt", c.text);
+        EXPECT_EQ(AppConfig::ReadClienVersion(dir / "Version.txt"), c.version) << c.text.substr(0, 40);
+    }
+    EXPECT_EQ(AppConfig::ReadClienVersion(dir / "missing.txt"), "1");
 }
 
 TEST(ShippedConfigs, EnglishJsonHoldsTheBuiltInTexts) {

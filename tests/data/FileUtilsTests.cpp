@@ -57,7 +57,8 @@ TEST_F(DeploymentSettingsTest, ReadsTheFileGivenOnTheCommandLine) {
 }
 
 TEST_F(DeploymentSettingsTest, AMissingOrMalformedFileIsAClearError) {
-    for (const char* text : {"", "not json", "[1,2]"}) {
+    for (const std::string& text : {std::string(), std::string("not json"), std::string("[1,2]"),
+                                    std::string("{\"EncryptionSalt\":\"x\"}\0junk", 27)}) {
         dir.Write("bad.json", text);
         DeploymentSettings::SetPath(dir / "bad.json");
         EXPECT_THROW(DeploymentSettings::GetString("EncryptionSalt"), DataException) << text;

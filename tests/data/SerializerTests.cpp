@@ -273,6 +273,21 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"UnrelatedType", R"({"Pet":{"$type":"ZoltTest.Everything"}})", "is not a"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST(JSonSerializer, ANulByteIsRefusedWhereverItStands) {
+    // The whole text is the record: nothing may hide behind a NUL.
+    for (const std::string& text :
+         {std::string("{\"Count\":1}\0garbage", 19), std::string("{\"Count\":1}\0{\"Count\":2}", 23),
+          std::string("{\"Count\":1} \0", 13), std::string("\0{\"Count\":1}", 12)}) {
+        ASSERT_NE(text.find('\0'), std::string::npos);
+        try {
+            JSonSerializer::Deserialize<Everything>(text);
+            ADD_FAILURE() << "accepted a text with a NUL at " << text.find('\0');
+        } catch (const SerializationError& e) {
+            EXPECT_NE(std::string(e.what()).find("NUL"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(XmlSerializer, WritesAnElementPerMemberUnderTheClassName) {
     Animal a;
     a.Id = "id-1";

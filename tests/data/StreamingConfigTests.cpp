@@ -83,6 +83,20 @@ TEST_F(StreamingConfigTest, AShippedFolderThatIsAlreadyAnAddressIsUsedUnchanged)
     EXPECT_EQ(loaded[0]->Hello, "from an address");
 }
 
+TEST_F(StreamingConfigTest, AnInstallFolderWithPercentSignsOrBlanksFindsItsFiles) {
+    for (const char* folder : {"zolt%41", "my games/zolt 100%", "%2e%2e"}) {
+        Engine::Application::SetAssetsPath(dir / folder / "assets");
+        dir.Write(std::string(folder) + "/assets/StreamingAssets/Configs/English.json",
+                  R"({"Hello":"found"})");
+        loaded.clear();
+        errors.clear();
+        Load("English");
+        Step(2);
+        ASSERT_EQ(loaded.size(), 1u) << folder << (errors.empty() ? "" : ": " + errors[0]);
+        EXPECT_EQ(loaded[0]->Hello, "found");
+    }
+}
+
 TEST_F(StreamingConfigTest, AMissingFileReportsTheFetchErrorAndNothingElse) {
     Load("Klingon");
     Step(3);

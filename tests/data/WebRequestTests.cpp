@@ -77,6 +77,17 @@ TEST(WebRequestUrl, FileAddressesNameAbsolutePaths) {
         EXPECT_EQ(WebRequest::FilePathOf(c.url), c.path) << c.url;
 }
 
+TEST(WebRequestUrl, AFileAddressMadeFromAPathNamesThatPath) {
+    for (const char* path :
+         {"/plain/Game.json", "/opt/zolt%41/Configs/Game.json", "/with space/and#hash?/x.json",
+          "/caf\xC3\xA9/%%/100%/x.json", "/a+b;c=d&e/@/~/x.json"}) {
+        std::string url = WebRequest::FileUrlOf(path);
+        EXPECT_EQ(url.rfind("file://", 0), 0u) << url;
+        EXPECT_EQ(WebRequest::FilePathOf(url), path) << url;
+    }
+    EXPECT_EQ(WebRequest::FileUrlOf("/a/b.json"), "file:///a/b.json") << "a plain path stays readable";
+}
+
 /// A tiny HTTP server on 127.0.0.1 with a port the system chooses.
 class LocalServer {
 public:

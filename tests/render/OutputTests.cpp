@@ -80,6 +80,29 @@ TEST_F(RenderTest, TextIsMeasuredAtItsSizeAndWraps) {
     EXPECT_NEAR(small->PreferredSize().x, s.x, 2);
 }
 
+TEST_F(RenderTest, AnEndlessTextIsDrawnCutShortInOneOrdinaryFrame) {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->GetTransform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->BackgroundColor = Color::FromRgb(0x000000);
+    GameObject* canvas = MakeCanvas("Canvas");
+    auto* label = MakeRect(canvas, "Label", {640, 360}, {1200, 60})->AddComponent<Text>();
+    label->FontSize = 30;
+    for (size_t bytes : {size_t{1} << 20, size_t{50} << 20}) {
+        label->SetText("v" + std::string(bytes, '9'));
+        EXPECT_LT(label->PreferredSize().x, 200000) << bytes;
+        Step();
+        SurfacePtr frame = display->LastFrame();
+        ASSERT_TRUE(frame);
+        // The text shows across the label.
+        SurfacePtr argb(SDL_ConvertSurfaceFormat(frame.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        int lit = 0;
+        for (int x = 40; x < 1240; x += 2)
+            for (int y = 340; y < 380; y += 2)
+                if ((static_cast<Uint32*>(argb->pixels)[y * argb->pitch / 4 + x] & 0xffffff) != 0) ++lit;
+        EXPECT_GT(lit, 100) << bytes;
+    }
+}
+
 TEST_F(RenderTest, ImmediateModeWindowsDrawAndTakeClicksOffscreen) {
     auto* layer = world->GetSystem<ImGuiLayer>();
     ASSERT_NE(layer, nullptr);

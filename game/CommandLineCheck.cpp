@@ -1,0 +1,154 @@
+// The checks of the command line's values: each bad value gets one line that names the flag, the
+// value and what the flag takes.
+#include "game/CommandLine.h"
+
+#include "app/AppConfig.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+
+namespace Zolt {
+
+namespace {
+
+std::string Shown(const std::string& value) {
+    return value.empty() ? "\"\"" : value;
+}
+
+template <class T> std::optional<T> WholeNumber(const std::string& text, T min, T max) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+/// A finite decimal number written out in full (no "nan", no "inf", nothing after it).
+std::optional<double> Number(const std::string& text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+const char* const TeamPrefixes[] = {"tovo_flag_", "tovo_club_"};
+
+/// The name a team is given on the command line: without its "tovo_flag_" or "tovo_club_".
+std::string ShortName(const std::string& team) {
+    for (const char* prefix : TeamPrefixes)
+        if (team.rfind(prefix, 0) == 0) return team.substr(std::char_traits<char>::length(prefix));
+    return team;
+}
+
+bool IsTeam(const std::string& name) {
+    for (const auto& team : AppConfig::Game()->GetTeams())
+        if (team.Name == name || ShortName(team.Name) == name) return true;
+    return false;
+}
+
+std::string Teams() {
+    std::string list;
+    for (const auto& team : AppConfig::Game()->GetTeams())
+        list += (list.empty() ? "" : ", ") + ShortName(team.Name);
+    return list;
+}
+
+std::string Formations() {
+    std::string list;
+    for (const auto& name : AppConfig::Game()->TeamFormations.Keys())
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+} // namespace
+
+bool CommandLine::Given::Has(const std::string& flag) const {
+    return std::find(Present.begin(), Present.end(), flag) != Present.end();
+}
+
+std::optional<std::string> CommandLine::Take(const Given& given) {
+    if (given.Has("--frames")) {
+        auto n = WholeNumber<long>(given.Frames, 1, std::numeric_limits<long>::max());
+        if (!n) return "--frames " + Shown(given.Frames) + ": expected a whole number of frames, at least 1";
+        Frames = *n;
+    }
+    if (given.Has("--fixed-dt")) {
+        auto dt = Number(given.FixedDt);
+        if (!dt || *dt <= 0 || *dt > 1)
+            return "--fixed-dt " + Shown(given.FixedDt) +
+                   ": expected a frame duration in seconds, more than 0 and at most 1";
+        FixedDt = *dt;
+    }
+    if (given.Has("--seed")) {
+        auto seed = WholeNumber<unsigned long long>(given.Seed, 0, std::numeric_limits<unsigned>::max());
+        if (!seed) return "--seed " + Shown(given.Seed) + ": expected a whole number from 0 to 4294967295";
+        Seed = static_cast<unsigned>(*seed);
+    }
+    if (given.Has("--data-dir")) {
+        if (given.DataDir.empty()) return "--data-dir \"\": the folder name is empty";
+        DataDir = given.DataDir;
+    }
+    if (given.Has("--screenshot")) {
+        namespace fs = std::filesystem;
+        if (given.Screenshot.empty()) return "--screenshot \"\": the file name is empty";
+        fs::path file(given.Screenshot);
+        fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        std::error_code ec;
+        if (fs::is_directory(file, ec) || !file.has_filename())
+            return "--screenshot " + given.Screenshot + ": that is a folder, not a file name";
+        if (!fs::is_directory(folder, ec))
+            return "--screenshot " + given.Screenshot + ": there is no folder " + folder.string();
+        Screenshot = given.Screenshot;
+    }
+
+    // What goes into a match needs the match.
+    if (given.Has("--match")) {
+        if (given.Match != "single" && given.Match != "penalty")
+            return "--match " + Shown(given.Match) + ": expected single or penalty";
+        Match = given.Match;
+    } else {
+        for (const char* flag : {"--home", "--away", "--home-formation", "--away-formation", "--minutes",
+                                 "--pitch", "--autoplay", "--exit-at-end"})
+            if (given.Has(flag)) return std::string(flag) + " needs --match single or --match penalty";
+        return std::nullopt;
+    }
+    struct TeamFlag {
+        const char* flag;
+        const std::string& value;
+        std::string& into;
+    };
+    for (const TeamFlag& t : {TeamFlag{"--home", given.Home, Home}, TeamFlag{"--away", given.Away, Away}}) {
+        if (!given.Has(t.flag)) continue;
+        if (!IsTeam(t.value))
+            return std::string(t.flag) + " " + Shown(t.value) + ": no such team; the teams are " + Teams();
+        t.into = t.value;
+    }
+    for (const TeamFlag& f : {TeamFlag{"--home-formation", given.HomeFormation, HomeFormation},
+                              TeamFlag{"--away-formation", given.AwayFormation, AwayFormation}}) {
+        if (!given.Has(f.flag)) continue;
+        if (!AppConfig::Game()->TeamFormations.Find(f.value))
+            return std::string(f.flag) + " " + Shown(f.value) + ": no such formation; the formations are " +
+                   Formations();
+        f.into = f.value;
+    }
+    if (given.Has("--minutes")) {
+        auto m = WholeNumber<int>(given.Minutes, 1, 90);
+        if (!m)
+            return "--minutes " + Shown(given.Minutes) + ": expected a whole number of minutes from 1 to 90";
+        Minutes = *m;
+    }
+    if (given.Has("--pitch")) {
+        if (given.Pitch != "Regular" && given.Pitch != "Mud" && given.Pitch != "Sand" &&
+            given.Pitch != "Neon")
+            return "--pitch " + Shown(given.Pitch) + ": expected Regular, Mud, Sand or Neon";
+        Pitch = given.Pitch;
+    }
+    return std::nullopt;
+}
+
+} // namespace Zolt
