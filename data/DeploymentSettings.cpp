@@ -39,7 +39,7 @@ nlohmann::json DeploymentSettings::Parse(const std::string& text, const std::str
     nlohmann::json values;
     try {
         values = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) { // also a number too large for a double
         throw DataException("The settings file " + origin + " is not valid JSON: " + e.what());
     }
     if (!values.is_object())

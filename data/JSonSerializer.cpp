@@ -131,7 +131,8 @@ Json JSonSerializer::Parse(const std::string& text) {
         throw SerializationError("The text is not valid JSON: a NUL byte at offset " + std::to_string(nul));
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // parse_error, and out_of_range for a number too large for a double ("1E400")
         throw SerializationError(std::string("The text is not valid JSON: ") + e.what());
     }
 }

@@ -57,8 +57,9 @@ TEST_F(DeploymentSettingsTest, ReadsTheFileGivenOnTheCommandLine) {
 }
 
 TEST_F(DeploymentSettingsTest, AMissingOrMalformedFileIsAClearError) {
-    for (const std::string& text : {std::string(), std::string("not json"), std::string("[1,2]"),
-                                    std::string("{\"EncryptionSalt\":\"x\"}\0junk", 27)}) {
+    for (const std::string& text :
+         {std::string(), std::string("not json"), std::string("[1,2]"),
+          std::string("{\"EncryptionSalt\":\"x\"}\0junk", 27), std::string("{\"Port\":1e999}")}) {
         dir.Write("bad.json", text);
         DeploymentSettings::SetPath(dir / "bad.json");
         EXPECT_THROW(DeploymentSettings::GetString("EncryptionSalt"), DataException) << text;

@@ -257,6 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadInput{"Empty", "", "not valid JSON"},
                       BadInput{"NotJson", "this is not json", "not valid JSON"},
                       BadInput{"Truncated", R"({"Count":1,"Numbers":[1,2)", "not valid JSON"},
+                      BadInput{"NumberTooLarge", R"({"Ratio":11111E1111})", "not valid JSON"},
                       BadInput{"Array", "[1,2,3]", "expected an object"},
                       BadInput{"Number", "42", "expected an object"},
                       BadInput{"BoolAsText", R"({"Flag":"yes"})", "$.Flag"},
