@@ -3,7 +3,7 @@ BUILD ?= build
 GENERATOR ?= Ninja
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure bootstrap bench clean
+.PHONY: run test build configure bootstrap bench fuzz soak clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -22,6 +22,16 @@ test: build
 
 bench: bootstrap
 	@bench/run
+
+# Every fuzz target for FUZZ_SECONDS each (clang, libFuzzer, ASan, UBSan; not part of `make test`).
+FUZZ_SECONDS ?= 60
+fuzz:
+	@fuzz/run $(FUZZ_SECONDS)
+
+# SOAK_MATCHES seeded autoplay matches of every mode and pitch through the built zolt.
+SOAK_MATCHES ?= 200
+soak: build
+	@tools/soak -n $(SOAK_MATCHES) -b $(BUILD)/zolt
 
 clean:
 	rm -rf $(BUILD)
