@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         std::string stored = rest;
         if (data[0] & 1) {
             if (rest.empty()) return 0;
-            stored = Quarnix::Utils::CryptUtils::EncryptStringAES(rest, EncryptedJSonSerializationPolicy::Key);
+            stored =
+                Quarnix::Utils::CryptUtils::EncryptStringAES(rest, EncryptedJSonSerializationPolicy::Key);
         }
         model = Restore(stored);
     } catch (const Quarnix::Data::DataException&) {
