@@ -1,8 +1,12 @@
-// match-sim: a whole 3-minute match played by the computer on both sides, headless and not drawn,
-// against a bare Bullet world stepping the same bodies (pitch, walls, ten discs, the ball) with
-// the same substeps and kicks; both are timed per second of game time.
+// match-sim: a whole 3-minute match on the Regular pitch played by the computer on both sides,
+// headless and not drawn, against the match's own pitch (built by the pitch builder: pitch, walls,
+// posts, nets, goal triggers, ten discs and the ball) copied into bare Bullet (bench/BarePitch.h)
+// and stepped for as many game seconds as the match lasted, with as many flicks. Both are timed
+// per second of game time (read the real-time column: the time is measured by hand).
 // match-frame: one drawn frame of a match under way at 1280 × 720 on the software renderer
-// against one full-screen picture copied to the same renderer.
+// against one full-screen opaque picture copied to the same renderer.
+// ui-frame: one drawn frame of the menu, against the same copy.
+#include "bench/BarePitch.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/LogStream.h"
@@ -13,29 +17,51 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GameScenes.h"
-#include "match/PitchLayout.h"
 #include "match/GameRandom.h"
+#include "match/GameView.h"
+#include "match/PitchLayout.h"
 #include "match/scene/GameScene.h"
 #include "match/scene/GameSceneController.h"
-#include "scripted/ScriptedMatch.h"
 #include "modes/GameStrategyFactory.h"
 #include "screens/ScreenScenes.h"
+#include "scripted/FlickDriver.h"
+#include "scripted/ScriptedMatch.h"
 #include "ui/FrameworkTemplates.h"
 #include "ui/UIManager.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-namespace P = Zolt::UI::Game::PitchLayout;
 constexpr float Dt = 0.02f;
+
+/// How long the last measured match lasted and how many flicks it had; the baseline plays as long
+/// with as many kicks (a 3-minute match with a flick every four seconds if it runs alone).
+struct MatchLength {
+    double GameSeconds = 180;
+    long Moves = 45;
+};
+MatchLength& LastMatch() {
+    static MatchLength length;
+    return length;
+}
+
+/// A number from the match's result line ("moves":N).
+double ResultNumber(const std::string& line, const std::string& key) {
+    size_t at = line.find("\"" + key + "\":");
+    return at == std::string::npos ? -1 : std::atof(line.c_str() + at + key.size() + 3);
+}
 
 void MatchSimMeasured(benchmark::State& state) {
     Engine::LogStream::SetStderrEnabled(false);
@@ -51,8 +77,13 @@ void MatchSimMeasured(benchmark::State& state) {
         Zolt::UI::Game::GameRandom::Seed(seed++);
         Zolt::UI::Game::ScriptedMatchOptions options;
         options.Autoplay = true;
+        options.Pitch = Zolt::Enums::PhysicsType::Regular;
         bool done = false;
-        Zolt::UI::Game::StartScriptedMatch(options, [&](const std::string&) { done = true; });
+        std::string result;
+        Zolt::UI::Game::StartScriptedMatch(options, [&](const std::string& line) {
+            done = true;
+            result = line;
+        });
         Engine::SceneManager::LoadScene(Zolt::FirstSceneName);
         long frames = 0;
         auto start = Clock::now();
@@ -60,6 +91,8 @@ void MatchSimMeasured(benchmark::State& state) {
             world->Step(Dt);
         double wall = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(wall / (static_cast<double>(frames) * Dt));
+        LastMatch().GameSeconds = static_cast<double>(frames) * Dt;
+        if (double moves = ResultNumber(result, "moves"); moves > 0) LastMatch().Moves = std::lround(moves);
         world.reset();
         Quarnix::UI::UIManager::Reset();
     }
@@ -70,70 +103,37 @@ BENCHMARK(MatchSimMeasured)
     ->Iterations(1)
     ->Unit(benchmark::kMicrosecond);
 
-/// The match's bodies in a bare Bullet world.
-struct BareMatch {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<btRigidBody*> discs;
-
-    btRigidBody* Add(btCollisionShape* shape, btVector3 at, float mass, float drag = 0) {
-        shapes.emplace_back(shape);
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        motions.push_back(
-            std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
-        btRigidBody::btRigidBodyConstructionInfo info(mass, motions.back().get(), shape, inertia);
-        info.m_friction = 0.4f;
-        info.m_restitution = 0.6f;
-        info.m_linearDamping = drag * Dt; // about the engine's v / (1 + drag dt) per step
-        bodies.push_back(std::make_unique<btRigidBody>(info));
-        world.addRigidBody(bodies.back().get());
-        return bodies.back().get();
-    }
-    BareMatch() {
-        world.setGravity({0, 0, 9.81f});
-        Add(new btBoxShape({P::ArtHalfLength + 1, P::ArtHalfWidth + 1, 0.5f}), {0, 0, 0.5f}, 0);
-        float hx = P::HalfLength + P::WallThickness / 2, hy = P::HalfWidth + P::WallThickness / 2;
-        Add(new btBoxShape({P::HalfLength, P::WallThickness / 2, P::WallHeight / 2}), {0, hy, -1}, 0);
-        Add(new btBoxShape({P::HalfLength, P::WallThickness / 2, P::WallHeight / 2}), {0, -hy, -1}, 0);
-        Add(new btBoxShape({P::WallThickness / 2, P::HalfWidth, P::WallHeight / 2}),
-            {hx + P::GoalDepth, 0, -1}, 0);
-        Add(new btBoxShape({P::WallThickness / 2, P::HalfWidth, P::WallHeight / 2}),
-            {-hx - P::GoalDepth, 0, -1}, 0);
-        const float xs[] = {-15, -10, -10, -4.5f, -4.5f};
-        const float ys[] = {0.55f, 5.55f, -4.45f, 2.55f, -1.45f};
-        for (int side = -1; side <= 1; side += 2)
-            for (int i = 0; i < 5; ++i) {
-                auto* disc = Add(new btCylinderShapeZ({P::DiscRadius, P::DiscRadius, P::DiscHeight / 2}),
-                                 {side * xs[i], ys[i], P::PieceZ}, P::DiscMass, P::DiscDrag);
-                disc->setActivationState(DISABLE_DEACTIVATION);
-                disc->setAngularFactor({0, 0, 1});
-                discs.push_back(disc);
-            }
-        auto* ball = Add(new btSphereShape(P::BallRadius), {0, 0, P::PieceZ}, P::BallMass, 0.5f);
-        ball->setActivationState(DISABLE_DEACTIVATION);
-        discs.push_back(ball);
-    }
-};
-
 void MatchSimBaseline(benchmark::State& state) {
+    using namespace Zolt::UI::Game;
+    Engine::LogStream::SetStderrEnabled(false);
     for (auto _ : state) {
-        BareMatch bare;
-        const long frames = static_cast<long>(180 / Dt);
+        Engine::World world;
+        Engine::PhysicsSystem::Install(world);
+        GameView& view = PitchLayout::Build(*Engine::GameObject::Create("Pitch"));
+        world.Step(Dt);
+        world.Step(Dt);
+        FlickDriver::SetUp(view, Zolt::Enums::PhysicsType::Regular, FlickDriver::MakeTeam("home", 5),
+                           FlickDriver::MakeTeam("away", 5));
+        FlickDriver::FinishGlides(view);
+        world.Step(Dt);
+        Bench::BarePitch bare;
+        const MatchLength length = LastMatch();
+        const long frames = std::lround(length.GameSeconds / Dt);
+        const long every = std::max(1L, frames / std::max(1L, length.Moves));
         auto start = Clock::now();
         for (long f = 0; f < frames; ++f) {
-            if (f % 200 == 0) {
-                btRigidBody* d = bare.discs[static_cast<size_t>(f / 200) % 10];
-                d->applyCentralImpulse({(f % 400 ? -1.0f : 1.0f) * 30, 5, 0});
+            if (f % every == 0 && bare.Ball && !bare.Discs.empty()) {
+                // A flick of one disc at the ball, the sides taking turns, at about half the
+                // strongest flick.
+                long move = f / every;
+                size_t i = static_cast<size_t>((move % 2) * 5 + (move / 2) % 5) % bare.Discs.size();
+                btRigidBody& disc = *bare.Discs[i];
+                btVector3 aim =
+                    bare.Ball->getWorldTransform().getOrigin() - disc.getWorldTransform().getOrigin();
+                aim.setZ(0);
+                if (aim.length2() > 1e-6f) Bench::BarePitch::Kick(disc, aim.normalized() * 36.0f);
             }
-            bare.world.stepSimulation(Dt, Engine::PhysicsSystem::DefaultSubsteps,
-                                      Dt / Engine::PhysicsSystem::DefaultSubsteps);
+            bare.Step(Dt, Engine::PhysicsSystem::DefaultSubsteps);
         }
         double wall = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(wall / (static_cast<double>(frames) * Dt));
@@ -185,6 +185,7 @@ void MatchFrameBaseline(benchmark::State& state) {
     Engine::SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_FillRect(picture.get(), nullptr, 0xff1d7a4b);
     Engine::TexturePtr texture(SDL_CreateTextureFromSurface(r, picture.get()));
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE); // an opaque copy
     for (auto _ : state) {
         SDL_RenderClear(r);
         SDL_RenderCopy(r, texture.get(), nullptr, nullptr);
@@ -192,5 +193,35 @@ void MatchFrameBaseline(benchmark::State& state) {
     }
 }
 BENCHMARK(MatchFrameBaseline)->Name("match-frame/baseline");
+
+} // namespace
+
+namespace {
+
+void UiFrameMeasured(benchmark::State& state) {
+    Engine::LogStream::SetStderrEnabled(false);
+    auto dataDir = std::filesystem::temp_directory_path() / "zolt-bench-menu";
+    std::filesystem::create_directories(dataDir);
+    Engine::World world;
+    MakeDisplay(world);
+    Engine::Application::SetPersistentDataPath(dataDir);
+    Quarnix::UI::UIManager::Reset();
+    Zolt::RegisterGameScenes();
+    Engine::SceneManager::LoadScene("Menu");
+    for (int i = 0; i < 200; ++i)
+        world.Step(Dt);
+    auto* renderer = world.GetSystem<Engine::RenderSystem>();
+    for (auto _ : state) {
+        renderer->OnDraw();
+        renderer->OnEndFrame();
+    }
+    Quarnix::UI::UIManager::Reset();
+}
+BENCHMARK(UiFrameMeasured)->Name("ui-frame/measured");
+
+void UiFrameBaseline(benchmark::State& state) {
+    MatchFrameBaseline(state);
+}
+BENCHMARK(UiFrameBaseline)->Name("ui-frame/baseline");
 
 } // namespace

@@ -1,5 +1,5 @@
-// A drawn frame of a canvas with 30 widgets against one full-screen picture copied to the same
-// offscreen 1280 × 720 renderer.
+// canvas-frame: a drawn frame of a canvas with 30 widgets against one full-screen opaque picture
+// copied to the same offscreen 1280 × 720 renderer.
 #include "engine/GameObject.h"
 #include "engine/LogStream.h"
 #include "engine/World.h"
@@ -59,7 +59,7 @@ void BuildScreen() {
     }
 }
 
-void UiFrameMeasured(benchmark::State& state) {
+void CanvasFrameMeasured(benchmark::State& state) {
     LogStream::SetStderrEnabled(false);
     World world;
     MakeDisplay(world);
@@ -71,21 +71,22 @@ void UiFrameMeasured(benchmark::State& state) {
         renderer->OnEndFrame();
     }
 }
-BENCHMARK(UiFrameMeasured)->Name("ui-frame/measured");
+BENCHMARK(CanvasFrameMeasured)->Name("canvas-frame/measured");
 
-void UiFrameBaseline(benchmark::State& state) {
+void CanvasFrameBaseline(benchmark::State& state) {
     World world;
     Display& display = MakeDisplay(world);
     SDL_Renderer* r = display.Renderer();
     SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_FillRect(picture.get(), nullptr, 0xff1d7a4b);
     TexturePtr texture(SDL_CreateTextureFromSurface(r, picture.get()));
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE); // an opaque copy
     for (auto _ : state) {
         SDL_RenderClear(r);
         SDL_RenderCopy(r, texture.get(), nullptr, nullptr);
         SDL_RenderFlush(r);
     }
 }
-BENCHMARK(UiFrameBaseline)->Name("ui-frame/baseline");
+BENCHMARK(CanvasFrameBaseline)->Name("canvas-frame/baseline");
 
 } // namespace
