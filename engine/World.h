@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -87,6 +89,13 @@ public:
 
     /// Objects or components were added, removed, (de)activated, enabled or moved.
     void MarkStructureChanged() { ++_structureVersion; }
+    /// Grows with every change of the scene graph.
+    unsigned long StructureVersion() const { return _structureVersion; }
+
+    /// The components of type T in hierarchy order (as FindObjectsOfType returns them). The
+    /// answer is kept and the world walked again only after the scene graph changed, so frame
+    /// hooks and drawing may ask every frame.
+    template <class T> const std::vector<T*>& ComponentsOfType(bool includeInactive = false);
 
     // Called by components.
     void QueueStart(Component* component);
@@ -105,6 +114,11 @@ private:
         RoutineId id;
         Ref<Component> owner;
         std::unique_ptr<Routine> routine;
+    };
+
+    struct TypeScan {
+        unsigned long Version = ~0ul;
+        std::shared_ptr<void> Found; // a std::vector<T*> of the scanned type
     };
 
     void CompleteSceneLoads();
@@ -137,6 +151,7 @@ private:
     std::vector<Component*> _updateList;
     unsigned long _structureVersion = 0;
     unsigned long _updateListVersion = ~0ul;
+    std::unordered_map<std::type_index, TypeScan> _typeScans[2]; // by includeInactive
     std::vector<PendingDestroy> _pendingDestroys;
     std::vector<RunningRoutine> _routines;
     RoutineId _nextRoutineId = 1;
@@ -171,18 +186,25 @@ template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = fals
 #include "engine/GameObject.h"
 
 namespace Engine {
+template <class T> const std::vector<T*>& World::ComponentsOfType(bool includeInactive) {
+    TypeScan& scan = _typeScans[includeInactive ? 1 : 0][std::type_index(typeid(T))];
+    if (!scan.Found) scan.Found = std::make_shared<std::vector<T*>>();
+    auto& found = *static_cast<std::vector<T*>*>(scan.Found.get());
+    if (scan.Version != _structureVersion) {
+        found.clear();
+        for (GameObject* o : AllObjects())
+            if (includeInactive || o->ActiveInHierarchy())
+                for (T* t : o->GetComponents<T>())
+                    found.push_back(t);
+        scan.Version = _structureVersion;
+    }
+    return found;
+}
 template <class T> T* FindObjectOfType(bool includeInactive) {
-    for (GameObject* o : World::Current().AllObjects())
-        if (includeInactive || o->ActiveInHierarchy())
-            if (T* t = o->GetComponent<T>()) return t;
-    return nullptr;
+    const std::vector<T*>& all = World::Current().ComponentsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
 }
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
-    std::vector<T*> out;
-    for (GameObject* o : World::Current().AllObjects())
-        if (includeInactive || o->ActiveInHierarchy())
-            for (T* t : o->GetComponents<T>())
-                out.push_back(t);
-    return out;
+    return World::Current().ComponentsOfType<T>(includeInactive);
 }
 } // namespace Engine

@@ -12,13 +12,10 @@ namespace Engine {
 
 std::vector<Canvas*> CanvasLayout::LayerCanvases() {
     std::vector<std::pair<Canvas*, size_t>> found;
-    size_t index = 0;
-    for (GameObject* o : World::Current().AllObjects()) {
-        ++index;
-        if (!o->ActiveInHierarchy()) continue;
-        for (Canvas* c : o->GetComponents<Canvas>())
-            if (c->Enabled() && c->IsLayerRoot()) found.emplace_back(c, index);
-    }
+    const std::vector<Canvas*>& canvases = World::Current().ComponentsOfType<Canvas>();
+    for (size_t index = 0; index < canvases.size(); ++index)
+        if (canvases[index]->Enabled() && canvases[index]->IsLayerRoot())
+            found.emplace_back(canvases[index], index);
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         if (a.first->SortingOrder != b.first->SortingOrder)
             return a.first->SortingOrder < b.first->SortingOrder;

@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -276,3 +277,59 @@ TEST_F(EngineCore, FindsObjectsAndComponents) {
 }
 
 } // namespace
+
+namespace {
+class Marker : public Component {};
+
+/// Every Marker in the loaded scenes by walking them, as a lookup must find them.
+std::vector<Marker*> WalkForMarkers(bool includeInactive) {
+    std::vector<Marker*> out;
+    for (GameObject* o : World::Current().AllObjects())
+        if (includeInactive || o->ActiveInHierarchy())
+            for (Marker* m : o->GetComponents<Marker>())
+                out.push_back(m);
+    return out;
+}
+} // namespace
+
+TEST_F(EngineCore, FoundComponentsFollowEveryChangeOfTheSceneGraph) {
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<Marker>();
+    GameObject* b = GameObject::Create("B");
+    GameObject* child = GameObject::Create("Child", b);
+    Marker* onChild = child->AddComponent<Marker>();
+    GameObject* c = GameObject::Create("C");
+    struct Change {
+        const char* What;
+        std::function<void()> Do;
+    };
+    const std::vector<Change> changes = {
+        {"nothing yet", [] {}},
+        {"a parent deactivated", [&] { b->SetActive(false); }},
+        {"the parent active again", [&] { b->SetActive(true); }},
+        {"a component added", [&] { c->AddComponent<Marker>(); }},
+        {"a component switched off (still found)", [&] { onChild->SetEnabled(false); }},
+        {"moved under another parent", [&] { child->SetParent(a); }},
+        {"moved first among siblings", [&] { c->SetAsFirstSibling(); }},
+        {"a component destroyed", [&] { DestroyImmediate(onChild); }},
+        {"an object destroyed at the end of the frame",
+         [&] {
+             Destroy(a);
+             Step();
+         }},
+        {"a new scene loaded",
+         [&] {
+             world->RegisterScene("Other", [](Scene&) { GameObject::Create("D")->AddComponent<Marker>(); });
+             SceneManager::LoadScene("Other");
+             Step();
+         }},
+    };
+    for (const Change& change : changes) {
+        change.Do();
+        for (bool inactive : {false, true})
+            EXPECT_EQ(FindObjectsOfType<Marker>(inactive), WalkForMarkers(inactive))
+                << change.What << (inactive ? " (inactive included)" : "");
+        std::vector<Marker*> all = WalkForMarkers(false);
+        EXPECT_EQ(FindObjectOfType<Marker>(), all.empty() ? nullptr : all.front()) << change.What;
+    }
+}
