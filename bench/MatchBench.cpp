@@ -5,7 +5,7 @@
 // per second of game time (read the real-time column: the time is measured by hand).
 // match-frame: one drawn frame of a match under way at 1280 × 720 on the software renderer
 // against one full-screen opaque picture copied to the same renderer.
-// ui-frame: one drawn frame of the menu, against the same copy.
+// ui-frame: one drawn frame of the menu (drawn in full, though nothing moved), against the same copy.
 #include "bench/BarePitch.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
@@ -20,6 +21,7 @@
 #include "match/GameRandom.h"
 #include "match/GameView.h"
 #include "match/PitchLayout.h"
+#include "match/PlayerComponent.h"
 #include "match/scene/GameScene.h"
 #include "match/scene/GameSceneController.h"
 #include "modes/GameStrategyFactory.h"
@@ -170,9 +172,28 @@ void MatchFrameMeasured(benchmark::State& state) {
     for (int i = 0; i < 100; ++i)
         world.Step(Dt);
     auto* renderer = world.GetSystem<Engine::RenderSystem>();
+    SDL_Renderer* r = world.GetSystem<Engine::Display>()->Renderer();
+    std::vector<Engine::Rigidbody*> discs;
+    for (auto* disc : Engine::FindObjectsOfType<Zolt::UI::Game::Components::PlayerComponent>())
+        if (Engine::Rigidbody* body = disc->GetBody()) discs.push_back(body);
+    // The pieces keep moving (a disc is flicked every half second, and the clock runs), so that
+    // every frame draws what changed, not the same frame again.
+    long frame = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        if (frame % 25 == 0 && !discs.empty()) {
+            float s = (frame / 25) % 2 ? -1.0f : 1.0f;
+            discs[static_cast<size_t>(frame / 25) % discs.size()]->AddForce(
+                {s * 30.0f, s * 8.0f, 0}, Engine::ForceMode::VelocityChange);
+        }
+        ++frame;
+        renderer->SetDrawingEnabled(false);
+        world.Step(Dt);
+        renderer->SetDrawingEnabled(true);
+        state.ResumeTiming();
         renderer->OnDraw();
         renderer->OnEndFrame();
+        SDL_RenderFlush(r);
     }
     Quarnix::UI::UIManager::Reset();
 }
@@ -211,9 +232,14 @@ void UiFrameMeasured(benchmark::State& state) {
     for (int i = 0; i < 200; ++i)
         world.Step(Dt);
     auto* renderer = world.GetSystem<Engine::RenderSystem>();
+    SDL_Renderer* r = world.GetSystem<Engine::Display>()->Renderer();
+    // The menu holds still, so every frame would look like the last one and not be drawn at all:
+    // draw it in full each time (as after the window lost its picture).
     for (auto _ : state) {
+        renderer->Invalidate();
         renderer->OnDraw();
         renderer->OnEndFrame();
+        SDL_RenderFlush(r);
     }
     Quarnix::UI::UIManager::Reset();
 }

@@ -62,13 +62,15 @@ void BuildScreen() {
 void CanvasFrameMeasured(benchmark::State& state) {
     LogStream::SetStderrEnabled(false);
     World world;
-    MakeDisplay(world);
+    Display& display = MakeDisplay(world);
     BuildScreen();
     auto* renderer = world.GetSystem<RenderSystem>();
     world.Step(1 / 60.0f);
     for (auto _ : state) {
+        renderer->Invalidate(); // drawn in full although it holds still
         renderer->OnDraw();
         renderer->OnEndFrame();
+        SDL_RenderFlush(display.Renderer());
     }
 }
 BENCHMARK(CanvasFrameMeasured)->Name("canvas-frame/measured");

@@ -53,6 +53,9 @@ void Display::OnInput() {
 }
 
 void Display::OnEndFrame() {
+    bool unchanged = _backend->FrameUnchanged();
+    _backend->SetFrameUnchanged(false);
+    if (unchanged) return;
     if (_keepLastFrame && !IsHeadless()) _lastFrame = _backend->ReadFrame();
     _backend->Present();
 }

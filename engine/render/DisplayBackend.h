@@ -26,6 +26,13 @@ public:
     virtual void ToggleFullscreen() = 0;
     /// Grows whenever the renderer is replaced; textures made for an older one are invalid.
     virtual unsigned Generation() const { return 0; }
+
+    /// Nothing new was drawn this frame: the picture shown stays, without a present.
+    void SetFrameUnchanged(bool unchanged) { _frameUnchanged = unchanged; }
+    bool FrameUnchanged() const { return _frameUnchanged; }
+
+private:
+    bool _frameUnchanged = false;
 };
 
 } // namespace Engine

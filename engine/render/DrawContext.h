@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/DrawList.h"
 #include "engine/render/Rect.h"
 #include "engine/render/RenderResources.h"
 
@@ -7,7 +8,7 @@ namespace Engine {
 
 /// What a widget draws with: the renderer, the caches and the mapping from layout units to pixels.
 struct DrawContext {
-    SDL_Renderer* Renderer = nullptr;
+    DrawList* List = nullptr; // where the frame's drawing is recorded
     RenderResources* Resources = nullptr;
     float Scale = 1;      // pixels per layout unit
     int ScreenHeight = 0; // for turning y upwards into SDL's y downwards

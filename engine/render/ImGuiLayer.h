@@ -30,6 +30,8 @@ public:
     void RemoveDrawCallback(int id);
     /// ImGui wanted the pointer in the last frame (a window is under it or being used).
     bool WantsPointer() const { return _wantsPointer; }
+    /// Something is drawn over the frame this time.
+    bool Draws() const { return !_callbacks.empty(); }
 
     void OnInput() override;
     void OnGui() override;

@@ -29,7 +29,7 @@ void Image::Draw(DrawContext& ctx, const Rect& area) {
         if (!tex) return;
         SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tex->Width * fill))), tex->Height};
         SDL_FRect part{dst.x, dst.y, dst.w * fill, dst.h};
-        DrawTexture(ctx.Renderer, *tex, part, color, 0, &src);
+        ctx.List->Copy(*tex, part, color, 0, &src);
         return;
     }
 
@@ -37,17 +37,23 @@ void Image::Draw(DrawContext& ctx, const Rect& area) {
     float radius = CornerRadius * ctx.Scale;
     auto drawShape = [&](float outline, Color c) {
         ShapeKind kind = ShapeKind::RoundedRect;
+        SDL_FRect full{dst.x - pad, dst.y - pad, dst.w + 2 * pad, dst.h + 2 * pad};
+        if (fill >= 1 && outline <= 0 && std::lround(radius * 4) == 0) {
+            // A plain rectangle: the shape would be a solid block inside its padding.
+            float x = std::trunc(full.x) + pad, y = std::trunc(full.y) + pad;
+            ctx.List->Fill({x, y, static_cast<float>(w), static_cast<float>(h)}, c);
+            return;
+        }
         const CachedTexture* tex = ctx.Resources->Shape(kind, w, h, radius, outline);
         if (!tex) return;
-        SDL_FRect full{dst.x - pad, dst.y - pad, dst.w + 2 * pad, dst.h + 2 * pad};
         if (fill >= 1) {
-            DrawTexture(ctx.Renderer, *tex, full, c);
+            ctx.List->Copy(*tex, full, c);
             return;
         }
         int srcW = std::max(1, static_cast<int>(std::lround(pad + w * fill)));
         SDL_Rect src{0, 0, srcW, tex->Height};
         SDL_FRect part{full.x, full.y, float(srcW), full.h};
-        DrawTexture(ctx.Renderer, *tex, part, c, 0, &src);
+        ctx.List->Copy(*tex, part, c, 0, &src);
     };
     if (color.a > 0) drawShape(0, color);
     if (OutlineWidth > 0) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace Engine {
 
@@ -40,15 +41,42 @@ const CachedTexture* RenderResources::Shape(ShapeKind kind, int width, int heigh
     return Textures.Put(key, ShapeRasterizer::Make(kind, width, height, radius, outline));
 }
 
-void DrawTexture(SDL_Renderer* renderer, const CachedTexture& texture, const SDL_FRect& dst, Color color,
-                 double angle, const SDL_Rect* src) {
-    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    SDL_SetTextureColorMod(texture.Texture, byte(color.r), byte(color.g), byte(color.b));
-    SDL_SetTextureAlphaMod(texture.Texture, byte(color.a));
-    if (angle == 0)
-        SDL_RenderCopyF(renderer, texture.Texture, src, &dst);
-    else
-        SDL_RenderCopyExF(renderer, texture.Texture, src, &dst, angle, nullptr, SDL_FLIP_NONE);
+const CachedTexture* RenderResources::Solid(int width, int height, SDL_Color color) {
+    if (width <= 0 || height <= 0 || width * height > 300000) return nullptr;
+    char key[64];
+    std::snprintf(key, sizeof key, "solid:%dx%d:%02x%02x%02x%02x", width, height, color.r, color.g, color.b,
+                  color.a);
+    bool known = false;
+    if (const CachedTexture* t = Textures.Find(key, &known); known) return t;
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!s) return nullptr;
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, color.r, color.g, color.b, color.a));
+    return Textures.Put(key, std::move(s), false);
+}
+
+const CachedTexture* RenderResources::Tinted(const DrawCommand& copy) {
+    if (!copy.Pixels) return nullptr;
+    char key[64];
+    std::snprintf(key, sizeof key, "tint:%lu:%02x%02x%02x%02x", copy.Serial, copy.Tint.r, copy.Tint.g,
+                  copy.Tint.b, copy.Tint.a);
+    bool known = false;
+    if (const CachedTexture* t = Textures.Find(key, &known); known) return t;
+    const SDL_Surface* from = copy.Pixels;
+    SurfacePtr baked(SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!baked) return nullptr;
+    const Uint32 tr = copy.Tint.r, tg = copy.Tint.g, tb = copy.Tint.b, ta = copy.Tint.a;
+    for (int y = 0; y < from->h; ++y) {
+        auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + y * from->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(baked->pixels) + y * baked->pitch);
+        for (int x = 0; x < from->w; ++x) {
+            // As the renderer's modulation does it: channel × tint / 255.
+            Uint32 p = in[x];
+            Uint32 a = ((p >> 24) & 0xff) * ta / 255, r = ((p >> 16) & 0xff) * tr / 255,
+                   g = ((p >> 8) & 0xff) * tg / 255, b = (p & 0xff) * tb / 255;
+            out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    return Textures.Put(key, std::move(baked), false);
 }
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/ShapeRasterizer.h"
 #include "engine/render/TextureCache.h"
@@ -20,10 +21,11 @@ public:
     const CachedTexture* Image(const std::string& path, int width, int height);
     /// A shape texture (with ShapeRasterizer::ShapePadding round it).
     const CachedTexture* Shape(ShapeKind kind, int width, int height, float radius, float outline);
+    /// The texture of a copy with its tint multiplied into its pixels (drawn without colour
+    /// modulation, which the software renderer does slowly); nullptr when its pixels are not kept.
+    const CachedTexture* Tinted(const DrawCommand& copy);
+    /// A translucent rectangle of one colour as a texture (nullptr for very large ones).
+    const CachedTexture* Solid(int width, int height, SDL_Color color);
 };
-
-/// Draws `texture` into `dst` (SDL pixels) tinted with `color`, rotated by `angle` degrees clockwise.
-void DrawTexture(SDL_Renderer* renderer, const CachedTexture& texture, const SDL_FRect& dst, Color color,
-                 double angle = 0, const SDL_Rect* src = nullptr);
 
 } // namespace Engine

@@ -5,7 +5,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasLayout.h"
+#include "engine/render/Display.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/ImGuiLayer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -25,6 +27,7 @@ RenderSystem* RenderSystem::Current() {
 }
 
 void RenderSystem::OnShutdown() {
+    _cache.Forget(false);
     _resources->Textures.SetRenderer(nullptr, 0);
 }
 
@@ -38,42 +41,75 @@ void RenderSystem::Prepare() {
 
 void RenderSystem::OnDraw() {
     if (!_backend || !_drawingEnabled) return;
+    if (_frameFilter && !_frameFilter()) {
+        _backend->SetFrameUnchanged(true);
+        return;
+    }
     Prepare();
-    SDL_Renderer* r = _backend->Renderer();
-    SDL_RenderSetClipRect(r, nullptr);
+    if (_backend->Generation() != _generation) {
+        _cache.Forget(_generation != ~0u);
+        _generation = _backend->Generation();
+    }
+    RecordFrame();
+    bool force = _invalid || MustRepaint();
+    _invalid = false;
+    _lastOutcome = _cache.Draw(_backend->Renderer(), *_resources, _frame.Commands(), _backend->Width(),
+                               _backend->Height(), force);
+    _backend->SetFrameUnchanged(_lastOutcome == FrameCache::Outcome::Unchanged);
+}
 
+void RenderSystem::DrawUncached() {
+    if (!_backend) return;
+    Prepare();
+    RecordFrame();
+    for (const DrawCommand& c : _frame.Commands())
+        DrawList::Execute(_backend->Renderer(), *_resources, c);
+    SDL_RenderSetClipRect(_backend->Renderer(), nullptr);
+}
+
+bool RenderSystem::MustRepaint() const {
+    // The immediate-mode interface draws over the frame; a window may have lost its picture.
+    if (ImGuiLayer* gui = ImGuiLayer::Current(); gui && gui->Draws()) return true;
+    if (Display* display = Display::Current())
+        for (const SDL_Event& e : display->FrameEvents())
+            if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+                e.type == SDL_RENDER_DEVICE_RESET)
+                return true;
+    return false;
+}
+
+void RenderSystem::RecordFrame() {
+    _frame.Reset();
+    _frame.Clip(nullptr);
     std::vector<Camera*> cameras;
-    for (Camera* c : FindObjectsOfType<Camera>())
+    for (Camera* c : World::Current().ComponentsOfType<Camera>())
         if (c->IsActiveAndEnabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->Depth < b->Depth; });
 
     Color clear = cameras.empty() || !cameras.front()->ClearsBackground ? Theme::PitchDeep
                                                                         : cameras.front()->BackgroundColor;
-    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    SDL_SetRenderDrawColor(r, byte(clear.r), byte(clear.g), byte(clear.b), 255);
-    SDL_RenderClear(r);
-
+    _frame.Clear(clear);
     for (Camera* c : cameras)
-        DrawSprites(*c);
+        RecordSprites(*c);
     for (Canvas* canvas : CanvasLayout::LayerCanvases())
-        DrawCanvas(*canvas);
+        RecordCanvas(*canvas, _frame);
 }
 
-void RenderSystem::DrawSprites(Camera& camera) {
+void RenderSystem::RecordSprites(Camera& camera) {
     struct Item {
         SpriteRenderer* Sprite;
         float Z;
         size_t Index;
     };
     std::vector<Item> items;
-    size_t index = 0;
-    for (GameObject* o : World::Current().AllObjects()) {
-        ++index;
-        if (!o->ActiveInHierarchy() || o->Layer() < 0 || o->Layer() > 31) continue;
-        if (!((camera.CullingMask >> o->Layer()) & 1u)) continue;
-        for (SpriteRenderer* s : o->GetComponents<SpriteRenderer>())
-            if (s->Enabled()) items.push_back({s, o->GetTransform().Position().z, index});
+    const std::vector<SpriteRenderer*>& sprites = World::Current().ComponentsOfType<SpriteRenderer>();
+    for (size_t index = 0; index < sprites.size(); ++index) {
+        SpriteRenderer* s = sprites[index];
+        const GameObject& o = s->GetGameObject();
+        if (!s->Enabled() || o.Layer() < 0 || o.Layer() > 31) continue;
+        if (!((camera.CullingMask >> o.Layer()) & 1u)) continue;
+        items.push_back({s, o.GetTransform().Position().z, index});
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.Sprite->SortingLayer != b.Sprite->SortingLayer)
@@ -84,7 +120,6 @@ void RenderSystem::DrawSprites(Camera& camera) {
         return a.Index < b.Index;
     });
 
-    SDL_Renderer* r = _backend->Renderer();
     const float ppu = camera.PixelsPerUnit();
     const int screenW = _backend->Width(), screenH = _backend->Height();
     for (const Item& item : items) {
@@ -125,17 +160,27 @@ void RenderSystem::DrawSprites(Camera& camera) {
             break;
         }
         if (!tex) continue;
+        // A round shape looks the same however it is turned.
+        bool round = s.Shape == SpriteShape::Circle || s.Shape == SpriteShape::CircleOutline;
+        if (round && iw == ih) angle = 0;
         SDL_FRect dst{cx - w / 2 - pad, cy - h / 2 - pad, w + 2 * pad, h + 2 * pad};
-        DrawTexture(r, *tex, dst, color, angle);
+        _frame.Copy(*tex, dst, color, angle);
     }
 }
 
 void RenderSystem::DrawCanvas(Canvas& canvas) {
     if (!_backend) return;
     Prepare();
-    SDL_Renderer* r = _backend->Renderer();
+    DrawList list;
+    RecordCanvas(canvas, list);
+    for (const DrawCommand& c : list.Commands())
+        DrawList::Execute(_backend->Renderer(), *_resources, c);
+    SDL_RenderSetClipRect(_backend->Renderer(), nullptr);
+}
+
+void RenderSystem::RecordCanvas(Canvas& canvas, DrawList& list) {
     DrawContext ctx;
-    ctx.Renderer = r;
+    ctx.List = &list;
     ctx.Resources = _resources.get();
     ctx.Scale = Screen::ScaleFactor(_backend->Width(), _backend->Height());
     ctx.ScreenHeight = _backend->Height();
@@ -148,17 +193,17 @@ void RenderSystem::DrawCanvas(Canvas& canvas) {
             SDL_Rect clip{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
                           static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
             if (clip.w <= 0 || clip.h <= 0) continue;
-            SDL_RenderSetClipRect(r, &clip);
+            list.Clip(&clip);
             clipping = true;
         } else if (clipping) {
-            SDL_RenderSetClipRect(r, nullptr);
+            list.Clip(nullptr);
             clipping = false;
         }
         ctx.Alpha = node.Alpha;
         for (Graphic* g : graphics)
             if (g->Enabled()) g->Draw(ctx, node.Area);
     }
-    if (clipping) SDL_RenderSetClipRect(r, nullptr);
+    if (clipping) list.Clip(nullptr);
 }
 
 } // namespace Engine

@@ -44,10 +44,7 @@ void DrawWithEffects(const DrawContext& ctx, const CachedTexture& tex, const SDL
         vertices[i].color = {byte(m.Color.r), byte(m.Color.g), byte(m.Color.b), byte(m.Color.a)};
         vertices[i].tex_coord = {u[i], v[i]};
     }
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(tex.Texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex.Texture, 255);
-    SDL_RenderGeometry(ctx.Renderer, tex.Texture, vertices, 4, indices, 6);
+    ctx.List->Quad(tex, vertices);
 }
 } // namespace
 
@@ -87,7 +84,7 @@ void Text::Draw(DrawContext& ctx, const Rect& rect) {
         for (MeshEffect* e : GetGameObject().GetComponents<MeshEffect>())
             if (e->IsActiveAndEnabled()) effects.push_back(e);
         if (effects.empty())
-            DrawTexture(ctx.Renderer, *tex, {x, y, tw, th}, color);
+            ctx.List->Copy(*tex, {x, y, tw, th}, color);
         else
             DrawWithEffects(ctx, *tex, {x, y, tw, th}, color, effects);
     }
@@ -103,10 +100,8 @@ void Text::Draw(DrawContext& ctx, const Rect& rect) {
                                                 : box.x + box.w;
         float lineH = static_cast<float>(fonts.LineHeight(px, Bold));
         float cy = tex ? y + th - lineH : box.y + (box.h - lineH) / 2;
-        auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-        SDL_SetRenderDrawColor(ctx.Renderer, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
         SDL_FRect caret{cx, cy + lineH * 0.1f, std::max(1.0f, ctx.Scale * 2), lineH * 0.8f};
-        SDL_RenderFillRectF(ctx.Renderer, &caret);
+        ctx.List->Fill(caret, color);
     }
 }
 

@@ -10,6 +10,21 @@
 
 namespace Engine {
 
+namespace {
+bool IsOpaque(SDL_Surface& surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface.format->format)) return surface.format->palette == nullptr;
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) return false;
+    for (int y = 0; y < argb->h; ++y) {
+        auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xff) return false;
+    }
+    return true;
+}
+} // namespace
+
 void TextureCache::SetRenderer(SDL_Renderer* renderer, unsigned generation) {
     if (renderer == _renderer && generation == _generation) return;
     _entries.clear();
@@ -25,7 +40,7 @@ const CachedTexture* TextureCache::Find(const std::string& key, bool* known) {
     return it->second.Texture ? &it->second.View : nullptr;
 }
 
-const CachedTexture* TextureCache::Put(const std::string& key, SurfacePtr surface) {
+const CachedTexture* TextureCache::Put(const std::string& key, SurfacePtr surface, bool keepPixels) {
     Entry& e = _entries[key];
     e.LastUsed = _frame;
     e.Texture.reset();
@@ -34,7 +49,10 @@ const CachedTexture* TextureCache::Put(const std::string& key, SurfacePtr surfac
     if (!e.Texture) return nullptr;
     SDL_SetTextureBlendMode(e.Texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.Texture.get(), SDL_ScaleModeLinear);
-    e.View = {e.Texture.get(), surface->w, surface->h};
+    e.Pixels.reset();
+    if (keepPixels && surface->w * surface->h <= KeepPixelsUpTo)
+        e.Pixels.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    e.View = {e.Texture.get(), surface->w, surface->h, _nextSerial++, e.Pixels.get(), IsOpaque(*surface)};
     return &e.View;
 }
 

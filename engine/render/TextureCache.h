@@ -12,6 +12,12 @@ struct CachedTexture {
     SDL_Texture* Texture = nullptr;
     int Width = 0;
     int Height = 0;
+    /// Tells textures apart for the frame's lifetime of the cache (an address may be reused).
+    unsigned long Serial = 0;
+    /// The picture's pixels, kept for small textures so that tinted copies can be made.
+    const SDL_Surface* Pixels = nullptr;
+    /// Every pixel is opaque: an untinted straight copy needs no blending.
+    bool Opaque = false;
 };
 
 /// Textures made from surfaces, kept by key while they are used. An entry unused for a few
@@ -19,6 +25,8 @@ struct CachedTexture {
 class TextureCache {
 public:
     static constexpr long EvictAfterFrames = 300;
+    /// Textures up to this many pixels keep their pixels for tinted copies.
+    static constexpr int KeepPixelsUpTo = 256 * 256;
 
     /// Forgets every texture when the renderer changes.
     void SetRenderer(SDL_Renderer* renderer, unsigned generation);
@@ -26,17 +34,20 @@ public:
 
     /// The entry for `key`; `known` tells whether the key was seen (a missing picture is known).
     const CachedTexture* Find(const std::string& key, bool* known = nullptr);
-    /// Makes a texture of `surface` (nullptr marks the key missing) and returns it.
-    const CachedTexture* Put(const std::string& key, SurfacePtr surface);
+    /// Makes a texture of `surface` (nullptr marks the key missing) and returns it; small ones keep
+    /// their pixels when `keepPixels`.
+    const CachedTexture* Put(const std::string& key, SurfacePtr surface, bool keepPixels = true);
     void EndFrame();
     size_t Count() const { return _entries.size(); }
 
 private:
     struct Entry {
         TexturePtr Texture;
+        SurfacePtr Pixels;
         CachedTexture View;
         long LastUsed = 0;
     };
+    unsigned long _nextSerial = 1;
     SDL_Renderer* _renderer = nullptr;
     unsigned _generation = ~0u;
     long _frame = 0;
