@@ -53,9 +53,20 @@ int main(int argc, char** argv) {
     if (!cli.Screenshot.empty()) created->SetKeepLastFrame(true);
     Engine::Display& display = Engine::AddRenderSystems(world, std::move(created));
     Engine::AudioSystem::Install(world);
-    // Offscreen frames that nobody will look at are not drawn.
-    if (cli.Headless && cli.Screenshot.empty())
-        if (auto* render = world.GetSystem<Engine::RenderSystem>()) render->SetDrawingEnabled(false);
+    long frame = 0;
+    bool lastFrameDrawn = true;
+    // Offscreen frames that nobody will look at are not drawn; for a screenshot only the last one.
+    auto* render = world.GetSystem<Engine::RenderSystem>();
+    if (cli.Headless && render) {
+        if (cli.Screenshot.empty())
+            render->SetDrawingEnabled(false);
+        else
+            render->SetFrameFilter([&] {
+                lastFrameDrawn =
+                    (cli.Frames && frame + 1 >= *cli.Frames) || world.QuitRequested() || g_stopRequested;
+                return lastFrameDrawn;
+            });
+    }
 
     Zolt::RegisterGameScenes();
     if (!cli.NoAdverts) Zolt::UI::Adverts::HouseAdvertService::Install();
@@ -72,7 +83,11 @@ int main(int argc, char** argv) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    for (long frame = 0; !cli.Frames || frame < *cli.Frames; ++frame) {
+    auto deadline = last;
+    // A window keeps to the target frame rate (start-up sets 60), and so does a run without a fixed
+    // frame duration; a headless run with one goes as fast as it can.
+    const bool paced = !cli.Headless || !cli.FixedDt;
+    for (; !cli.Frames || frame < *cli.Frames; ++frame) {
         auto now = Clock::now();
         float dt =
             cli.FixedDt ? static_cast<float>(*cli.FixedDt) : std::chrono::duration<float>(now - last).count();
@@ -80,13 +95,23 @@ int main(int argc, char** argv) {
         world.Step(dt);
         if (Zolt::StopSignals::Requested()) world.RequestQuit();
         if (world.QuitRequested()) break;
-        if (!cli.Headless) {
-            // In a window the loop keeps to the target frame rate (start-up sets 60).
-            int rate = std::max(1, Engine::Application::TargetFrameRate());
-            std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / rate));
+        if (paced) {
+            // Sleep to a running deadline, so that time lost oversleeping one frame is made up in the
+            // next; after a long stall the deadline starts again from now.
+            auto period =
+                std::chrono::nanoseconds(1000000000L / std::max(1, Engine::Application::TargetFrameRate()));
+            deadline += period;
+            auto after = Clock::now();
+            if (deadline < after - period) deadline = after;
+            std::this_thread::sleep_until(deadline);
         }
     }
     world.RunQuit();
+    if (!lastFrameDrawn && render) {
+        // The run ended in a frame that was not drawn (a signal came after drawing): draw it now.
+        render->SetFrameFilter(nullptr);
+        render->OnDraw();
+    }
     if (!cli.Screenshot.empty() && !display.SaveScreenshot(cli.Screenshot, displayError)) {
         std::fprintf(stderr, "zolt: cannot save the screenshot: %s\n", displayError.c_str());
         return 1;
