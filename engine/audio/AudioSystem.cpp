@@ -15,8 +15,10 @@ namespace Engine {
 namespace {
 AudioSystem* s_current = nullptr;
 
-bool OpenDevice() {
-    return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+/// The silent device's thread sleeps one buffer at a time, and closing the device waits for it:
+/// a short buffer lets the game quit at once (the mixing of silence costs next to nothing).
+bool OpenDevice(bool silent) {
+    return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, silent ? 256 : 1024) == 0;
 }
 
 /// Whether this machine has anything that can play sound: a sound card or a sound server.
@@ -52,12 +54,12 @@ AudioSystem::AudioSystem() {
     }
     _subsystem = true;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    _open = OpenDevice();
+    _open = OpenDevice(headless);
     if (!_open && !headless) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         headless = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        _open = headless && OpenDevice();
+        _open = headless && OpenDevice(true);
     }
     if (!_open) {
         _error = Mix_GetError();
