@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
             render->SetDrawingEnabled(false);
         else
             render->SetFrameFilter([&] {
-                lastFrameDrawn =
-                    (cli.Frames && frame + 1 >= *cli.Frames) || world.QuitRequested() || g_stopRequested;
+                lastFrameDrawn = (cli.Frames && frame + 1 >= *cli.Frames) || world.QuitRequested() ||
+                                 Zolt::StopSignals::Requested();
                 return lastFrameDrawn;
             });
     }
