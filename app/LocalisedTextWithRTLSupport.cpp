@@ -19,6 +19,19 @@ int Pixels(float units, float scale) {
     return static_cast<int>(std::lround(units * scale));
 }
 
+/// Whether the text holds a letter written right to left; a text of digits, Latin letters or
+/// symbols (an arrow glyph, "3 Min") is shown as given, so that no arrow or bracket turns round.
+bool HasRightToLeftLetter(const std::string& text) {
+    // Hebrew and Arabic letters are two-byte sequences from 0xD6 0x90 up to 0xDF 0xBF (U+0590..U+07FF);
+    // the presentation forms are three-byte sequences from 0xEF 0xAC (U+FB1D..U+FEFC).
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        auto b = static_cast<unsigned char>(text[i]), n = static_cast<unsigned char>(text[i + 1]);
+        if ((b == 0xD6 && n >= 0x90) || (b >= 0xD7 && b <= 0xDF)) return true;
+        if (b == 0xEF && n >= 0xAC && n <= 0xBB) return true;
+    }
+    return false;
+}
+
 Engine::TextAnchor Mirrored(Engine::TextAnchor anchor) {
     int value = static_cast<int>(anchor);
     int row = value / 3, column = value % 3;
@@ -41,7 +54,7 @@ std::string LocalisedTextWithRTLSupport::Convert(const std::string& value, int w
 
 void LocalisedTextWithRTLSupport::SetText(std::string value) {
     _source = value;
-    _converted = CurrentLanguage() == LocalisationLanguageType::Hebrew;
+    _converted = CurrentLanguage() == LocalisationLanguageType::Hebrew && HasRightToLeftLetter(value);
     if (_converted) {
         float scale = Engine::Screen::ScaleFactor();
         Engine::RectTransform* rect = GetRectTransform();

@@ -10,7 +10,8 @@ namespace Gorvane::Components {
 /// right-to-left reading: broken into lines that fit the widget (measured with its font at its
 /// size) and each line put into visual order, or as one line when wrapping is disabled (by the flag
 /// or by the text's `Wrap` being off). Every other
-/// language is drawn as given. Converted texts are aligned from the right where the widget asks
+/// language is drawn as given, and so is a text with no right-to-left letter in it (digits, Latin,
+/// arrow glyphs). Converted texts are aligned from the right where the widget asks
 /// for the left and the other way round, and are reconverted when the widget's drawn width or
 /// font size changes.
 class LocalisedTextWithRTLSupport : public Quarnix::Localisation::LocalisedText::LocalisedText {

@@ -96,6 +96,12 @@ TEST_F(LocalisedTextTest, OnlyHebrewIsConverted) {
     EXPECT_TRUE(text->IsConverted());
     text->SetText("");
     EXPECT_EQ(text->GetText(), "");
+    // Texts with no Hebrew letter stay as they are: an arrow glyph would turn round otherwise.
+    for (const char* plain : {"\u276E", "(1)", "3 Min"}) {
+        text->SetText(plain);
+        EXPECT_EQ(text->GetText(), plain);
+        EXPECT_FALSE(text->IsConverted()) << plain;
+    }
 }
 
 TEST_F(LocalisedTextTest, HebrewSizeMapAppliesBeforeTheTextIsWrapped) {
