@@ -32,12 +32,6 @@ bool HasRightToLeftLetter(const std::string& text) {
     return false;
 }
 
-Engine::TextAnchor Mirrored(Engine::TextAnchor anchor) {
-    int value = static_cast<int>(anchor);
-    int row = value / 3, column = value % 3;
-    return static_cast<Engine::TextAnchor>(row * 3 + (2 - column));
-}
-
 } // namespace
 
 std::string LocalisedTextWithRTLSupport::Convert(const std::string& value, int widthPixels, int fontPixels,
@@ -77,12 +71,9 @@ void LocalisedTextWithRTLSupport::Draw(Engine::DrawContext& context, const Engin
         Text::SetText(Convert(_source, width, font, &context.Resources->Fonts));
     // The lines are broken already; breaking them again would undo their visual order.
     bool wrap = Wrap;
-    Engine::TextAnchor alignment = Alignment;
     Wrap = false;
-    Alignment = Mirrored(alignment);
     LocalisedText::Draw(context, rect);
     Wrap = wrap;
-    Alignment = alignment;
 }
 
 } // namespace Gorvane::Components

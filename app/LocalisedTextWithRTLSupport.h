@@ -11,9 +11,8 @@ namespace Gorvane::Components {
 /// size) and each line put into visual order, or as one line when wrapping is disabled (by the flag
 /// or by the text's `Wrap` being off). Every other
 /// language is drawn as given, and so is a text with no right-to-left letter in it (digits, Latin,
-/// arrow glyphs). Converted texts are aligned from the right where the widget asks
-/// for the left and the other way round, and are reconverted when the widget's drawn width or
-/// font size changes.
+/// arrow glyphs). Converted texts keep the widget's alignment (the scene places
+/// them) and are reconverted when the widget's drawn width or font size changes.
 class LocalisedTextWithRTLSupport : public Quarnix::Localisation::LocalisedText::LocalisedText {
 public:
     void SetText(std::string value) override;

@@ -119,7 +119,7 @@ TEST_F(LocalisedTextTest, HebrewSizeMapAppliesBeforeTheTextIsWrapped) {
 TEST_F(LocalisedTextTest, LongHebrewWrapsWithinTheWidgetFirstWordsOnTop) {
     Choose(LocalisationLanguageType::Hebrew);
     auto* text = Widget<LocalisedTextWithRTLSupport>({640, 360}, {300, 300});
-    text->Alignment = Engine::TextAnchor::UpperLeft;
+    text->Alignment = Engine::TextAnchor::UpperRight;
     const std::string sentence = "האם אתה בטוח שברצונך לצאת מהטורניר הנוכחי ולחזור לתפריט הראשי?";
     text->SetText(sentence);
     std::vector<std::string> lines = SplitLines(text->GetText());
@@ -129,7 +129,7 @@ TEST_F(LocalisedTextTest, LongHebrewWrapsWithinTheWidgetFirstWordsOnTop) {
     const std::string first = "התא םאה"; // "האם אתה", reversed, ends the top line
     EXPECT_EQ(lines[0].substr(lines[0].size() - first.size()), first);
 
-    // Drawn, every glyph stays inside the widget, and the lines hang from its right edge.
+    // Drawn, every glyph stays inside the widget: the lines are not broken again, out of order.
     Step();
     Engine::SurfacePtr frame = display->LastFrame();
     ASSERT_TRUE(frame);
@@ -148,7 +148,7 @@ TEST_F(LocalisedTextTest, LongHebrewWrapsWithinTheWidgetFirstWordsOnTop) {
     ASSERT_GE(maxX, 0) << "nothing drawn";
     EXPECT_GE(minX, 490);
     EXPECT_LE(maxX, 790);
-    EXPECT_GE(maxX, 775) << "a right-to-left text asked to start on the left starts on the right";
+    EXPECT_GE(maxX, 775) << "right-aligned lines reach the right edge";
 }
 
 TEST_F(LocalisedTextTest, WrappedHebrewFollowsTheWidgetsWidthWhenItChanges) {
