@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Reflection.h"
 #include "engine/Math.h"
 
 namespace Zolt::Domain {
@@ -14,6 +15,8 @@ struct MoveData {
 
     /// The move sent when a turn runs out without a flick.
     static const MoveData zero;
+
+    QX_FIELDS(MoveData, PlayerIndex, Force)
 };
 
 inline const MoveData MoveData::zero{};

@@ -1,0 +1,285 @@
+#include "net/NetController.h"
+
+#include "app/MonoLogChannel.h"
+#include "core/MonoLog.h"
+#include "data/JSonSerializer.h"
+#include "engine/Time.h"
+
+#include <exception>
+
+namespace Zolt::Net {
+
+using Json = nlohmann::json;
+using Quarnix::Core::MonoLog;
+using Quarnix::Data::Serialization::JSonSerializer;
+
+NetController::NetController() : _client(std::make_unique<Online::RelayClient>()) {}
+
+NetController::~NetController() = default;
+
+void NetController::Init() {
+    // The relay client never joins a lobby by itself: rooms are only entered on request.
+    auto& cb = _client->Callbacks;
+    cb.OnEvent = [this](std::uint8_t code, const Json& content, int sender) {
+        OnEventCall(code, content, sender);
+    };
+    cb.OnRemoteCall = [this](std::int32_t viewId, const std::string& method, const Json& args, int) {
+        OnRemoteCall(viewId, method, args);
+    };
+    cb.OnConnectedToMaster = [this] {
+        IsOnline = true;
+        Updated.Invoke(*this);
+    };
+    cb.OnDisconnected = [this](Online::DisconnectCause) {
+        IsOnline = false;
+        Updated.Invoke(*this);
+    };
+    cb.OnJoinedRoom = [this] {
+        if (IsOnline) return;
+        IsOnline = true;
+        Updated.Invoke(*this);
+    };
+    cb.OnPlayerEntered = [this](const Online::Player& player) {
+        MonoLog::Log(MonoLogChannel::Debug, "Player entered the room: " + player.UserId);
+        IsOpponentOnline = true;
+        OpponentUpdateStatus.Invoke(true);
+    };
+    cb.OnPlayerLeft = [this](const Online::Player& player) {
+        MonoLog::Log(MonoLogChannel::Debug, "Player left the room: " + player.UserId);
+        IsOpponentOnline = false;
+        OpponentUpdateStatus.Invoke(false);
+    };
+    cb.OnOwnershipRequest = [this](std::int32_t viewId, int requester) {
+        MonoLog::Log(MonoLogChannel::Debug, "Ownership of view " + std::to_string(viewId) +
+                                                " asked by player " + std::to_string(requester));
+        _client->TransferOwnership(viewId, requester);
+    };
+    cb.OnOwnershipChanged = [](std::int32_t viewId, int newOwner, int oldOwner) {
+        MonoLog::Log(MonoLogChannel::Debug, "Ownership of view " + std::to_string(viewId) +
+                                                " passed from player " + std::to_string(oldOwner) +
+                                                " to player " + std::to_string(newOwner));
+    };
+    cb.OnJoinRoomFailed = [](int code, const std::string& message) {
+        MonoLog::Log(MonoLogChannel::Debug, "OnPhotonJoinRoomFailed!!!!!!!!!!!!!!!!!!");
+        MonoLog::Log(MonoLogChannel::Debug, "ERROR CODE " + std::to_string(code) + " " + message);
+    };
+}
+
+void NetController::Update() {
+    // Everything the relay sent runs here, once per frame, on the main thread.
+    _client->Service(FrameWaitMs);
+    MonoSingleton<NetController>::Update();
+}
+
+void NetController::OnReleaseResources() {
+    _client->Callbacks = {};
+    if (_client->IsConnected()) {
+        _client->Disconnect();
+        _client->Service();
+    }
+    MonoSingleton<NetController>::OnReleaseResources();
+}
+
+void NetController::OnApplicationPause(bool paused) {
+    if (paused) _client->Disconnect();
+}
+
+void NetController::StopSearchGame() {
+    MonoLog::Log(MonoLogChannel::Debug, "Player stop search game");
+    if (_client->CurrentRoom()) {
+        _client->LeaveRoom();
+    } else {
+        _leaveWhenInRoom = true;
+        ScheduleUpdate(StopSearchCheckInterval, true);
+    }
+}
+
+void NetController::OnScheduledUpdate() {
+    if (!_leaveWhenInRoom) return;
+    if (!_client->CurrentRoom()) return;
+    _leaveWhenInRoom = false;
+    UnscheduleUpdate();
+    _client->LeaveRoom();
+}
+
+void NetController::CheckOnline() {
+    IsOnline = _client->IsConnectedAndReady();
+}
+
+void NetController::RaiseCached(std::uint8_t code, const Json& content) {
+    _client->RaiseEvent(code, content, Wire::EventCaching::AddToRoomCache, Wire::Receivers::Others);
+}
+
+void NetController::Turn(const std::string& id) {
+    RaiseCached(EVENT_TURN, Json{{"PlayerId", id}});
+}
+
+void NetController::GoalForLocal() {
+    MonoLog::Log(MonoLogChannel::Debug, "GOAL FOR LOCAL IN NET");
+    // Named from the receiver's side: our goal is the goal of the receiver's opponent.
+    RaiseCached(GOAL_FOR_REMOTE, Json::object());
+}
+
+void NetController::GoalForRemote() {
+    MonoLog::Log(MonoLogChannel::Debug, "GOAL FOR REMOTE IN NET");
+    RaiseCached(GOAL_FOR_LOCAL, Json::object());
+}
+
+void NetController::Move(const Domain::MoveData& data) {
+    _client->RemoteCall(ViewId, "OnMove", Json::array({MoveToJson(data)}));
+}
+
+void NetController::SendMessage(Enums::MessageType type) {
+    _client->RemoteCall(ViewId, "OnSendMessage", Json::array({static_cast<int>(type)}));
+}
+
+void NetController::StartMatch(double time) {
+    IsOpponentOnline = true;
+    SetStartGameTime(time);
+    _client->RemoteCall(ViewId, "OnStartMatch", Json::array({time}));
+}
+
+void NetController::OnEventCall(std::uint8_t eventCode, const Json& content, int) {
+    const Json table = content.is_object() ? content : Json::object();
+    // A delivered event leaves the room's cache, so that only what a returning player missed stays.
+    _client->RaiseEvent(eventCode, table, Wire::EventCaching::RemoveFromRoomCache, Wire::Receivers::Others);
+    switch (eventCode) {
+    case GOAL_FOR_LOCAL:
+        MonoLog::Log(MonoLogChannel::Debug, "EVENT CALL LOCAL");
+        GoalForLocalHandler.Invoke();
+        break;
+    case GOAL_FOR_REMOTE:
+        MonoLog::Log(MonoLogChannel::Debug, "EVENT CALL REMOTE");
+        GoalForRemoteHandler.Invoke();
+        break;
+    case EVENT_TURN: {
+        auto it = table.find("PlayerId");
+        std::string id;
+        if (it != table.end()) id = it->is_string() ? it->get<std::string>() : it->dump();
+        NextTurn.Invoke(id);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void NetController::OnRemoteCall(std::int32_t viewId, const std::string& method, const Json& args) {
+    if (viewId != ViewId || !args.is_array() || args.empty()) return;
+    const Json& arg = args.front();
+    if (method == "OnStartMatch" && arg.is_number()) {
+        OnStartMatch(arg.get<double>());
+    } else if (method == "OnMove" && arg.is_string()) {
+        OnMove(arg.get<std::string>());
+    } else if (method == "OnSendMessage" && arg.is_number_integer()) {
+        int value = arg.get<int>();
+        if (value >= 0 && value <= static_cast<int>(Enums::MessageType::Message10))
+            OnSendMessage(static_cast<Enums::MessageType>(value));
+    }
+}
+
+void NetController::OnStartMatch(double time) {
+    MonoLog::Log(MonoLogChannel::Debug, "Start Match at time:" + std::to_string(time));
+    IsOpponentOnline = true;
+    StartMatchHandler.Invoke(time);
+}
+
+void NetController::OnMove(const std::string& moveData) {
+    MonoLog::Log(MonoLogChannel::Debug, "Opponent moved");
+    Domain::MoveData move;
+    try {
+        move = MoveFromJson(moveData);
+    } catch (const std::exception& e) {
+        MonoLog::Log(MonoLogChannel::Error, "A move that cannot be read was dropped", e);
+        return;
+    }
+    OnMoved.Invoke(move);
+}
+
+void NetController::OnSendMessage(Enums::MessageType type) {
+    OpponentSendMessage.Invoke(type);
+}
+
+std::string NetController::MoveToJson(const Domain::MoveData& data) {
+    return JSonSerializer::Serialize(data);
+}
+
+Domain::MoveData NetController::MoveFromJson(const std::string& json) {
+    auto move = JSonSerializer::Deserialize<Domain::MoveData>(json);
+    return move ? *move : Domain::MoveData{};
+}
+
+const Json* NetController::Property(const char* key) const {
+    const Online::RoomInfo* room = _client->CurrentRoom();
+    if (!room || !_client->InRoom()) return nullptr;
+    auto it = room->CustomProperties.find(key);
+    if (it == room->CustomProperties.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+void NetController::SetClientReady() {
+    const Online::RoomInfo* room = _client->CurrentRoom();
+    if (!room) return;
+    Json table = room->CustomProperties.is_object() ? room->CustomProperties : Json::object();
+    table[RoomProperty::ClientReady] = true;
+    _client->SetRoomProperties(table);
+}
+
+bool NetController::GetClientReady() const {
+    return Property(RoomProperty::ClientReady) != nullptr;
+}
+
+void NetController::SetStartGameTime(double time) {
+    _client->SetRoomProperties(Json{{RoomProperty::StartGameTime, time}});
+}
+
+double NetController::GetStartGameTime() const {
+    const Json* value = Property(RoomProperty::StartGameTime);
+    if (value && value->is_number()) return value->get<double>();
+    return Engine::Time::TimeSinceLevelLoad();
+}
+
+void NetController::AddPause(const char* key, float deltaTime) {
+    double total = deltaTime;
+    const Json* current = Property(key);
+    if (current && current->is_number()) total = current->get<double>() + deltaTime;
+    _client->SetRoomProperties(Json{{key, static_cast<float>(total)}});
+}
+
+void NetController::AddPauseGameTime(float deltaTime) {
+    AddPause(RoomProperty::PauseGameTime, deltaTime);
+}
+
+void NetController::AddPauseTurnTime(float deltaTime) {
+    AddPause(RoomProperty::PauseTurnTime, deltaTime);
+}
+
+float NetController::ReadFloat(const char* key) const {
+    const Json* value = Property(key);
+    return value && value->is_number() ? value->get<float>() : 0.0f;
+}
+
+float NetController::GetPauseGameTime() const {
+    return ReadFloat(RoomProperty::PauseGameTime);
+}
+
+float NetController::GetPauseTurnTime() const {
+    return ReadFloat(RoomProperty::PauseTurnTime);
+}
+
+void NetController::ResetPauseTurnTime() {
+    _client->SetRoomProperties(Json{{RoomProperty::PauseTurnTime, 0.0}});
+}
+
+void NetController::LeaveAndClosedRoom() {
+    const Online::RoomInfo* room = _client->CurrentRoom();
+    if (!room || !_client->InRoom()) return;
+    if (room->PlayerCount() == 1) {
+        _client->SetRoomOpen(false);
+        _client->SetRoomVisible(false);
+        _client->SetExpectedUsers({});
+    }
+    _client->LeaveRoom();
+}
+
+} // namespace Zolt::Net

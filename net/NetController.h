@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/Event.h"
+#include "core/MonoSingleton.h"
+#include "match/MoveData.h"
+#include "net/MessageType.h"
+#include "net/RoomProperty.h"
+#include "net/client/RelayClient.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Zolt::Net {
+
+/// The one object through which the game talks to the other device of an online match: moves,
+/// the next player, goals, chat phrases, the agreed start time, the joining client's readiness and
+/// the shared pause totals. It owns the relay client and runs its dispatch once per frame, so
+/// every callback and notification arrives on the main thread inside the frame's update.
+class NetController : public Quarnix::Core::MonoSingleton<NetController> {
+public:
+    static constexpr std::uint8_t EVENT_TURN = 10;
+    /// A goal for the receiver's opponent.
+    static constexpr std::uint8_t GOAL_FOR_REMOTE = 11;
+    /// A goal for the receiver's own team.
+    static constexpr std::uint8_t GOAL_FOR_LOCAL = 12;
+    static constexpr int MAX_RECONNECT_DELAY_IN_SEC = 15;
+    /// The view through which the remote calls travel.
+    static constexpr std::int32_t ViewId = 100;
+    /// How often a stopped search looks for a room that was entered after all.
+    static constexpr float StopSearchCheckInterval = 0.25f;
+
+    NetController();
+    ~NetController() override;
+
+    Online::RelayClient& Client() { return *_client; }
+    const Online::RelayClient& Client() const { return *_client; }
+
+    /// How long each frame's dispatch may wait for the first message (0: never waits).
+    int FrameWaitMs = 0;
+
+    bool IsOnline = false;
+    bool IsOpponentOnline = false;
+    std::string FacebookUserId;
+
+    Quarnix::Core::Event<NetController&> Updated;
+    Quarnix::Core::Event<const Domain::MoveData&> OnMoved;
+    Quarnix::Core::Event<const std::string&> NextTurn;
+    Quarnix::Core::Event<> GoalForLocalHandler;
+    Quarnix::Core::Event<> GoalForRemoteHandler;
+    Quarnix::Core::Event<Enums::MessageType> OpponentSendMessage;
+    Quarnix::Core::Event<bool> OpponentUpdateStatus;
+    Quarnix::Core::Event<double> StartMatchHandler;
+
+    /// Leaves the room being searched for or entered; a room that is reported only later is left
+    /// as soon as it is.
+    void StopSearchGame();
+    void CheckOnline();
+
+    void Turn(const std::string& id);
+    /// This device saw a goal for its own team.
+    void GoalForLocal();
+    /// This device saw a goal for the opponent's team.
+    void GoalForRemote();
+    void Move(const Domain::MoveData& data);
+    void SendMessage(Enums::MessageType type);
+    void StartMatch(double time);
+
+    void SetClientReady();
+    bool GetClientReady() const;
+    void SetStartGameTime(double time);
+    /// The agreed start on the service clock; without one, the seconds since the scene loaded.
+    double GetStartGameTime() const;
+    void AddPauseGameTime(float deltaTime);
+    void AddPauseTurnTime(float deltaTime);
+    float GetPauseGameTime() const;
+    float GetPauseTurnTime() const;
+    void ResetPauseTurnTime();
+    /// Leaves the room; the last player in it first closes and hides it.
+    void LeaveAndClosedRoom();
+
+    /// The application went to the background: the connection is dropped.
+    void OnApplicationPause(bool paused);
+
+    /// The move record's text on the wire, and back.
+    static std::string MoveToJson(const Domain::MoveData& data);
+    static Domain::MoveData MoveFromJson(const std::string& json);
+
+protected:
+    void Init() override;
+    void Update() override;
+    void OnScheduledUpdate() override;
+    void OnReleaseResources() override;
+
+private:
+    void OnEventCall(std::uint8_t eventCode, const nlohmann::json& content, int senderId);
+    void OnRemoteCall(std::int32_t viewId, const std::string& method, const nlohmann::json& args);
+    void OnStartMatch(double time);
+    void OnMove(const std::string& moveData);
+    void OnSendMessage(Enums::MessageType type);
+    void RaiseCached(std::uint8_t code, const nlohmann::json& content);
+    void AddPause(const char* key, float deltaTime);
+    float ReadFloat(const char* key) const;
+    const nlohmann::json* Property(const char* key) const;
+
+    std::unique_ptr<Online::RelayClient> _client;
+    bool _leaveWhenInRoom = false;
+};
+
+} // namespace Zolt::Net

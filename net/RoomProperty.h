@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace Zolt::Net {
+
+/// Keys of the room's custom properties that both devices agree on.
+struct RoomProperty {
+    static constexpr const char* ClientReady = "CR";
+    static constexpr const char* StartGameTime = "ST";
+    static constexpr const char* PauseGameTime = "GT";
+    static constexpr const char* PauseTurnTime = "TT";
+    /// The pitch type of the match, as JSON of its integer value.
+    static constexpr const char* Physics = "Physics";
+    /// A player's team and formation, under "Team" followed by the backend player id.
+    static std::string Team(const std::string& playerId) { return "Team" + playerId; }
+};
+
+} // namespace Zolt::Net
