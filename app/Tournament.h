@@ -1,14 +1,76 @@
 #pragma once
 
+#include "app/Duration.h"
+#include "app/GameTeam.h"
+#include "app/Team.h"
 #include "core/Observable.h"
 #include "data/Reflection.h"
 
+#include <memory>
+#include <random>
+#include <vector>
+
 namespace Zolt::Domain {
 
-/// The cup under way. It holds no rounds yet; the knock-out tournament fills it in.
+/// One match of a cup: the first team against the second.
+class Match : public Quarnix::Core::DomainObject {
+public:
+    Match() = default;
+    Match(Team first, Team second) : FirstTeam(std::move(first)), SecondTeam(std::move(second)) {}
+
+    Team FirstTeam;
+    Team SecondTeam;
+
+    QX_FIELDS(Match, FirstTeam, SecondTeam)
+};
+
+/// The matches of one round, in drawing order.
+class Round : public Quarnix::Core::DomainObject {
+public:
+    Round() = default;
+    explicit Round(std::vector<Match> matchs) : Matchs(std::move(matchs)) {}
+
+    std::vector<Match> Matchs;
+
+    QX_FIELDS(Round, Matchs)
+};
+
+/// A knock-out cup of 2^`RoundsCount` teams: the user's team and teams drawn at random. The user
+/// plays one match per round; every other match of the round is a coin toss.
 class Tournament : public Quarnix::Core::DomainObject {
 public:
-    QX_NO_FIELDS(Tournament)
+    Tournament() = default;
+    /// Draws the cup with the process's generator.
+    Tournament(UI::Game::GameTeam userTeam, Domain::Duration duration);
+    /// Draws the cup: the user's team first, then distinct teams drawn from `random`.
+    Tournament(UI::Game::GameTeam userTeam, Domain::Duration duration, std::mt19937& random);
+
+    /// The rounds drawn so far, first round first; the last is the current round.
+    std::vector<Round> Rounds;
+    int CurrentRound = 0;
+    Domain::Duration Duration;
+    UI::Game::GameTeam UserTeam;
+
+    /// The user is out or has won the cup.
+    bool IsFinished() const { return _isFinished; }
+    /// The user has won the final.
+    bool IsWon() const { return _isWon; }
+
+    /// One match for every pair of teams, in list order.
+    static std::vector<Match> GetTeamMatchs(const std::vector<Team>& teams);
+    /// Enters the user's result (`userGoals` against `opponentGoals`), tosses a coin for every
+    /// other match of the round and draws the next round. A loss settles every remaining round.
+    void PlayNextRound(int userGoals, int opponentGoals);
+    void PlayNextRound(int userGoals, int opponentGoals, std::mt19937& random);
+    /// The other team of the user's match in the current round.
+    Team GetCurrentOpponentTeam() const;
+
+    QX_RECORD(Tournament, QX_FIELD(Rounds), QX_FIELD(CurrentRound), QX_FIELD(Duration), QX_FIELD(UserTeam),
+              QX_FIELD_AS("IsFinished", _isFinished), QX_FIELD_AS("IsWon", _isWon))
+
+private:
+    bool _isFinished = false;
+    bool _isWon = false;
 };
 
 } // namespace Zolt::Domain

@@ -19,7 +19,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--settings", SettingsFile, "Deployment settings file (default assets/settings.json)");
     app.add_option("--seed", given.Seed, "Seed for repeatable randomness (0 to 4294967295)");
     app.add_option("--screenshot", given.Screenshot, "Write the last frame as a PNG file on exit");
-    app.add_option("--match", given.Match, "Go straight into a match: single or penalty");
+    app.add_option("--match", given.Match, "Go straight into a match: single, two, tournament or penalty");
     app.add_option("--home", given.Home, "The user's team");
     app.add_option("--away", given.Away, "The other team");
     app.add_option("--home-formation", given.HomeFormation, "The user's formation (default 1-2-2)");
@@ -49,9 +49,13 @@ void SeedGame(unsigned seed) {
     UI::Game::GameRandom::Seed(seed);
 }
 
-void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const std::string&)> finished) {
+void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const std::string&)> finished,
+                               std::function<void(const std::string&)> matchLine) {
     UI::Game::ScriptedMatchOptions options;
-    options.Mode = cli.Match == "penalty" ? Enums::GameType::Penalty : Enums::GameType::Single;
+    options.Mode = cli.Match == "penalty"      ? Enums::GameType::Penalty
+                   : cli.Match == "two"        ? Enums::GameType::TwoPlayers
+                   : cli.Match == "tournament" ? Enums::GameType::Tournament
+                                               : Enums::GameType::Single;
     options.Home = cli.Home;
     options.Away = cli.Away;
     options.HomeFormation = cli.HomeFormation;
@@ -62,6 +66,7 @@ void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const 
     if (cli.Pitch == "Sand") options.Pitch = Enums::PhysicsType::Sand;
     if (cli.Pitch == "Neon") options.Pitch = Enums::PhysicsType::Neon;
     options.Autoplay = cli.Autoplay;
+    options.MatchLine = std::move(matchLine);
     UI::Game::StartScriptedMatch(options, std::move(finished));
 }
 

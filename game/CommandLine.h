@@ -17,7 +17,7 @@ struct CommandLine {
     std::optional<unsigned> Seed;  // repeatable randomness
     std::string Screenshot;        // PNG written on exit
     // Straight into a match.
-    std::string Match; // single | penalty
+    std::string Match; // single | two | tournament | penalty
     std::string Home;
     std::string Away;
     std::string HomeFormation = "1-2-2";
@@ -48,6 +48,8 @@ struct CommandLine {
 void SeedGame(unsigned seed);
 /// Goes into the match the command line names once the menu is reached; `finished` gets the
 /// result line.
-void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const std::string&)> finished);
+/// A cup's matches each print their line through `matchLine`; `finished` then gets the cup's line.
+void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const std::string&)> finished,
+                               std::function<void(const std::string&)> matchLine = nullptr);
 
 } // namespace Zolt

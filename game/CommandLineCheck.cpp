@@ -108,13 +108,15 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
 
     // What goes into a match needs the match.
     if (given.Has("--match")) {
-        if (given.Match != "single" && given.Match != "penalty")
-            return "--match " + Shown(given.Match) + ": expected single or penalty";
+        if (given.Match != "single" && given.Match != "two" && given.Match != "tournament" &&
+            given.Match != "penalty")
+            return "--match " + Shown(given.Match) + ": expected single, two, tournament or penalty";
         Match = given.Match;
     } else {
         for (const char* flag : {"--home", "--away", "--home-formation", "--away-formation", "--minutes",
                                  "--pitch", "--autoplay", "--exit-at-end"})
-            if (given.Has(flag)) return std::string(flag) + " needs --match single or --match penalty";
+            if (given.Has(flag))
+                return std::string(flag) + " needs --match (single, two, tournament or penalty)";
         return std::nullopt;
     }
     struct TeamFlag {

@@ -3,6 +3,7 @@
 #include "app/AppRegistration.h"
 #include "match/scene/GameScene.h"
 #include "modes/GameStrategyFactory.h"
+#include "modes/TournamentScene.h"
 #include "screens/ScreenScenes.h"
 #include "ui/FrameworkTemplates.h"
 
@@ -14,6 +15,7 @@ void RegisterGameScenes() {
     UI::RegisterScreens();
     UI::Game::RegisterGameScene();
     UI::Game::Strategy::GameStrategyFactory::Register();
+    UI::Tournament::RegisterTournamentScene();
 }
 
 } // namespace Zolt

@@ -73,11 +73,17 @@ int main(int argc, char** argv) {
     if (cli.Seed) Zolt::SeedGame(*cli.Seed);
     if (!cli.Match.empty()) {
         bool exitAtEnd = cli.ExitAtEnd;
-        Zolt::StartMatchFromCommandLine(cli, [exitAtEnd](const std::string& line) {
+        auto print = [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
-            if (exitAtEnd) Engine::Application::Quit();
-        });
+        };
+        Zolt::StartMatchFromCommandLine(
+            cli,
+            [exitAtEnd, print](const std::string& line) {
+                print(line);
+                if (exitAtEnd) Engine::Application::Quit();
+            },
+            print);
     }
     Engine::SceneManager::LoadScene(Zolt::FirstSceneName);
 

@@ -3,6 +3,7 @@
 #include "app/Duration.h"
 #include "app/FormationModel.h"
 #include "app/GameInfo.h"
+#include "app/GameTeam.h"
 #include "app/PlayerInfo.h"
 #include "app/Team.h"
 #include "core/Observable.h"
@@ -20,14 +21,7 @@ namespace Zolt::UI::Game {
 class GameModel : public Quarnix::Core::DomainObject {
 public:
     /// A team with the formation it plays.
-    struct GameTeam {
-        GameTeam() = default;
-        GameTeam(Domain::Team team, Configuration::Models::FormationModel formation)
-            : Formation(std::move(formation)), Team(std::move(team)) {}
-
-        Configuration::Models::FormationModel Formation;
-        Domain::Team Team;
-    };
+    using GameTeam = ::Zolt::UI::Game::GameTeam;
 
     /// An offline match: "1" ("Player 1") is the local side and plays first.
     GameModel(GameTeam localTeam, GameTeam OponentTeam, Domain::Duration duration);

@@ -5,6 +5,8 @@
 #include "modes/PenaltyGameCommands.h"
 #include "modes/SingleGameCommands.h"
 #include "modes/StandInCommands.h"
+#include "modes/TournamentGameCommands.h"
+#include "modes/TwoPlayersGameCommands.h"
 
 namespace Zolt::UI::Game::Strategy {
 

@@ -173,7 +173,8 @@ void SingleGameResultCommand::OnStart(const Args& args) {
     using Result = PopUps::ResultPopupController;
     _resultPopup = UIManager::OpenPopUp<Result>({Result::OpenArgs(
         win ? Result::ResultType::Win : Result::ResultType::Lose, win ? texts.Win : texts.Lose)});
-    MonoCommand::Execute<Net::Commands::UpdateLeaderBoardsCommand>({score.GoalsDifference(), win ? 1 : -1});
+    MonoCommand::Execute<Net::Commands::UpdateLeaderBoardsCommand>(
+        {Net::Commands::UpdateLeaderBoardsCommand::InitArgs(score.GoalsDifference(), win ? 1 : -1)});
     Result* popup = _resultPopup.Get();
     if (!popup) return;
     const PopUps::TopPanelPopupController* panel = c->TopPanel.Get();

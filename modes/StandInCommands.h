@@ -7,18 +7,6 @@
 /// single-player counterparts and the online ones finish at once.
 namespace Zolt::UI::Game::Strategy::Commands {
 
-namespace TwoPlayers {
-class TwoPlayersGameWaitCommand : public Single::SingleGameWaitCommand {};
-class TwoPlayersGameSpectateCommand : public Single::SingleGameSpectateCommand {};
-class TwoPlayersGameResultCommand : public Single::SingleGameResultCommand {};
-} // namespace TwoPlayers
-
-namespace Tournament {
-class TournamentGameInitCommand : public Single::SingleGameInitCommand {};
-class TournamentGameResultCommand : public Single::SingleGameResultCommand {};
-class TournamentGamePauseCommand : public Single::SingleGamePauseCommand {};
-} // namespace Tournament
-
 namespace Remote {
 /// Finishes with success at once.
 class FinishAtOnceCommand : public GameState {

@@ -1,12 +1,15 @@
 #include "scripted/ScriptedMatch.h"
 
 #include "app/AppConfig.h"
+#include "app/AppModel.h"
 #include "app/GameConfig.h"
 #include "match/scene/GameScene.h"
 #include "match/scene/GameSceneController.h"
+#include "modes/TournamentSceneController.h"
 #include "screens/MenuSceneController.h"
 #include "scripted/MatchRecorder.h"
 #include "scripted/ScriptedStrategy.h"
+#include "scripted/ScriptedTournament.h"
 #include "ui/UIManager.h"
 
 #include <nlohmann/json.hpp>
@@ -81,8 +84,49 @@ std::string ResultLine(const GameSceneController& c, const Scripted::MatchRecord
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+namespace {
+
+/// A cup from the bracket: every match reports its line, the bracket drives the cup on.
+void StartScriptedCup(const ScriptedMatchOptions& options, std::function<void(const std::string&)> finished) {
+    auto cup = std::make_shared<Scripted::CupRun>();
+    cup->Autoplay = options.Autoplay;
+    cup->Finished = std::move(finished);
+    auto run = std::make_shared<Scripted::ScriptedRun>();
+    run->Autoplay = options.Autoplay;
+    run->Finished = [cup, line = options.MatchLine](GameSceneController& c,
+                                                    const Scripted::MatchRecorder& recorder) {
+        ++cup->Played;
+        if (line) line(ResultLine(c, recorder));
+        if (cup->Autoplay && !c.GetGameObject().GetComponent<Scripted::ResultDriver>())
+            c.GetGameObject().AddComponent<Scripted::ResultDriver>();
+    };
+    Scripted::InstallScriptedStrategies(run);
+    auto started = std::make_shared<bool>(false);
+    UIManager::SceneLoaded().Add([options, started, cup] {
+        auto* current = UIManager::CurrentSceneController();
+        if (auto* bracket = dynamic_cast<Tournament::TournamentSceneController*>(current)) {
+            bracket->GetGameObject().AddComponent<Scripted::BracketDriver>()->Run = cup;
+            return;
+        }
+        if (*started || !dynamic_cast<Menu::MenuSceneController*>(current)) return;
+        *started = true;
+        // A new cup, whatever an earlier run left stored.
+        if (auto model = AppModel::Instance(); model && model->UserTournament)
+            model->UserTournament->Tournament.reset();
+        GameSceneController::InitArgs args = MakeArgs(options);
+        UIManager::Load<Tournament::TournamentSceneController>(
+            {Tournament::TournamentSceneController::InitArgs(args.LocalTeam, args.Duration, options.Mode)});
+    });
+}
+
+} // namespace
+
 void StartScriptedMatch(const ScriptedMatchOptions& options,
                         std::function<void(const std::string&)> finished) {
+    if (options.Mode == Enums::GameType::Tournament) {
+        StartScriptedCup(options, std::move(finished));
+        return;
+    }
     auto run = std::make_shared<Scripted::ScriptedRun>();
     run->Autoplay = options.Autoplay;
     run->Finished = [finished](GameSceneController& c, const Scripted::MatchRecorder& recorder) {

@@ -24,6 +24,8 @@ struct ScriptedMatchOptions {
     int Minutes = 3;
     std::optional<Enums::PhysicsType> Pitch;
     bool Autoplay = false;
+    /// A cup hears of every match's result line here; `finished` then gets the cup's closing line.
+    std::function<void(const std::string&)> MatchLine;
 };
 
 /// The match's result line: {"mode":…,"home":…,"away":…,"score":[H,A],"regular":[H,A],
@@ -33,7 +35,9 @@ struct ScriptedMatchOptions {
 std::string ResultLine(const GameSceneController& controller, const Scripted::MatchRecorder& recorder);
 
 /// Lays the scripted run over the modes' strategies, goes into the match as soon as the menu is
-/// reached (once), and calls `finished` with the result line when the match has its result.
+/// reached (once), and calls `finished` with the result line when the match has its result. A
+/// tournament goes to a new cup's bracket instead and plays it through: `finished` gets the cup's
+/// closing line once the bracket shows the finished cup.
 void StartScriptedMatch(const ScriptedMatchOptions& options,
                         std::function<void(const std::string&)> finished);
 

@@ -2,6 +2,7 @@
 
 #include "match/scene/GameSceneController.h"
 #include "match/scene/StrategyRegistry.h"
+#include "modes/GameStrategies.h"
 #include "scripted/AutoplayTurnCommand.h"
 #include "scripted/MatchRecorder.h"
 
@@ -45,6 +46,11 @@ StateToken ScriptedStrategy::Play(GameSceneController& c, const Args& a) {
 }
 
 StateToken ScriptedStrategy::Wait(GameSceneController& c, const Args& a) {
+    // With autoplay the computer also takes player 2's turns of a two-player match.
+    bool twoPlayers = dynamic_cast<const Strategy::TwoPlayersGameStrategy*>(_inner.get()) ||
+                      dynamic_cast<const Strategy::TwoPlayersPenaltyGameStrategy*>(_inner.get());
+    if (_run->Autoplay && twoPlayers)
+        return &c.StateMachine.Execute<Strategy::Commands::Single::SingleGameWaitCommand>(a)->AsyncToken;
     return _inner->Wait(c, a);
 }
 

@@ -310,8 +310,11 @@ TEST_F(MatchSceneTest, AWinOfThreeToOneShowsTheWinAndReportsTheDifferences) {
     Steps(5);
     auto* board = Engine::FindObjectOfType<Zolt::Net::Commands::UpdateLeaderBoardsCommand>(true);
     ASSERT_NE(board, nullptr);
-    EXPECT_EQ(std::any_cast<int>(board->GetArgs().at(0)), 2);
-    EXPECT_EQ(std::any_cast<int>(board->GetArgs().at(1)), 1);
+    ASSERT_EQ(board->GetArgs().size(), 1u);
+    const auto& reported = std::any_cast<const Zolt::Net::Commands::UpdateLeaderBoardsCommand::InitArgs&>(
+        board->GetArgs().at(0));
+    EXPECT_EQ(reported.GoalsDifference, 2);
+    EXPECT_EQ(reported.WinsDifference, 1);
     auto* result = Engine::FindObjectOfType<PopUps::ResultPopupController>();
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(result->_youWinText->GetGameObject().ActiveInHierarchy());

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "support/RenderTest.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -39,6 +41,8 @@ protected:
 
     void SetUp() override {
         Base::SetUp();
+        // The user model (totals, the cup under way) lives in a folder of the test's own.
+        Engine::Application::SetPersistentDataPath(dataFolder.Path());
         if (!world->template GetSystem<Engine::PhysicsSystem>()) Engine::PhysicsSystem::Install(*world);
         Quarnix::UI::UIManager::Reset();
         Zolt::UI::UIProjectController::InitializeHook = nullptr;
@@ -52,6 +56,7 @@ protected:
         Engine::Time::SetTimeScale(1);
         Quarnix::UI::UIManager::Reset();
         Base::TearDown();
+        Engine::Application::SetPersistentDataPath({});
     }
 
     void Start(Zolt::Enums::GameType type = Zolt::Enums::GameType::Single, int minutes = 3) {
@@ -62,6 +67,8 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return Controller() && Controller()->Model; }, 2));
         Steps(2);
     }
+    TempFolder dataFolder;
+
     void Steps(int n) { Step(n, Dt); }
     /// Steps until `done` holds, at most `seconds` of game time; whether it held.
     bool StepUntil(const std::function<bool()>& done, float seconds) {

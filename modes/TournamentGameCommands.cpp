@@ -1,0 +1,168 @@
+#include "modes/TournamentGameCommands.h"
+
+#include "app/AppConfig.h"
+#include "app/AppModel.h"
+#include "app/GameConfig.h"
+#include "app/TextsConfig.h"
+#include "app/Tournament.h"
+#include "core/MonoLog.h"
+#include "match/GameRandom.h"
+#include "match/scene/GameNotificationPopupController.h"
+#include "match/scene/MatchTimerCommand.h"
+#include "match/scene/ResultPopupController.h"
+#include "modes/LiveTournamentPopupController.h"
+#include "ui/UIManager.h"
+
+namespace Zolt::UI::Game::Strategy::Commands {
+namespace Single {
+void SetUpOfflineMatch(GameSceneController& c, const GameSceneController::InitArgs& init);
+}
+
+namespace Tournament {
+
+using Quarnix::Core::Args;
+using Quarnix::UI::UIManager;
+using ::Zolt::UI::PopUps::LiveTournamentPopupController;
+
+namespace {
+
+std::shared_ptr<Domain::Tournament> CurrentCup() {
+    auto model = AppModel::Instance();
+    return model && model->UserTournament ? model->UserTournament->Tournament : nullptr;
+}
+
+void DropCup() {
+    if (auto model = AppModel::Instance(); model && model->UserTournament)
+        model->UserTournament->Tournament.reset();
+}
+
+} // namespace
+
+void TournamentGameInitCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    const auto* init = args.size() == 1 ? std::any_cast<GameSceneController::InitArgs>(&args[0]) : nullptr;
+    GameSceneController* c = Controller();
+    if (!init || !c) {
+        Quarnix::Core::MonoLog::LogError("TournamentGameInitCommand needs the match's InitArgs");
+        FinishCommand(false);
+        return;
+    }
+    GameSceneController::InitArgs drawn = *init;
+    auto formations = AppConfig::Game()->TeamFormations.Keys();
+    if (!formations.empty())
+        drawn.OpponentTeam.Formation.Name =
+            formations[static_cast<size_t>(GameRandom::RangeInt(0, static_cast<int>(formations.size()) - 1))];
+    Single::SetUpOfflineMatch(*c, drawn);
+    MonoCommand::ExecuteOn<Game::Commands::MatchTimerCommand>(&c->GetGameObject());
+    FinishCommand(true);
+}
+
+void TournamentGamePauseCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    // The match goes on behind the pop-up: the time scale is left alone.
+    _pausePanel = UIManager::OpenPopUp<PopUps::GamePausePopupController>();
+    auto* panel = _pausePanel.Get();
+    if (!panel) return;
+    _continueHandler = panel->OnContinueClick.Add([this] {
+        if (auto* p = _pausePanel.Get()) p->OnContinueClick.Remove(_continueHandler);
+        _continueHandler = 0;
+        if (GameSceneController* c = Controller()) c->OnUnPause();
+    });
+    _backHandler = panel->OnBackClick.Add([this] {
+        if (auto* p = _pausePanel.Get()) p->OnBackClick.Remove(_backHandler);
+        _backHandler = 0;
+        _liveTournametn = UIManager::OpenPopUp<LiveTournamentPopupController>();
+        auto* leave = _liveTournametn.Get();
+        if (!leave) return;
+        _cancelHandler = leave->OnCancelClicked.Add([this] {
+            ReleaseLeavePopup();
+            if (GameSceneController* c = Controller()) c->OnUnPause();
+        });
+        _confirmHandler = leave->OnConfirmClicked.Add([this] {
+            ReleaseLeavePopup();
+            DropCup();
+            if (GameSceneController* c = Controller()) c->ShowMenuScene();
+        });
+    });
+}
+
+void TournamentGamePauseCommand::ReleaseLeavePopup() {
+    if (auto* leave = _liveTournametn.Get()) {
+        leave->OnCancelClicked.Remove(_cancelHandler);
+        leave->OnConfirmClicked.Remove(_confirmHandler);
+    }
+    _cancelHandler = _confirmHandler = 0;
+}
+
+void TournamentGamePauseCommand::OnReleaseResources() {
+    if (auto* p = _pausePanel.Get()) {
+        if (_backHandler) p->OnBackClick.Remove(_backHandler);
+        if (_continueHandler) p->OnContinueClick.Remove(_continueHandler);
+    }
+    ReleaseLeavePopup();
+    GameState::OnReleaseResources();
+}
+
+void TournamentGameResultCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    GameSceneController* c = Controller();
+    auto cup = CurrentCup();
+    const auto& score = c->Model->Score;
+    bool won = score.FirstTeam > score.SecondTeam;
+    if (cup) cup->PlayNextRound(score.FirstTeam, score.SecondTeam, GameRandom::Generator());
+    bool finished = cup && cup->IsFinished();
+    using Result = PopUps::ResultPopupController;
+    const auto& texts = AppConfig::Texts()->GameScene;
+    _resultPopup = UIManager::OpenPopUp<Result>(
+        {won ? Result::OpenArgs(finished ? Result::ResultType::WinTournament : Result::ResultType::Win, "")
+             : Result::OpenArgs(Result::ResultType::Lose, texts.Lose)});
+    Result* popup = _resultPopup.Get();
+    if (!popup) return;
+    popup->SetScoreText(std::to_string(score.FirstTeam) + " : " + std::to_string(score.SecondTeam));
+    popup->SetActiveBackButton(!finished);
+    if (won) _backHandler = popup->OnBackClick.Add([this] { AskToLeave(); });
+    _startHandler = popup->OnStartClick.Add([this] {
+        if (auto* p = _resultPopup.Get()) {
+            p->OnStartClick.Remove(_startHandler);
+            _startHandler = 0;
+            p->Closed();
+        }
+        if (GameSceneController* gc = Controller()) gc->ShowTournamentScene();
+    });
+}
+
+void TournamentGameResultCommand::AskToLeave() {
+    if (liveTournamentPopup.Get()) return;
+    liveTournamentPopup = UIManager::OpenPopUp<LiveTournamentPopupController>();
+    auto* leave = liveTournamentPopup.Get();
+    if (!leave) return;
+    auto forget = [this] {
+        if (auto* l = liveTournamentPopup.Get()) {
+            l->OnCancelClicked.Remove(_cancelHandler);
+            l->OnConfirmClicked.Remove(_confirmHandler);
+        }
+        _cancelHandler = _confirmHandler = 0;
+        liveTournamentPopup = nullptr;
+    };
+    _cancelHandler = leave->OnCancelClicked.Add(forget);
+    _confirmHandler = leave->OnConfirmClicked.Add([this, forget] {
+        forget();
+        // The cup stays under way: the menu's tournament entry comes back to the bracket.
+        if (GameSceneController* gc = Controller()) gc->ShowMenuScene();
+    });
+}
+
+void TournamentGameResultCommand::OnReleaseResources() {
+    if (auto* p = _resultPopup.Get()) {
+        if (_backHandler) p->OnBackClick.Remove(_backHandler);
+        if (_startHandler) p->OnStartClick.Remove(_startHandler);
+    }
+    if (auto* l = liveTournamentPopup.Get()) {
+        l->OnCancelClicked.Remove(_cancelHandler);
+        l->OnConfirmClicked.Remove(_confirmHandler);
+    }
+    GameState::OnReleaseResources();
+}
+
+} // namespace Tournament
+} // namespace Zolt::UI::Game::Strategy::Commands

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "modes/SingleGameCommands.h"
+
+namespace Zolt::UI::PopUps {
+class LiveTournamentPopupController;
+}
+
+/// The commands of a cup match: the opponent's formation is drawn, the pause lets the clock run,
+/// and the result advances the cup.
+namespace Zolt::UI::Game::Strategy::Commands::Tournament {
+
+/// The single-player init with a formation drawn at random for the opponent.
+class TournamentGameInitCommand : public GameState {
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+};
+
+/// The pause pop-up over a match that goes on; leaving asks first and drops the cup.
+class TournamentGamePauseCommand : public GameState {
+public:
+    PopUps::GamePausePopupController* PausePanel() const { return _pausePanel.Get(); }
+    ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const { return _liveTournametn.Get(); }
+
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnReleaseResources() override;
+
+private:
+    void ReleaseLeavePopup();
+
+    Engine::Ref<PopUps::GamePausePopupController> _pausePanel;
+    Engine::Ref<::Zolt::UI::PopUps::LiveTournamentPopupController> _liveTournametn;
+    Quarnix::Core::HandlerId _backHandler = 0;
+    Quarnix::Core::HandlerId _continueHandler = 0;
+    Quarnix::Core::HandlerId _confirmHandler = 0;
+    Quarnix::Core::HandlerId _cancelHandler = 0;
+};
+
+/// Enters the result into the cup and shows it: a won round, the won cup or the elimination.
+/// Start goes back to the bracket; back after a win asks before leaving for the menu.
+class TournamentGameResultCommand : public GameState {
+public:
+    PopUps::ResultPopupController* ResultPopup() const { return _resultPopup.Get(); }
+    ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const {
+        return liveTournamentPopup.Get();
+    }
+
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnReleaseResources() override;
+
+private:
+    void AskToLeave();
+
+    Engine::Ref<PopUps::ResultPopupController> _resultPopup;
+    Engine::Ref<::Zolt::UI::PopUps::LiveTournamentPopupController> liveTournamentPopup;
+    Quarnix::Core::HandlerId _backHandler = 0;
+    Quarnix::Core::HandlerId _startHandler = 0;
+    Quarnix::Core::HandlerId _confirmHandler = 0;
+    Quarnix::Core::HandlerId _cancelHandler = 0;
+};
+
+} // namespace Zolt::UI::Game::Strategy::Commands::Tournament

@@ -1,0 +1,148 @@
+#include "modes/TournamentScene.h"
+
+#include "engine/Scene.h"
+#include "engine/Templates.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/Theme.h"
+#include "match/scene/GameSceneController.h"
+#include "modes/LiveTournamentPopupController.h"
+#include "modes/TournamentSceneController.h"
+#include "screens/Look.h"
+#include "ui/TemplateFactory.h"
+#include "ui/UIManager.h"
+
+namespace Zolt::UI::Tournament {
+
+using namespace Engine;
+using Quarnix::Core::TypeKey;
+
+namespace {
+
+constexpr float CardWidth = 250;
+constexpr float CardHeight = 112;
+constexpr float Tovo = 84;
+/// Column centres of the three rounds and the slot heights of each (reference layout).
+constexpr float Columns[] = {190, 500, 810};
+const std::vector<std::vector<float>> Rows = {{560, 420, 280, 140}, {490, 210}, {350}};
+
+const Color CardColor{0, 0, 0, 0.35f};
+const Color LineColor{1, 1, 1, 0.45f};
+
+Image* Picture(GameObject* parent, const std::string& name, Vector2 center, Vector2 size) {
+    auto* image = Look::Place(parent, name, center, size)->AddComponent<Image>();
+    image->PreserveAspect = true;
+    image->RaycastTarget = false;
+    return image;
+}
+
+/// One match slot: a card with both emblems and a gold disc behind each that lights the user.
+Components::TournamentTeamComponent* Slot(GameObject* canvas, const std::string& name, Vector2 center) {
+    GameObject* card = Look::Place(canvas, name, center, {CardWidth, CardHeight});
+    Look::Shape(Look::Fill(card, "Card"), CardColor, 20, 2, Color{1, 1, 1, 0.25f})->RaycastTarget = false;
+    auto* slot = card->AddComponent<Components::TournamentTeamComponent>();
+    Vector2 left = center + Vector2{-CardWidth / 4 - 6, 0};
+    Vector2 right = center + Vector2{CardWidth / 4 + 6, 0};
+    auto shining = [&](const char* n, Vector2 at) {
+        Image* s = Look::Shape(Look::Place(canvas, name + n, at, {Tovo + 20, Tovo + 20}), Theme::Accent,
+                               (Tovo + 20) / 2);
+        s->RaycastTarget = false;
+        s->GetGameObject().SetActive(false);
+        return s;
+    };
+    slot->_localShining = shining("LocalShining", left);
+    slot->_opponentShining = shining("OpponentShining", right);
+    slot->_localTovo = Picture(canvas, name + "LocalTovo", left, {Tovo, Tovo});
+    slot->_opponentTovo = Picture(canvas, name + "OpponentTovo", right, {Tovo, Tovo});
+    slot->_localTovo->GetGameObject().SetActive(false);
+    slot->_opponentTovo->GetGameObject().SetActive(false);
+    Look::Label(canvas, name + "Versus", "v", Look::SmallSize, true, Color{1, 1, 1, 0.6f}, center, {20, 24});
+    return slot;
+}
+
+void Bar(GameObject* canvas, const std::string& name, Vector2 from, Vector2 to) {
+    Vector2 center{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    Vector2 size{std::max(3.0f, std::abs(to.x - from.x)), std::max(3.0f, std::abs(to.y - from.y))};
+    Look::Shape(Look::Place(canvas, name, center, size), LineColor)->RaycastTarget = false;
+}
+
+/// Lines from each pair of slots of a round to the slot of the next round they lead to.
+void Joins(GameObject* canvas, size_t round) {
+    const auto& rows = Rows[round];
+    float x0 = Columns[round] + CardWidth / 2;
+    float x1 = Columns[round + 1] - CardWidth / 2;
+    float mid = (x0 + x1) / 2;
+    for (size_t i = 0; i + 1 < rows.size(); i += 2) {
+        std::string n = "Join" + std::to_string(round) + "_" + std::to_string(i);
+        Bar(canvas, n + "A", {x0, rows[i]}, {mid, rows[i]});
+        Bar(canvas, n + "B", {x0, rows[i + 1]}, {mid, rows[i + 1]});
+        Bar(canvas, n + "V", {mid, rows[i + 1]}, {mid, rows[i]});
+        float next = Rows[round + 1][i / 2];
+        Bar(canvas, n + "C", {mid, next}, {x1, next});
+    }
+}
+
+void BuildTournament(Scene&) {
+    Look::SceneBasics();
+    GameObject* canvas = Look::Canvas("Canvas");
+    Look::Backdrop(canvas);
+    GameObject* controllerObject = GameObject::Create("TournamentSceneController");
+    auto* view = controllerObject->AddComponent<TournamentView>();
+    view->TournamentText = Look::Label(canvas, "TournamentText", "", Look::HeadingSize * 1.3f, true,
+                                       Theme::TextLight, {500, 670}, {700, 70});
+    const char* roundNames[] = {"QUARTER-FINALS", "SEMI-FINALS", "FINAL"};
+    for (size_t round = 0; round < Rows.size(); ++round) {
+        Look::Label(canvas, std::string("RoundTitle") + std::to_string(round), roundNames[round],
+                    Look::SmallSize, true, Color{1, 1, 1, 0.7f}, {Columns[round], 625}, {CardWidth, 24});
+        if (round + 1 < Rows.size()) Joins(canvas, round);
+    }
+    for (size_t round = 0; round < Rows.size(); ++round) {
+        GameObject* groupObject = Look::Fill(canvas, "Group" + std::to_string(round));
+        auto* group = groupObject->AddComponent<Components::TournamentGroupComponent>();
+        for (size_t i = 0; i < Rows[round].size(); ++i)
+            group->_teams.push_back(
+                Slot(groupObject, "Slot" + std::to_string(i), {Columns[round], Rows[round][i]}));
+        view->Groups.push_back(group);
+    }
+    // The cup at the end of the final's line.
+    Look::Shape(Look::Place(canvas, "CupLine", {(Columns[2] + CardWidth / 2 + 1020) / 2, 350},
+                            {1020 - Columns[2] - CardWidth / 2, 3}),
+                LineColor)
+        ->RaycastTarget = false;
+    Look::Shape(Look::Place(canvas, "Cup", {1080, 350}, {120, 120}), Theme::Accent, 60, 6, Theme::AccentDeep)
+        ->RaycastTarget = false;
+    Look::Label(canvas, "CupMark", "1", 64, true, Theme::AccentDeep, {1080, 350}, {120, 120});
+    view->Start =
+        Look::MakeButton(canvas, "BtnStart", "START", {1100, 170}, {260, 72}, Look::ButtonKind::Primary);
+    view->Back =
+        Look::MakeButton(canvas, "BtnBack", "BACK", {1100, 80}, {260, 64}, Look::ButtonKind::Secondary);
+    controllerObject->AddComponent<TournamentSceneController>()->View = view;
+}
+
+void BuildLeavePopup(GameObject& root) {
+    root.AddComponent<Engine::Canvas>()->SortingOrder = 2;
+    root.AddComponent<RectTransform>()->Stretch();
+    auto* popup = root.AddComponent<PopUps::LiveTournamentPopupController>();
+    Look::Shape(Look::Place(&root, "Panel", {640, 360}, {600, 320}), Color::FromRgb(0x0f3b2a), 28, 3,
+                Theme::Accent)
+        ->RaycastTarget = false;
+    popup->_notificationText = Look::Label(&root, "NotificationText", "", Look::HeadingSize * 0.8f, true,
+                                           Theme::TextLight, {640, 420}, {540, 120});
+    popup->_confirmBtn =
+        Look::MakeButton(&root, "BtnConfirm", "", {520, 280}, {220, 72}, Look::ButtonKind::Primary);
+    popup->_cancelBtn =
+        Look::MakeButton(&root, "BtnCancel", "", {760, 280}, {220, 72}, Look::ButtonKind::Secondary);
+}
+
+} // namespace
+
+void RegisterTournamentScene() {
+    SceneManager::Register(TournamentSceneController::UISceneName, BuildTournament);
+    Quarnix::UI::UIManager::RegisterSceneName<TournamentSceneController>();
+    Templates::Register(
+        Quarnix::UI::TemplateFactory::PathByType(TypeKey::Of<PopUps::LiveTournamentPopupController>()),
+        BuildLeavePopup);
+    Game::GameSceneController::TournamentScene = TypeKey::Of<TournamentSceneController>();
+}
+
+} // namespace Zolt::UI::Tournament

@@ -1,0 +1,137 @@
+#include "modes/TournamentSceneController.h"
+
+#include "app/AppConfig.h"
+#include "app/AppModel.h"
+#include "app/MonoLogChannel.h"
+#include "app/SoundManager.h"
+#include "app/TextsConfig.h"
+#include "app/Tournament.h"
+#include "core/MonoLog.h"
+#include "match/GameRandom.h"
+#include "match/scene/GameSceneController.h"
+#include "modes/LiveTournamentPopupController.h"
+#include "screens/MenuSceneController.h"
+#include "ui/UIManager.h"
+
+namespace Zolt::UI::Tournament {
+
+using Quarnix::Core::Args;
+using Quarnix::UI::UIManager;
+using ::Zolt::UI::PopUps::LiveTournamentPopupController;
+
+void TournamentSceneController::OnStart(const Quarnix::Core::Args& args) {
+    UIProjectController::OnStart(args);
+    StateMachine.ApplyState<States::TournamentInitState>(args);
+}
+
+namespace States {
+
+namespace {
+
+std::shared_ptr<Domain::UserTournament> Stored() {
+    auto model = AppModel::Instance();
+    return model ? model->UserTournament : nullptr;
+}
+
+} // namespace
+
+void TournamentInitState::OnStart(const Quarnix::Core::Args& args) {
+    TournamentState::OnStart(args);
+    TournamentView* view = View();
+    TournamentSceneController* c = Controller();
+    auto stored = Stored();
+    if (!view || !c || !stored) return;
+    if (auto* b = view->Start.Get()) _startHandler = b->OnClick.AddListener([this] { StartMatch(); });
+    if (auto* b = view->Back.Get()) _backHandler = b->OnClick.AddListener([this] { BackStep(); });
+    _backClickHandler = c->BackClick.Add([this] { BackStep(); });
+    if (auto* t = view->TournamentText.Get()) t->SetText(AppConfig::Texts()->TournamentScene.Tournament);
+    if (!stored->Tournament) {
+        const auto* init =
+            args.size() == 1 ? std::any_cast<TournamentSceneController::InitArgs>(&args[0]) : nullptr;
+        if (!init) {
+            Quarnix::Core::MonoLog::LogWarning(Zolt::MonoLogChannel::Game,
+                                               "No cup under way and none to draw");
+            Leave();
+            return;
+        }
+        stored->Tournament = std::make_shared<Domain::Tournament>(init->LocalTeam, init->Duration,
+                                                                  Game::GameRandom::Generator());
+    }
+    const Domain::Tournament& cup = *stored->Tournament;
+    for (size_t i = 0; i < view->Groups.size(); ++i) {
+        auto* group = view->Groups[i].Get();
+        if (!group) continue;
+        group->UserTeamName = cup.UserTeam.Team.Name;
+        group->SetModel(i < cup.Rounds.size()
+                            ? std::make_shared<Models::TournamentGroupModel>(cup.Rounds[i].Matchs)
+                            : std::make_shared<Models::TournamentGroupModel>());
+    }
+    if (auto* b = view->Start.Get()) b->GetGameObject().SetActive(!cup.IsFinished());
+    Services::SoundManager::Instance()->PlayMusic(Services::MusicTheme::Tournament, 0.8f);
+}
+
+void TournamentInitState::StartMatch() {
+    TournamentView* view = View();
+    auto stored = Stored();
+    if (!view || !stored || !stored->Tournament || stored->Tournament->IsFinished()) return;
+    if (auto* b = view->Start.Get()) b->OnClick.RemoveListener(_startHandler);
+    _startHandler = 0;
+    const Domain::Tournament& cup = *stored->Tournament;
+    UIManager::ShowBlocker(true);
+    UIManager::Load<Game::GameSceneController>({Game::GameSceneController::InitArgs(
+        cup.UserTeam, Game::GameTeam(cup.GetCurrentOpponentTeam(), Configuration::Models::FormationModel("")),
+        cup.Duration, Enums::GameType::Tournament)});
+}
+
+void TournamentInitState::BackStep() {
+    auto stored = Stored();
+    const Domain::Tournament* cup = stored ? stored->Tournament.get() : nullptr;
+    if (!cup || cup->Rounds.size() <= 1 || cup->IsFinished()) {
+        Leave();
+        return;
+    }
+    if (liveTournamentPopup.Get()) return;
+    liveTournamentPopup = UIManager::OpenPopUp<LiveTournamentPopupController>();
+    auto* leave = liveTournamentPopup.Get();
+    if (!leave) return;
+    auto forget = [this] {
+        if (auto* l = liveTournamentPopup.Get()) {
+            l->OnCancelClicked.Remove(_cancelHandler);
+            l->OnConfirmClicked.Remove(_confirmHandler);
+        }
+        _cancelHandler = _confirmHandler = 0;
+        liveTournamentPopup = nullptr;
+    };
+    _cancelHandler = leave->OnCancelClicked.Add(forget);
+    _confirmHandler = leave->OnConfirmClicked.Add([this, forget] {
+        forget();
+        Leave();
+    });
+}
+
+void TournamentInitState::Leave() {
+    Services::SoundManager::Instance()->PlayMusic(Services::MusicTheme::Menu, 0.5f);
+    if (auto stored = Stored()) stored->Tournament.reset();
+    UIManager::ShowBlocker(true);
+    if (TournamentSceneController::OpenLeaveScene)
+        TournamentSceneController::OpenLeaveScene();
+    else
+        UIManager::Load<Menu::MenuSceneController>();
+}
+
+void TournamentInitState::OnReleaseResources() {
+    if (TournamentView* view = View()) {
+        if (auto* b = view->Start.Get(); b && _startHandler) b->OnClick.RemoveListener(_startHandler);
+        if (auto* b = view->Back.Get()) b->OnClick.RemoveListener(_backHandler);
+    }
+    if (TournamentSceneController* c = Controller()) c->BackClick.Remove(_backClickHandler);
+    if (auto* l = liveTournamentPopup.Get()) {
+        l->OnCancelClicked.Remove(_cancelHandler);
+        l->OnConfirmClicked.Remove(_confirmHandler);
+    }
+    TournamentState::OnReleaseResources();
+}
+
+} // namespace States
+
+} // namespace Zolt::UI::Tournament

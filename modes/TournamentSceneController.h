@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/Duration.h"
+#include "app/GameTeam.h"
+#include "app/GameType.h"
+#include "core/Event.h"
+#include "core/QxComponent.h"
+#include "engine/Ref.h"
+#include "engine/render/Button.h"
+#include "engine/render/Text.h"
+#include "modes/TournamentComponents.h"
+#include "ui/UIProjectController.h"
+
+#include <functional>
+#include <vector>
+
+namespace Zolt::UI::PopUps {
+class LiveTournamentPopupController;
+}
+
+namespace Zolt::UI::Tournament {
+
+/// The bracket's widgets: one group per round, first round first.
+class TournamentView : public Quarnix::UI::QxComponent {
+public:
+    std::vector<Engine::Ref<Components::TournamentGroupComponent>> Groups;
+    Engine::Ref<Engine::Button> Back;
+    Engine::Ref<Engine::Button> Start;
+    Engine::Ref<Engine::Text> TournamentText;
+};
+
+/// The bracket between the matches of a cup ("Tournament").
+class TournamentSceneController : public Zolt::UI::UIProjectController {
+public:
+    static constexpr const char* UISceneName = "Tournament";
+
+    /// A new cup: the user's team and the length of its matches.
+    struct InitArgs {
+        InitArgs() = default;
+        InitArgs(UI::Game::GameTeam localTeam, Domain::Duration duration, Enums::GameType /*gameType*/)
+            : LocalTeam(std::move(localTeam)), Duration(std::move(duration)) {}
+        UI::Game::GameTeam LocalTeam;
+        Domain::Duration Duration;
+    };
+
+    Engine::Ref<TournamentView> View;
+    Quarnix::Core::Event<> BackClick;
+
+    void OnBackClick() override {
+        if (!BackClick.Empty()) BackClick.Invoke();
+    }
+
+    /// Leaving the cup opens the configuration scene for a new cup once the screens install it;
+    /// until then it goes to the menu.
+    static inline std::function<void()> OpenLeaveScene;
+
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+};
+
+/// A state of the bracket scene.
+class TournamentState : public Zolt::UI::UIZoltState<TournamentSceneController> {
+public:
+    TournamentView* View() {
+        auto* c = Controller();
+        return c ? c->View.Get() : nullptr;
+    }
+};
+
+namespace States {
+
+/// Shows the cup (drawing it first when none is under way) and waits for Start or back.
+class TournamentInitState : public TournamentState {
+public:
+    ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const {
+        return liveTournamentPopup.Get();
+    }
+
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnReleaseResources() override;
+
+private:
+    void StartMatch();
+    void BackStep();
+    void Leave();
+
+    Engine::Ref<::Zolt::UI::PopUps::LiveTournamentPopupController> liveTournamentPopup;
+    int _startHandler = 0;
+    int _backHandler = 0;
+    Quarnix::Core::HandlerId _backClickHandler = 0;
+    Quarnix::Core::HandlerId _confirmHandler = 0;
+    Quarnix::Core::HandlerId _cancelHandler = 0;
+};
+
+} // namespace States
+
+} // namespace Zolt::UI::Tournament
