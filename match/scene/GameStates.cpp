@@ -167,7 +167,7 @@ void GameResultState::OnStart(const Args& args) {
     if (c->Model->Score.IsDraw()) {
         Engine::Ref<GameSceneController> controller = c;
         auto open = [](Notification::ResultType type, std::function<void()> then) {
-            auto* popup = Quarnix::UI::UIManager::OpenPopUp<Notification>({Notification::OpenArgs{type}});
+            auto* popup = Quarnix::UI::UIManager::OpenPopUp<Notification>({Notification::OpenArgs{type, {}}});
             if (!popup) {
                 then();
                 return;

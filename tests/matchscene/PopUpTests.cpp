@@ -48,7 +48,7 @@ TEST_F(MatchSceneTest, NotificationsCloseThemselvesAndAnEmptyOneAtOnce) {
     Engine::Ref<N> emptyRef = empty;
     Steps(3);
     EXPECT_FALSE(emptyRef && emptyRef->GetGameObject().ActiveInHierarchy());
-    auto* penalty = Quarnix::UI::UIManager::OpenPopUp<N>({N::OpenArgs{N::ResultType::Penalty}});
+    auto* penalty = Quarnix::UI::UIManager::OpenPopUp<N>({N::OpenArgs{N::ResultType::Penalty, {}}});
     Engine::Ref<N> penaltyRef = penalty;
     Steps(3);
     ASSERT_TRUE(penaltyRef && penaltyRef->Shown());
