@@ -24,4 +24,13 @@ LocalisationData& LocalisationController::GetLocalisationData() {
     return *_localisationData;
 }
 
+const std::vector<std::shared_ptr<Zolt::Services::LocalisedModel>>&
+LocalisationController::LocalicedModels() {
+    if (_localicedModels.empty())
+        for (const auto& [value, name] : Core::EnumTypeFor<LocalisationLanguageType>().Members)
+            _localicedModels.push_back(std::make_shared<Zolt::Services::LocalisedModel>(
+                static_cast<LocalisationLanguageType>(value)));
+    return _localicedModels;
+}
+
 } // namespace Quarnix::Localisation

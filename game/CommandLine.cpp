@@ -1,13 +1,44 @@
 #include "game/CommandLine.h"
 
+#include "app/SplashSceneController.h"
 #include "match/GameRandom.h"
+#include "screens/ConfigurationSceneController.h"
+#include "screens/MenuSceneController.h"
+#include "screens/SettingSceneController.h"
 #include "scripted/ScriptedMatch.h"
+#include "ui/UIManager.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 
 namespace Zolt {
+
+namespace {
+
+/// What is wrong with the screen flags, in one line, or nothing.
+std::optional<std::string> ScreenProblem(const CommandLine& cli) {
+    if (!cli.Screen.empty() && cli.Screen != "menu" && cli.Screen != "config" && cli.Screen != "setting")
+        return "--screen must be menu, config or setting, not '" + cli.Screen + "'";
+    if (!cli.GameType.empty()) {
+        if (cli.Screen != "config") return "--game-type goes with --screen config";
+        if (!ParseScreenGameType(cli.GameType))
+            return "--game-type must be Single, TwoPlayers, Tournament, Remote or Penalty, not '" +
+                   cli.GameType + "'";
+    }
+    if (!cli.Screen.empty() && !cli.Match.empty()) return "--screen and --match cannot be used together";
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Enums::GameType> ParseScreenGameType(const std::string& name) {
+    using Enums::GameType;
+    for (GameType type :
+         {GameType::Single, GameType::TwoPlayers, GameType::Tournament, GameType::Remote, GameType::Penalty})
+        if (Quarnix::Core::EnumName(type) == name) return type;
+    return std::nullopt;
+}
 
 std::optional<int> CommandLine::Parse(int argc, char** argv) {
     CLI::App app{"Zolt: table football played by flicking discs.", "zolt"};
@@ -29,6 +60,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_flag("--autoplay", Autoplay, "The computer also plays the user's side");
     app.add_flag("--exit-at-end", ExitAtEnd, "Print one JSON result line and quit when the match ends");
     app.add_flag("--no-adverts", NoAdverts, "Never show adverts");
+    app.add_option("--screen", Screen, "Go straight to a screen: menu, config or setting");
+    app.add_option("--game-type", GameType,
+                   "The configuration screen's game type: Single, TwoPlayers, Tournament, Remote or Penalty "
+                   "(default Single)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -39,6 +74,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     for (const CLI::Option* option : app.get_options())
         if (option->count() > 0) given.Present.push_back(option->get_name());
     if (auto problem = Take(given)) {
+        std::fprintf(stderr, "zolt: %s\n", problem->c_str());
+        return 2;
+    }
+    if (auto problem = ScreenProblem(*this)) {
         std::fprintf(stderr, "zolt: %s\n", problem->c_str());
         return 2;
     }
@@ -68,6 +107,30 @@ void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const 
     options.Autoplay = cli.Autoplay;
     options.MatchLine = std::move(matchLine);
     UI::Game::StartScriptedMatch(options, std::move(finished));
+}
+
+} // namespace Zolt
+
+namespace Zolt {
+
+void StartScreenFromCommandLine(const CommandLine& cli) {
+    using Quarnix::UI::UIManager;
+    // Going straight to a screen does not wait for the first start's language choice.
+    UI::Login::SplashSceneController::LanguagePopUp = {};
+    if (cli.Screen == "menu") return;
+    std::string screen = cli.Screen;
+    Enums::GameType gameType = ParseScreenGameType(cli.GameType).value_or(Enums::GameType::Single);
+    auto done = std::make_shared<bool>(false);
+    UIManager::SceneLoaded().Add([screen, gameType, done] {
+        if (*done || !dynamic_cast<UI::Menu::MenuSceneController*>(UIManager::CurrentSceneController()))
+            return;
+        *done = true;
+        using UI::Configuration::ConfigurationSceneController;
+        if (screen == "config")
+            UIManager::Load<ConfigurationSceneController>({ConfigurationSceneController::InitArgs(gameType)});
+        else
+            UIManager::Load<UI::Setting::SettingSceneController>();
+    });
 }
 
 } // namespace Zolt

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/GameType.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +29,9 @@ struct CommandLine {
     bool Autoplay = false;  // the computer also plays the user's side
     bool ExitAtEnd = false; // print the result line and quit when the match ends
     bool NoAdverts = false; // never show the house adverts
+    // Straight to a screen.
+    std::string Screen;   // menu | config | setting
+    std::string GameType; // of the configuration: Single | TwoPlayers | Tournament | Remote | Penalty
 
     /// Parses argv. Returns an exit code when the program should stop at once: 0 after the help,
     /// 2 after one line on stderr that names a bad flag, its value and what it takes.
@@ -44,6 +49,10 @@ struct CommandLine {
     std::optional<std::string> Take(const Given& given);
 };
 
+/// A game type the configuration screen can be opened for, by name ("TwoPlayers"), or nothing.
+std::optional<Enums::GameType> ParseScreenGameType(const std::string& name);
+/// Goes to the screen the command line names once start-up reaches the menu.
+void StartScreenFromCommandLine(const CommandLine& cli);
 /// Seeds the one generator of the match's random choices.
 void SeedGame(unsigned seed);
 /// Goes into the match the command line names once the menu is reached; `finished` gets the

@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
             },
             print);
     }
+    if (!cli.Screen.empty()) Zolt::StartScreenFromCommandLine(cli);
     Engine::SceneManager::LoadScene(Zolt::FirstSceneName);
 
     using Clock = std::chrono::steady_clock;

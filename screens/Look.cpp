@@ -84,7 +84,7 @@ Gorvane::Components::LocalisedTextWithRTLSupport* LocalisedLabel(GameObject* par
 }
 
 Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption, Vector2 center,
-                   Vector2 size, ButtonKind kind) {
+                   Vector2 size, ButtonKind kind, bool clicks) {
     bool primary = kind == ButtonKind::Primary;
     GameObject* o = Place(parent, name, center, size);
     // A soft shadow under the face gives the button its depth; the face lifts off it under the
@@ -99,10 +99,11 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
     button->TargetGraphic = face;
     button->Colors.Highlighted = primary ? Color{1.08f, 1.06f, 1.0f, 1} : Color{1.8f, 1.8f, 1.8f, 1};
     button->Colors.Pressed = primary ? Color{0.84f, 0.7f, 0.56f, 1} : Color{0.6f, 0.6f, 0.6f, 1};
-    button->OnClick.AddListener([] {
-        Services::SoundManager::Instance()->Play(Services::SoundChannel::UI,
-                                                 Services::SoundEffect::ClickAnywhere, false, 1);
-    });
+    if (clicks)
+        button->OnClick.AddListener([] {
+            Services::SoundManager::Instance()->Play(Services::SoundChannel::UI,
+                                                     Services::SoundEffect::ClickAnywhere, false, 1);
+        });
     GameObject* captionObject = Fill(o, "Text");
     auto* text = captionObject->AddComponent<Gorvane::Components::LocalisedTextWithRTLSupport>();
     text->FontSize = ButtonTextSize;
@@ -149,6 +150,25 @@ void PopIn(GameObject& panel, float time) {
             if (RectTransform* r = rising.Get()) r->AnchoredPosition = rest + Vector2{0, dy};
         },
         true);
+}
+
+Button* RoundButton(GameObject* parent, const std::string& name, const std::string& glyph, Vector2 center,
+                    float diameter, ButtonKind kind) {
+    Button* button = MakeButton(parent, name, glyph, center, {diameter, diameter}, kind, false);
+    GameObject& o = button->GetGameObject();
+    for (const char* part : {"Shadow", "Face"})
+        if (auto* image = o.FindChild(part)->GetComponent<Image>()) image->CornerRadius = diameter / 2;
+    o.FindChild("Text")->GetComponent<Text>()->FontSize = diameter * 0.5f;
+    return button;
+}
+
+Image* Panel(GameObject* parent, const std::string& name, Vector2 center, Vector2 size, bool accentOutline) {
+    // A pop-up's panel (with the accent outline) hides what lies behind it.
+    Image* panel =
+        Shape(Place(parent, name, center, size), Color{0.03f, 0.14f, 0.1f, accentOutline ? 0.98f : 0.88f}, 24,
+              accentOutline ? 3.0f : 2.0f, accentOutline ? Theme::Accent : Color{1, 1, 1, 0.14f});
+    panel->RaycastTarget = false;
+    return panel;
 }
 
 void Backdrop(GameObject* canvas) {

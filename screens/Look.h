@@ -42,14 +42,21 @@ Engine::Text* Label(Engine::GameObject* parent, const std::string& name, const s
 Gorvane::Components::LocalisedTextWithRTLSupport*
 LocalisedLabel(Engine::GameObject* parent, const std::string& name, const std::string& text, float size,
                bool bold, Engine::Color color, Engine::Vector2 center, Engine::Vector2 box);
-/// A large rounded button with a localised caption; every press clicks.
+/// A large rounded button with a localised caption. Every press clicks unless `clicks` is false (for
+/// screens whose handlers play the click themselves).
 Engine::Button* MakeButton(Engine::GameObject* parent, const std::string& name, const std::string& caption,
-                           Engine::Vector2 center, Engine::Vector2 size, ButtonKind kind);
+                           Engine::Vector2 center, Engine::Vector2 size, ButtonKind kind, bool clicks = true);
 /// Writes the caption of a button made by MakeButton.
 void SetCaption(Engine::Button* button, const std::string& caption);
 /// A panel opening: it fades in and rises into place (tweens on the panel, on real time, so a
 /// pause pop-up opens while the game stands still).
 void PopIn(Engine::GameObject& panel, float time = 0.28f);
+/// A round button showing one glyph (arrows, back, settings); its handlers play the click.
+Engine::Button* RoundButton(Engine::GameObject* parent, const std::string& name, const std::string& glyph,
+                            Engine::Vector2 center, float diameter, ButtonKind kind);
+/// The dark panel that groups a block of a screen or carries a pop-up.
+Engine::Image* Panel(Engine::GameObject* parent, const std::string& name, Engine::Vector2 center,
+                     Engine::Vector2 size, bool accentOutline = false);
 /// The pitch-green backdrop with faint pitch lines shared by the menu screens.
 void Backdrop(Engine::GameObject* canvas);
 

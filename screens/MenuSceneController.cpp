@@ -1,27 +1,13 @@
 #include "screens/MenuSceneController.h"
 
-#include "app/AppConfig.h"
+#include "screens/MenuInitState.h"
 
 namespace Zolt::UI::Menu {
 
 void MenuSceneController::OnStart(const Quarnix::Core::Args& args) {
     UIProjectController::OnStart(args);
-    if (!View) return;
-    const auto& texts = AppConfig::Texts()->MenuScene;
-    View->TextSinglePlayer->SetText(texts.SinglePlayer);
-    View->TextTwoPlayer->SetText(texts.TwoPlayer);
-    View->TextTournament->SetText(texts.Tournament);
-    View->TextNetPlay->SetText(texts.NetPlay);
-    View->TextPenaltyKicks->SetText(texts.PenaltyKicks);
-    View->TextLeaderboard->SetText(texts.Leaderboard);
-    // Until the configuration screen exists these two go straight into a match.
-    auto start = [](Enums::GameType type) {
-        return [type] {
-            if (StartMatch) StartMatch(type);
-        };
-    };
-    if (auto* b = View->BtnSinglePlayer.Get()) b->OnClick.AddListener(start(Enums::GameType::Single));
-    if (auto* b = View->BtnPenaltyKicks.Get()) b->OnClick.AddListener(start(Enums::GameType::Penalty));
+    // The menu always starts idle, whatever it was given.
+    StateMachine.ApplyState<States::MenuInitState>();
 }
 
 } // namespace Zolt::UI::Menu

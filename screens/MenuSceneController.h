@@ -1,21 +1,24 @@
 #pragma once
 
-#include "app/GameType.h"
+#include "core/Event.h"
 #include "screens/MenuView.h"
 #include "ui/UIProjectController.h"
 
-#include <functional>
-
 namespace Zolt::UI::Menu {
 
-/// The hub scene: one button per game mode.
+/// The hub scene: one button per game mode, the leaderboard and the settings. Its states subscribe
+/// to the buttons; the back key quits the game.
 class MenuSceneController : public Zolt::UI::UIProjectController {
 public:
     static constexpr const char* UISceneName = "Menu";
 
     Engine::Ref<MenuView> View;
-    /// Starts a match of a mode with default teams; the match scene installs it.
-    static inline std::function<void(Enums::GameType)> StartMatch;
+    /// Raised by the back key; the active state subscribes to it.
+    Quarnix::Core::Event<> BackClick;
+
+    void OnBackClick() override {
+        if (!BackClick.Empty()) BackClick.Invoke();
+    }
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;

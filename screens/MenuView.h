@@ -12,7 +12,7 @@ namespace Zolt::UI::Menu {
 class MenuView : public Quarnix::UI::QxComponent {
 public:
     Engine::Ref<Engine::Button> BtnSinglePlayer, BtnTwoPlayer, BtnTournament, BtnNetPlay, BtnPenaltyKicks,
-        BtnLeaderboard;
+        BtnLeaderboard, BtnSetting;
     Engine::Ref<Engine::Text> TextSinglePlayer, TextTwoPlayer, TextTournament, TextNetPlay, TextPenaltyKicks,
         TextLeaderboard;
 };

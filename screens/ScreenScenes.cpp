@@ -2,14 +2,15 @@
 
 #include "app/AppConfig.h"
 #include "app/SplashSceneController.h"
+#include "screens/ConfigurationSceneController.h"
 #include "screens/LocalicedPopupController.h"
 #include "screens/Look.h"
 #include "screens/MenuSceneController.h"
-#include "ui/TemplateFactory.h"
+#include "screens/SceneBuilders.h"
+#include "screens/SettingSceneController.h"
 #include "ui/UIManager.h"
 
 #include "engine/Scene.h"
-#include "engine/Templates.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/Theme.h"
@@ -92,36 +93,35 @@ void BuildMenu(Scene&) {
     };
     float y = 585;
     for (auto& e : entries) {
-        Button* b = Look::MakeButton(canvas, e.name, e.caption, {905, y}, {420, 66}, e.kind);
+        // The menu's handlers play the click.
+        Button* b = Look::MakeButton(canvas, e.name, e.caption, {905, y}, {420, 66}, e.kind, false);
         *e.button = b;
         *e.text = b->GetGameObject().FindChild("Text")->GetComponent<Text>();
         y -= 86;
     }
+    view->BtnSetting =
+        Look::RoundButton(canvas, "BtnSetting", "⚙", {1212, 652}, 76, Look::ButtonKind::Secondary);
     Look::Label(canvas, "Version", "v" + AppConfig::ClienVersion(), Look::SmallSize, false,
                 Color{1, 1, 1, 0.45f}, {1200, 28}, {120, 24});
     controllerObject->AddComponent<Menu::MenuSceneController>()->View = view;
 }
 
-void RegisterPopUpTemplates() {
-    Templates::Register(
-        Quarnix::UI::TemplateFactory::PathByType(TypeKey::Of<PopUps::LocalicedPopupController>()),
-        [](GameObject& root) {
-            root.AddComponent<Engine::Canvas>()->SortingOrder = 1;
-            root.AddComponent<RectTransform>()->Stretch();
-            root.AddComponent<PopUps::LocalicedPopupController>();
-        });
-}
-
 } // namespace
 
 void RegisterScreens() {
+    using Quarnix::UI::UIManager;
     SceneManager::Register(Login::SplashSceneController::UISceneName, BuildSplash);
     SceneManager::Register(Menu::MenuSceneController::UISceneName, BuildMenu);
-    Quarnix::UI::UIManager::RegisterSceneName<Login::SplashSceneController>();
-    Quarnix::UI::UIManager::RegisterSceneName<Menu::MenuSceneController>();
+    SceneManager::Register(Configuration::ConfigurationSceneController::UISceneName,
+                           Builders::BuildConfiguration);
+    SceneManager::Register(Setting::SettingSceneController::UISceneName, Builders::BuildSetting);
+    UIManager::RegisterSceneName<Login::SplashSceneController>();
+    UIManager::RegisterSceneName<Menu::MenuSceneController>();
+    UIManager::RegisterSceneName<Configuration::ConfigurationSceneController>();
+    UIManager::RegisterSceneName<Setting::SettingSceneController>();
     Login::SplashSceneController::MenuScene = TypeKey::Of<Menu::MenuSceneController>();
     Login::SplashSceneController::LanguagePopUp = TypeKey::Of<PopUps::LocalicedPopupController>();
-    RegisterPopUpTemplates();
+    Builders::RegisterPopUpTemplates();
 }
 
 } // namespace Zolt::UI

@@ -2,7 +2,8 @@
 
 namespace Zolt::UI {
 
-/// Registers the screens' scenes ("Splash", "Menu"), their templates and the routes between them.
+/// Registers the screens' scenes ("Splash", "Menu", "Config", "Setting"), their pop-up templates and
+/// the routes between them.
 void RegisterScreens();
 
 } // namespace Zolt::UI

@@ -3,6 +3,7 @@
 #include "app/AppConfig.h"
 #include "app/AppModel.h"
 #include "app/GameConfig.h"
+#include "app/SplashSceneController.h"
 #include "match/scene/GameScene.h"
 #include "match/scene/GameSceneController.h"
 #include "modes/TournamentSceneController.h"
@@ -133,6 +134,8 @@ void StartScriptedMatch(const ScriptedMatchOptions& options,
         if (finished) finished(ResultLine(c, recorder));
     };
     Scripted::InstallScriptedStrategies(run);
+    // A scripted run does not wait for the first start's language choice.
+    Login::SplashSceneController::LanguagePopUp = {};
     auto started = std::make_shared<bool>(false);
     UIManager::SceneLoaded().Add([options, started] {
         if (*started) return;

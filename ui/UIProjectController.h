@@ -53,4 +53,13 @@ private:
     Engine::Ref<T> _controller;
 };
 
+/// A state of a scene controller that holds its widgets in `View`: View() reads the controller's.
+template <class T> class UIZoltViewState : public UIZoltState<T> {
+public:
+    auto* View() {
+        auto* controller = this->Controller();
+        return controller ? controller->View.Get() : nullptr;
+    }
+};
+
 } // namespace Zolt::UI

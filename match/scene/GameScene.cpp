@@ -22,6 +22,7 @@
 #include "match/scene/ResultPopupController.h"
 #include "match/scene/TopPanelPopupController.h"
 #include "match/scene/TurnCueComponent.h"
+#include "screens/ConfigurationSceneController.h"
 #include "screens/Look.h"
 #include "screens/MenuSceneController.h"
 #include "screens/PlayerInfoComponent.h"
@@ -345,8 +346,13 @@ void RegisterGameScene() {
     RegisterPopUp<PopUps::GameNotificationPopupController>(BuildNotification);
     RegisterPopUp<PopUps::GamePausePopupController>(BuildPause);
     RegisterPopUp<PopUps::ResultPopupController>(BuildResult);
-    Menu::MenuSceneController::StartMatch = [](Enums::GameType type) {
-        Quarnix::UI::UIManager::Load<GameSceneController>({DefaultInitArgs(type)});
+    using Configuration::ConfigurationSceneController;
+    ConfigurationSceneController::GameScene = TypeKey::Of<GameSceneController>();
+    ConfigurationSceneController::MakeGameArgs = [](GameModel::GameTeam localTeam,
+                                                    GameModel::GameTeam opponentTeam,
+                                                    Domain::Duration duration, Enums::GameType gameType) {
+        return std::any(GameSceneController::InitArgs(std::move(localTeam), std::move(opponentTeam),
+                                                      std::move(duration), gameType));
     };
 }
 

@@ -10,11 +10,14 @@
 #include "data/DeploymentSettings.h"
 #include "data/EncryptedJSonSerializationPolicy.h"
 #include "game/GameScenes.h"
+#include "screens/LocalicedPopupController.h"
 #include "screens/MenuSceneController.h"
 #include "ui/UIManager.h"
 
 #include "engine/Application.h"
 #include "engine/Scene.h"
+#include "engine/render/InputDriver.h"
+#include "engine/render/RectTransform.h"
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +49,19 @@ protected:
     void Launch(int frames = 10) {
         Engine::SceneManager::LoadScene("Splash");
         Step(frames);
+        ConfirmLanguage();
+    }
+    UI::PopUps::LocalicedPopupController* LanguagePopUp() const {
+        return Engine::FindObjectOfType<UI::PopUps::LocalicedPopupController>();
+    }
+    /// At the first start the language pop-up waits before the menu: the user confirms English.
+    void ConfirmLanguage() {
+        auto* popUp = LanguagePopUp();
+        if (!popUp) return;
+        auto* confirm = popUp->_localicedComponent->_confirm.Get();
+        Engine::Rect r = confirm->GetGameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+        Engine::InputDriver::Click({r.X + r.Width / 2, r.Y + r.Height / 2}, Engine::PointSpace::Screen);
+        Step(5);
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(folder / name); }
     /// The copies of unreadable models set aside beside model.json, oldest first.
@@ -92,6 +108,11 @@ TEST_F(StartupTest, FirstLaunchWritesTheModelAndTextsAndReachesTheMenu) {
     Step(1); // the start-up state runs in one frame
     EXPECT_TRUE(AppController::Instance()->IsReady());
     Step(10);
+    // The language pop-up comes before the menu and waits for the choice.
+    ASSERT_NE(LanguagePopUp(), nullptr);
+    EXPECT_EQ(Menu(), nullptr);
+    EXPECT_TRUE(Quarnix::Localisation::LocalisationController::Instance()->GetLocalisationData().FirstShow);
+    ConfirmLanguage();
     EXPECT_EQ(ready, 1);
     EXPECT_TRUE(Exists("model.json"));
     EXPECT_TRUE(Exists("TextsConfig.json"));
@@ -340,6 +361,7 @@ TEST_F(StartupTest, WithTheLanguageChosenTheMenuFollowsAtOnce) {
     SetUp();
     Engine::SceneManager::LoadScene("Splash");
     Step(3);
+    EXPECT_EQ(LanguagePopUp(), nullptr);
     EXPECT_NE(Menu(), nullptr);
 }
 

@@ -1,0 +1,158 @@
+#include "screens/ConfigurationInitState.h"
+
+#include "app/AppConfig.h"
+#include "app/AppStyleController.h"
+#include "app/MonoLogChannel.h"
+#include "core/MonoLog.h"
+#include "screens/ClickSound.h"
+#include "screens/ConfigurationSearchOponnentState.h"
+#include "screens/LoadingPopupController.h"
+#include "screens/MenuSceneController.h"
+#include "ui/UIManager.h"
+
+#include <algorithm>
+
+namespace Zolt::UI::Configuration::States {
+
+using Enums::GameType;
+using Quarnix::UI::UIManager;
+
+namespace {
+
+template <class T> std::vector<std::shared_ptr<T>> Shared(const std::vector<T>& values) {
+    std::vector<std::shared_ptr<T>> out;
+    out.reserve(values.size());
+    for (const T& v : values)
+        out.push_back(std::make_shared<T>(v));
+    return out;
+}
+
+std::vector<std::shared_ptr<Models::FormationModel>> Formations() {
+    return Shared(AppStyleController::StringToModel(AppConfig::Game()->TeamFormations.Keys()));
+}
+
+void Hide(Engine::Component* component) {
+    if (component) component->GetGameObject().SetActive(false);
+}
+
+} // namespace
+
+void ConfigurationInitState::OnStart(const Quarnix::Core::Args& args) {
+    ConfigurationState::OnStart(args);
+    ConfigurationView* view = View();
+    if (!view) return;
+    if (auto* start = view->Start.Get()) _startHandler = start->OnClick.AddListener([this] { OnStart(); });
+    if (auto* back = view->Back.Get()) _backHandler = back->OnClick.AddListener([this] { OnBack(); });
+    _backClickHandler = Controller()->BackClick.Add([this] { OnBackClick(); });
+
+    const auto& texts = AppConfig::Texts()->ConfigurationScene;
+    const auto& config = *AppConfig::Game();
+    if (view->ConfigurationText) view->ConfigurationText->SetText(texts.Configurations);
+    if (auto* duration = view->Duration.Get()) duration->Init(Shared(config.TeamDuratioms));
+    if (auto* side = view->Player1.Get())
+        side->Init(Shared(config.GetTeams()), Formations(), texts.Player + " 1 " + texts.Team);
+
+    const auto* init =
+        args.empty() ? nullptr : std::any_cast<ConfigurationSceneController::InitArgs>(&args[0]);
+    if (!init)
+        Quarnix::Core::MonoLog::LogWarning(Zolt::MonoLogChannel::UI,
+                                           "The configuration scene was opened without its game type");
+    _gameType = init ? init->GameType : GameType::Single;
+
+    if (_gameType == GameType::Remote || _gameType == GameType::Tournament) {
+        Hide(view->Player2.Get());
+        Hide(view->VSImage.Get());
+        if (_gameType == GameType::Remote)
+            if (auto* duration = view->Duration.Get()) duration->SetDurationByIndex(1);
+    } else if (auto* side = view->Player2.Get()) {
+        std::string name = _gameType == GameType::TwoPlayers ? texts.Player + " 2" : texts.AI;
+        std::vector<Domain::Team> teams = config.GetTeams();
+        // The other side starts on the last team, so that the two sides differ.
+        if ((_gameType == GameType::Single || _gameType == GameType::TwoPlayers) && !teams.empty())
+            std::rotate(teams.begin(), teams.end() - 1, teams.end());
+        side->Init(Shared(teams), Formations(), name + " " + texts.Team);
+    }
+    if (_gameType == GameType::Penalty) {
+        for (auto* side : {view->Player1.Get(), view->Player2.Get()})
+            if (side) Hide(side->FormationComponent());
+        if (auto* duration = view->Duration.Get()) duration->SetDurationByIndex(1);
+    }
+}
+
+void ConfigurationInitState::OnStart() {
+    ConfigurationView* view = View();
+    if (!view) return;
+    if (auto* start = view->Start.Get()) start->OnClick.RemoveListener(_startHandler);
+    _startHandler = 0;
+    PlayClick();
+    StartMatch(*view);
+}
+
+void ConfigurationInitState::StartMatch(ConfigurationView& view) {
+    using GameTeam = ConfigurationSceneController::GameTeam;
+    auto sideTeam = [](Components::TeamSelectComponent* side) {
+        GameTeam team;
+        if (!side) return team;
+        if (auto* t = side->TeamComponent(); t && t->Team) team.Team = *t->Team;
+        if (auto* f = side->FormationComponent(); f && f->FormationModel) team.Formation = *f->FormationModel;
+        return team;
+    };
+    bool secondSide = _gameType != GameType::Remote && _gameType != GameType::Tournament;
+    GameTeam localTeam = sideTeam(view.Player1.Get());
+    GameTeam opponentTeam = secondSide ? sideTeam(view.Player2.Get()) : GameTeam{};
+    Domain::Duration duration;
+    if (auto* d = view.Duration.Get(); d && d->Duration) duration = *d->Duration;
+
+    auto& makeGameArgs = ConfigurationSceneController::MakeGameArgs;
+    if (_gameType == GameType::Remote) {
+        std::any initArgs =
+            makeGameArgs ? makeGameArgs(localTeam, opponentTeam, duration, _gameType) : std::any{};
+        Controller()->StateMachine.ApplyState<ConfigurationSearchOponnentState>({initArgs});
+        return;
+    }
+    UIManager::OpenPopUp<PopUps::LoadingPopupController>();
+    if (_gameType == GameType::Tournament) {
+        auto& makeTournamentArgs = ConfigurationSceneController::MakeTournamentArgs;
+        if (!ConfigurationSceneController::TournamentScene.IsNull() && makeTournamentArgs) {
+            UIManager::Load(ConfigurationSceneController::TournamentScene,
+                            {makeTournamentArgs(localTeam, duration, _gameType)});
+            return;
+        }
+        // No bracket yet: one match of the cup against a drawn team playing the same formation.
+        opponentTeam = GameTeam(AppConfig::Game()->GetRandomTeamWithout(localTeam.Team), localTeam.Formation);
+    }
+    if (ConfigurationSceneController::GameScene.IsNull() || !makeGameArgs) {
+        Quarnix::Core::MonoLog::LogWarning(Zolt::MonoLogChannel::UI, "No match scene is registered");
+        return;
+    }
+    UIManager::Load(ConfigurationSceneController::GameScene,
+                    {makeGameArgs(localTeam, opponentTeam, duration, _gameType)});
+}
+
+void ConfigurationInitState::OnBack() {
+    if (ConfigurationView* view = View())
+        if (auto* back = view->Back.Get()) back->OnClick.RemoveListener(_backHandler);
+    _backHandler = 0;
+    PlayClick();
+    OnBackClick();
+}
+
+void ConfigurationInitState::OnBackClick() {
+    if (auto* controller = Controller()) controller->BackClick.Remove(_backClickHandler);
+    _backClickHandler = 0;
+    UIManager::Load<Menu::MenuSceneController>();
+}
+
+void ConfigurationInitState::OnReleaseResources() {
+    ConfigurationState::OnReleaseResources();
+    if (ConfigurationView* view = View()) {
+        if (auto* start = view->Start.Get(); start && _startHandler)
+            start->OnClick.RemoveListener(_startHandler);
+        if (auto* back = view->Back.Get(); back && _backHandler) back->OnClick.RemoveListener(_backHandler);
+    }
+    if (auto* controller = Controller(); controller && _backClickHandler)
+        controller->BackClick.Remove(_backClickHandler);
+    _startHandler = _backHandler = _backClickHandler = 0;
+}
+
+} // namespace Zolt::UI::Configuration::States

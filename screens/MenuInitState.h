@@ -1,0 +1,45 @@
+#pragma once
+
+#include "screens/MenuState.h"
+
+#include <array>
+
+namespace Zolt::UI::Menu::States {
+
+/// The idle menu: waits for one of its seven buttons or the back key.
+class MenuInitState : public MenuState {
+public:
+    void OnSinglePlayer();
+    void OnTwoPlayer();
+    void OnTournament();
+    void OnNetPlay();
+    void OnPenaltyKicks();
+    void OnLeaderboard();
+    void OnSetting();
+    void OnBackClick();
+
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnReleaseResources() override;
+
+private:
+    enum ButtonIndex {
+        SinglePlayer,
+        TwoPlayer,
+        Tournament,
+        NetPlay,
+        PenaltyKicks,
+        Leaderboard,
+        Setting,
+        Count
+    };
+    Engine::Button* ButtonAt(int index);
+    /// Removes the handler of one button, so that a second tap during the scene change does nothing.
+    void Unsubscribe(int index);
+    void WriteTexts();
+
+    std::array<int, Count> _handlers{};
+    int _backHandler = 0;
+};
+
+} // namespace Zolt::UI::Menu::States

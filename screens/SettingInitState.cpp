@@ -1,0 +1,142 @@
+#include "screens/SettingInitState.h"
+
+#include "app/AppConfig.h"
+#include "app/AppModel.h"
+#include "app/SoundManager.h"
+#include "screens/ClickSound.h"
+#include "screens/LocalicedPopupController.h"
+#include "screens/MenuSceneController.h"
+#include "ui/UIManager.h"
+
+namespace Zolt::UI::Setting::States {
+
+using Quarnix::UI::UIManager;
+using Services::SoundManager;
+
+namespace {
+
+std::shared_ptr<Domain::GameSettings> Settings() {
+    auto model = AppModel::Instance();
+    return model ? model->Settings : nullptr;
+}
+
+} // namespace
+
+void SettingInitState::OnStart(const Quarnix::Core::Args& args) {
+    SettingState::OnStart(args);
+    SettingView* view = View();
+    if (!view) return;
+    UpdateTexts();
+    // The switches show the stored values before any handler listens: opening the scene makes no
+    // sound and changes nothing.
+    if (auto settings = Settings()) {
+        if (view->TglMusics) view->TglMusics->SetIsOn(settings->MusicEnabled);
+        if (view->TglSoundEffects) view->TglSoundEffects->SetIsOn(settings->SoundEffectsEnabled);
+    }
+    if (view->BtnChangeLenguage)
+        _languageHandler = view->BtnChangeLenguage->OnClick.AddListener([this] { OnChangeLenguage(); });
+    if (view->TglMusics)
+        _musicHandler =
+            view->TglMusics->OnValueChanged.AddListener([this](bool v) { OnMusicsValueChanged(v); });
+    if (view->TglSoundEffects)
+        _effectsHandler = view->TglSoundEffects->OnValueChanged.AddListener(
+            [this](bool v) { OnSoundEffectsValueChanged(v); });
+    if (view->BtnBack) _backHandler = view->BtnBack->OnClick.AddListener([this] { OnBack(); });
+    if (view->BtnLogOut) _logOutHandler = view->BtnLogOut->OnClick.AddListener([this] { OnLogOut(); });
+    auto model = AppModel::Instance();
+    if (view->ItemLogOut) view->ItemLogOut->SetActive(model && !model->FacebookAccessToken.empty());
+    _backClickHandler = Controller()->BackClick.Add([this] { OnBackClick(); });
+}
+
+void SettingInitState::UpdateTexts() {
+    SettingView* view = View();
+    if (!view) return;
+    const auto& texts = AppConfig::Texts()->SettingScene;
+    std::pair<Engine::Ref<Engine::Text>&, const std::string&> labels[] = {
+        {view->TextSettings, texts.SettingsText},
+        {view->TextLanguage, texts.LanguageText},
+        {view->TextChange, texts.ChangeText},
+        {view->TextMusic, texts.MusicsText},
+        {view->TextOffMusic, texts.OffText},
+        {view->TextOnMusic, texts.OnText},
+        {view->TextSoundEffects, texts.SoundEffectsText},
+        {view->TextOffSoundEffects, texts.OffText},
+        {view->TextOnSoundEffects, texts.OnText}};
+    for (auto& [text, value] : labels)
+        if (text) text->SetText(value);
+    if (view->BtnLogOut)
+        if (auto* label = view->BtnLogOut->GetGameObject().GetComponentInChildren<Engine::Text>(true))
+            label->SetText(texts.LogOut);
+}
+
+void SettingInitState::OnMusicsValueChanged(bool value) {
+    if (auto settings = Settings()) settings->SetMusicActive(value);
+    SoundManager::Instance()->IsBackgroundMusicEnabled(value);
+    PlayClick();
+}
+
+void SettingInitState::OnSoundEffectsValueChanged(bool value) {
+    if (auto settings = Settings()) settings->SetEffectsActive(value);
+    SoundManager::Instance()->IsSoundEffectEnabled(value);
+    // Heard only when the effects were just switched on.
+    PlayClick();
+}
+
+void SettingInitState::OnChangeLenguage() {
+    PlayClick();
+    if (_localicedPopup) return;
+    auto* popUp = UIManager::OpenPopUp<PopUps::LocalicedPopupController>();
+    if (!popUp) return;
+    _localicedPopup = popUp;
+    _closedHandler =
+        popUp->Closed().Add([this](Quarnix::UI::UIPopUpController& p) { OnLocalicedPopUpClosed(p); });
+}
+
+void SettingInitState::OnLocalicedPopUpClosed(Quarnix::UI::UIPopUpController& popUp) {
+    popUp.Closed().Remove(_closedHandler);
+    _closedHandler = 0;
+    _localicedPopup.Reset();
+    UpdateTexts();
+}
+
+void SettingInitState::OnLogOut() {
+    SettingView* view = View();
+    if (view && view->BtnLogOut) view->BtnLogOut->OnClick.RemoveListener(_logOutHandler);
+    _logOutHandler = 0;
+    PlayClick();
+    // There is no social sign-in service on the desktop yet: only the local sign-in is cleared.
+    if (auto model = AppModel::Instance()) model->LogOut();
+    if (view && view->ItemLogOut) view->ItemLogOut->SetActive(false);
+}
+
+void SettingInitState::OnBack() {
+    SettingView* view = View();
+    if (view && view->BtnBack) view->BtnBack->OnClick.RemoveListener(_backHandler);
+    _backHandler = 0;
+    PlayClick();
+    OnBackClick();
+}
+
+void SettingInitState::OnBackClick() {
+    if (auto* controller = Controller()) controller->BackClick.Remove(_backClickHandler);
+    _backClickHandler = 0;
+    UIManager::Load<Menu::MenuSceneController>();
+}
+
+void SettingInitState::OnReleaseResources() {
+    SettingState::OnReleaseResources();
+    if (SettingView* view = View()) {
+        if (view->BtnChangeLenguage) view->BtnChangeLenguage->OnClick.RemoveListener(_languageHandler);
+        if (view->TglMusics) view->TglMusics->OnValueChanged.RemoveListener(_musicHandler);
+        if (view->TglSoundEffects) view->TglSoundEffects->OnValueChanged.RemoveListener(_effectsHandler);
+        if (view->BtnBack) view->BtnBack->OnClick.RemoveListener(_backHandler);
+        if (view->BtnLogOut) view->BtnLogOut->OnClick.RemoveListener(_logOutHandler);
+    }
+    if (auto* controller = Controller()) controller->BackClick.Remove(_backClickHandler);
+    if (auto* popUp = _localicedPopup.Get()) popUp->Closed().Remove(_closedHandler);
+    _languageHandler = _musicHandler = _effectsHandler = _backHandler = _logOutHandler = _backClickHandler =
+        _closedHandler = 0;
+    if (auto settings = Settings()) settings->Save();
+}
+
+} // namespace Zolt::UI::Setting::States

@@ -1,0 +1,180 @@
+#include "ScreensFixture.h"
+
+#include "app/AppConfig.h"
+#include "match/scene/GameSceneController.h"
+#include "screens/ConfigurationSearchOponnentState.h"
+
+#include <SDL2/SDL_keycode.h>
+
+using namespace Zolt;
+using namespace Zolt::UI;
+using namespace Zolt::UI::Configuration;
+using Enums::GameType;
+using Quarnix::UI::UIManager;
+
+namespace {
+
+class ConfigurationTest : public ZoltTest::ScreensTest {
+protected:
+    /// The configuration scene for `type`, opened from a running menu.
+    void Open(GameType type) {
+        LaunchToMenu();
+        UIManager::Load<ConfigurationSceneController>({ConfigurationSceneController::InitArgs(type)});
+        ASSERT_TRUE(StepUntil([&] { return Init() && Init()->IsRunning(); }, 20));
+        Step(2);
+        loads.clear();
+    }
+    States::ConfigurationInitState* Init() { return StateOf<States::ConfigurationInitState>(Config()); }
+    ConfigurationView& View() { return *Config()->View; }
+    static bool Shown(const Engine::Component* c) { return c && c->GetGameObject().ActiveInHierarchy(); }
+    static std::string TeamOf(Configuration::Components::TeamSelectComponent* side) {
+        auto* team = side->TeamComponent();
+        return team && team->Team ? team->Team->Name : "";
+    }
+    Zolt::UI::Game::GameSceneController* Game() { return Find<Zolt::UI::Game::GameSceneController>(); }
+};
+
+TEST_F(ConfigurationTest, EachGameTypeShowsItsSidesFormationsAndDuration) {
+    struct Case {
+        GameType type;
+        bool secondSide;
+        std::string secondName;
+        std::string secondTeam;
+        bool formations;
+        std::string duration;
+        bool durationArrows;
+    };
+    const Case cases[] = {
+        {GameType::Single, true, "AI TEAM", "tovo_flag_USA", true, "3 Min", true},
+        {GameType::TwoPlayers, true, "PLAYER 2 TEAM", "tovo_flag_USA", true, "3 Min", true},
+        {GameType::Tournament, false, "", "", true, "3 Min", true},
+        {GameType::Remote, false, "", "", true, "5 Min", false},
+        {GameType::Penalty, true, "AI TEAM", "tovo_club_Atletico", false, "5 Min", false},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        SCOPED_TRACE(Quarnix::Core::EnumName(c.type));
+        Open(c.type);
+        ConfigurationView& v = View();
+        EXPECT_EQ(v.ConfigurationText->GetText(), "Configurations");
+        EXPECT_EQ(v.Player1->_playerName->GetText(), "PLAYER 1 TEAM");
+        EXPECT_EQ(TeamOf(v.Player1.Get()), "tovo_club_Atletico");
+        EXPECT_EQ(Shown(v.Player1->FormationComponent()), c.formations);
+        EXPECT_EQ(Shown(v.Player2.Get()), c.secondSide);
+        EXPECT_EQ(Shown(v.VSImage.Get()), c.secondSide);
+        if (c.secondSide) {
+            EXPECT_EQ(v.Player2->_playerName->GetText(), c.secondName);
+            EXPECT_EQ(TeamOf(v.Player2.Get()), c.secondTeam);
+            EXPECT_EQ(Shown(v.Player2->FormationComponent()), c.formations);
+        }
+        EXPECT_EQ(v.Duration->_textDescription->GetText(), c.duration);
+        EXPECT_EQ(Shown(v.Duration->_left.Get()), c.durationArrows);
+        EXPECT_EQ(Shown(v.Duration->_right.Get()), c.durationArrows);
+        EXPECT_FALSE(Shown(v.Search.Get()));
+    }
+}
+
+TEST_F(ConfigurationTest, TheArrowsStepThroughTheListsAndWrapAround) {
+    Open(GameType::Single);
+    ConfigurationView& v = View();
+    auto* team = v.Player1->TeamComponent();
+    Click(team->_left.Get());
+    EXPECT_EQ(TeamOf(v.Player1.Get()), "tovo_flag_USA"); // from the first team back to the last
+    Click(team->_right.Get());
+    Click(team->_right.Get());
+    EXPECT_EQ(TeamOf(v.Player1.Get()), AppConfig::Game()->GetTeams()[1].Name);
+    // The rating bars follow the team: Power / 10 and Time / 10.
+    const auto& second = AppConfig::Game()->GetTeams()[1];
+    EXPECT_FLOAT_EQ(team->_sliderPower->Value(), static_cast<float>(second.Power) / 10);
+    EXPECT_FLOAT_EQ(team->_sliderTime->Value(), static_cast<float>(second.Time) / 10);
+
+    auto* formation = v.Player2->FormationComponent();
+    EXPECT_EQ(formation->_description->GetText(), "1-2-2");
+    Click(formation->_right.Get());
+    EXPECT_EQ(formation->_description->GetText(), "1-3-1");
+    Click(formation->_left.Get());
+    Click(formation->_left.Get());
+    EXPECT_EQ(formation->_description->GetText(), "1-1-1-1-1");
+
+    std::vector<std::string> durations;
+    for (int i = 0; i < 3; ++i) {
+        Click(v.Duration->_right.Get());
+        durations.push_back(v.Duration->_textDescription->GetText());
+    }
+    EXPECT_EQ(durations, (std::vector<std::string>{"5 Min", "8 Min", "3 Min"}));
+}
+
+TEST_F(ConfigurationTest, StartPlaysTheSidesAsChosen) {
+    Open(GameType::TwoPlayers);
+    ConfigurationView& v = View();
+    Click(v.Player2->TeamComponent()->_left.Get()); // the other side steps back from USA
+    Click(v.Player1->FormationComponent()->_right.Get());
+    Click(v.Duration->_right.Get());
+    std::string second = TeamOf(v.Player2.Get());
+    Click(v.Start.Get());
+    ASSERT_TRUE(StepUntil([&] { return Game() != nullptr; }, 10));
+    EXPECT_EQ(loads["Game"], 1);
+    const auto& args = Game()->StartArgs;
+    EXPECT_EQ(args.GameType, GameType::TwoPlayers);
+    EXPECT_EQ(args.LocalTeam.Team.Name, "tovo_club_Atletico");
+    EXPECT_EQ(args.LocalTeam.Formation.Name, "1-3-1");
+    EXPECT_EQ(args.OpponentTeam.Team.Name, second);
+    EXPECT_NE(second, "tovo_flag_USA");
+    EXPECT_EQ(args.OpponentTeam.Formation.Name, "1-2-2");
+    EXPECT_EQ(args.Duration.Minutes, 5);
+}
+
+TEST_F(ConfigurationTest, ATournamentWithoutItsBracketPlaysAMatchAgainstADrawnTeam) {
+    Open(GameType::Tournament);
+    Click(View().Start.Get());
+    ASSERT_TRUE(StepUntil([&] { return Game() != nullptr; }, 10));
+    const auto& args = Game()->StartArgs;
+    EXPECT_EQ(args.GameType, GameType::Tournament);
+    EXPECT_EQ(args.LocalTeam.Team.Name, "tovo_club_Atletico");
+    EXPECT_FALSE(args.OpponentTeam.Team.Name.empty());
+    EXPECT_NE(args.OpponentTeam.Team.Name, args.LocalTeam.Team.Name);
+}
+
+TEST_F(ConfigurationTest, RemoteStartStaysInTheSceneAndSearches) {
+    Open(GameType::Remote);
+    Click(View().Start.Get(), 30);
+    auto* search = StateOf<States::ConfigurationSearchOponnentState>(Config());
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(loads.empty());
+    EXPECT_TRUE(Shown(View().Search.Get()));
+    EXPECT_EQ(View().Search->_title->GetText(), "Search for opponent");
+    EXPECT_FALSE(Shown(View().Start.Get()));
+    // The match it searches for: side 1 only, five minutes.
+    const auto* args = std::any_cast<Zolt::UI::Game::GameSceneController::InitArgs>(&search->InitArgs());
+    ASSERT_NE(args, nullptr);
+    EXPECT_EQ(args->GameType, GameType::Remote);
+    EXPECT_EQ(args->Duration.Minutes, 5);
+    EXPECT_TRUE(args->OpponentTeam.Team.Name.empty());
+    // Back still leads home.
+    Click(View().Back.Get(), 5);
+    EXPECT_EQ(loads["Menu"], 1);
+}
+
+TEST_F(ConfigurationTest, BackAndTheBackKeyReturnToTheMenuOnce) {
+    for (GameType type : {GameType::Single, GameType::TwoPlayers, GameType::Tournament, GameType::Remote,
+                          GameType::Penalty}) {
+        for (bool key : {false, true}) {
+            TearDown();
+            SetUp();
+            SCOPED_TRACE(Quarnix::Core::EnumName(type) + (key ? " back key" : " Back"));
+            Open(type);
+            if (key) {
+                Engine::InputDriver::Key(SDLK_ESCAPE);
+                Engine::InputDriver::Key(SDLK_ESCAPE);
+                Step(6);
+            } else {
+                Click(View().Back.Get(), 6);
+            }
+            EXPECT_EQ(loads["Menu"], 1);
+            EXPECT_NE(Menu(), nullptr);
+        }
+    }
+}
+
+} // namespace
