@@ -85,7 +85,7 @@ TEST_F(ConfigurationTest, TheArrowsStepThroughTheListsAndWrapAround) {
     Click(team->_right.Get());
     EXPECT_EQ(TeamOf(v.Player1.Get()), AppConfig::Game()->GetTeams()[1].Name);
     // The rating bars follow the team: Power / 10 and Time / 10.
-    const auto& second = AppConfig::Game()->GetTeams()[1];
+    const auto second = AppConfig::Game()->GetTeams()[1];
     EXPECT_FLOAT_EQ(team->_sliderPower->Value(), static_cast<float>(second.Power) / 10);
     EXPECT_FLOAT_EQ(team->_sliderTime->Value(), static_cast<float>(second.Time) / 10);
 
