@@ -8,6 +8,7 @@
 #include "match/scene/GameSceneController.h"
 #include "modes/LiveTournamentPopupController.h"
 #include "modes/TournamentSceneController.h"
+#include "screens/ConfigurationSceneController.h"
 #include "screens/Look.h"
 #include "ui/TemplateFactory.h"
 #include "ui/UIManager.h"
@@ -60,25 +61,41 @@ Components::TournamentTeamComponent* Slot(GameObject* canvas, const std::string&
     return slot;
 }
 
-void Bar(GameObject* canvas, const std::string& name, Vector2 from, Vector2 to) {
+Image* Bar(GameObject* canvas, const std::string& name, Vector2 from, Vector2 to, Color color) {
     Vector2 center{(from.x + to.x) / 2, (from.y + to.y) / 2};
-    Vector2 size{std::max(3.0f, std::abs(to.x - from.x)), std::max(3.0f, std::abs(to.y - from.y))};
-    Look::Shape(Look::Place(canvas, name, center, size), LineColor)->RaycastTarget = false;
+    Vector2 size{std::max(3.0f, std::abs(to.x - from.x) + 3), std::max(3.0f, std::abs(to.y - from.y) + 3)};
+    Image* bar = Look::Shape(Look::Place(canvas, name, center, size), color);
+    bar->RaycastTarget = false;
+    return bar;
 }
 
-/// Lines from each pair of slots of a round to the slot of the next round they lead to.
-void Joins(GameObject* canvas, size_t round) {
+/// A line of the bracket, and over it in gold the same line for the user's way through the cup,
+/// shown once the user has gone along it.
+void Line(GameObject* canvas, const std::string& name, Vector2 from, Vector2 to,
+          std::vector<Engine::Ref<Image>>* path) {
+    Bar(canvas, name, from, to, LineColor);
+    if (!path) return;
+    Image* lit = Bar(canvas, name + "Lit", from, to, Theme::Accent);
+    lit->GetGameObject().SetActive(false);
+    path->push_back(lit);
+}
+
+/// Lines from each pair of slots of a round to the slot of the next round they lead to. The user
+/// always plays the first match of a round, so the way out of slot 0 is the user's path.
+void Joins(GameObject* canvas, size_t round, std::vector<Engine::Ref<Image>>& path) {
     const auto& rows = Rows[round];
     float x0 = Columns[round] + CardWidth / 2;
     float x1 = Columns[round + 1] - CardWidth / 2;
     float mid = (x0 + x1) / 2;
     for (size_t i = 0; i + 1 < rows.size(); i += 2) {
         std::string n = "Join" + std::to_string(round) + "_" + std::to_string(i);
-        Bar(canvas, n + "A", {x0, rows[i]}, {mid, rows[i]});
-        Bar(canvas, n + "B", {x0, rows[i + 1]}, {mid, rows[i + 1]});
-        Bar(canvas, n + "V", {mid, rows[i + 1]}, {mid, rows[i]});
         float next = Rows[round + 1][i / 2];
-        Bar(canvas, n + "C", {mid, next}, {x1, next});
+        auto* user = i == 0 ? &path : nullptr;
+        Line(canvas, n + "A", {x0, rows[i]}, {mid, rows[i]}, user);
+        Line(canvas, n + "VA", {mid, rows[i]}, {mid, next}, user);
+        Line(canvas, n + "C", {mid, next}, {x1, next}, user);
+        Line(canvas, n + "B", {x0, rows[i + 1]}, {mid, rows[i + 1]}, nullptr);
+        Line(canvas, n + "VB", {mid, rows[i + 1]}, {mid, next}, nullptr);
     }
 }
 
@@ -94,7 +111,8 @@ void BuildTournament(Scene&) {
     for (size_t round = 0; round < Rows.size(); ++round) {
         Look::Label(canvas, std::string("RoundTitle") + std::to_string(round), roundNames[round],
                     Look::SmallSize, true, Color{1, 1, 1, 0.7f}, {Columns[round], 625}, {CardWidth, 24});
-        if (round + 1 < Rows.size()) Joins(canvas, round);
+        view->Paths.emplace_back();
+        if (round + 1 < Rows.size()) Joins(canvas, round, view->Paths.back());
     }
     for (size_t round = 0; round < Rows.size(); ++round) {
         GameObject* groupObject = Look::Fill(canvas, "Group" + std::to_string(round));
@@ -105,10 +123,8 @@ void BuildTournament(Scene&) {
         view->Groups.push_back(group);
     }
     // The cup at the end of the final's line.
-    Look::Shape(Look::Place(canvas, "CupLine", {(Columns[2] + CardWidth / 2 + 1020) / 2, 350},
-                            {1020 - Columns[2] - CardWidth / 2, 3}),
-                LineColor)
-        ->RaycastTarget = false;
+    Line(canvas, "CupLine", {Columns[2] + CardWidth / 2, Rows[2][0]}, {1020, Rows[2][0]},
+         &view->Paths.back());
     Look::Shape(Look::Place(canvas, "Cup", {1080, 350}, {120, 120}), Theme::Accent, 60, 6, Theme::AccentDeep)
         ->RaycastTarget = false;
     Look::Label(canvas, "CupMark", "1", 64, true, Theme::AccentDeep, {1080, 350}, {120, 120});
@@ -143,6 +159,13 @@ void RegisterTournamentScene() {
         Quarnix::UI::TemplateFactory::PathByType(TypeKey::Of<PopUps::LiveTournamentPopupController>()),
         BuildLeavePopup);
     Game::GameSceneController::TournamentScene = TypeKey::Of<TournamentSceneController>();
+    using Configuration::ConfigurationSceneController;
+    ConfigurationSceneController::TournamentScene = TypeKey::Of<TournamentSceneController>();
+    ConfigurationSceneController::MakeTournamentArgs = [](Game::GameTeam localTeam, Domain::Duration duration,
+                                                          Enums::GameType gameType) {
+        return std::any(
+            TournamentSceneController::InitArgs(std::move(localTeam), std::move(duration), gameType));
+    };
 }
 
 } // namespace Zolt::UI::Tournament

@@ -10,7 +10,9 @@
 #include "match/GameRandom.h"
 #include "match/scene/GameSceneController.h"
 #include "modes/LiveTournamentPopupController.h"
-#include "screens/MenuSceneController.h"
+#include "screens/ClickSound.h"
+#include "screens/ConfigurationSceneController.h"
+#include "screens/LoadingPopupController.h"
 #include "ui/UIManager.h"
 
 namespace Zolt::UI::Tournament {
@@ -33,6 +35,15 @@ std::shared_ptr<Domain::UserTournament> Stored() {
     return model ? model->UserTournament : nullptr;
 }
 
+/// Whether the user went on from round `round`: plays the next round, or won the final.
+bool WentOn(const Domain::Tournament& cup, size_t round) {
+    if (round + 1 < cup.Rounds.size()) {
+        const auto& next = cup.Rounds[round + 1].Matchs;
+        return !next.empty() && next.front().FirstTeam.Name == cup.UserTeam.Team.Name;
+    }
+    return round + 1 == cup.Rounds.size() && cup.IsWon();
+}
+
 } // namespace
 
 void TournamentInitState::OnStart(const Quarnix::Core::Args& args) {
@@ -42,7 +53,11 @@ void TournamentInitState::OnStart(const Quarnix::Core::Args& args) {
     auto stored = Stored();
     if (!view || !c || !stored) return;
     if (auto* b = view->Start.Get()) _startHandler = b->OnClick.AddListener([this] { StartMatch(); });
-    if (auto* b = view->Back.Get()) _backHandler = b->OnClick.AddListener([this] { BackStep(); });
+    if (auto* b = view->Back.Get())
+        _backHandler = b->OnClick.AddListener([this] {
+            PlayClick();
+            BackStep();
+        });
     _backClickHandler = c->BackClick.Add([this] { BackStep(); });
     if (auto* t = view->TournamentText.Get()) t->SetText(AppConfig::Texts()->TournamentScene.Tournament);
     if (!stored->Tournament) {
@@ -66,6 +81,9 @@ void TournamentInitState::OnStart(const Quarnix::Core::Args& args) {
                             ? std::make_shared<Models::TournamentGroupModel>(cup.Rounds[i].Matchs)
                             : std::make_shared<Models::TournamentGroupModel>());
     }
+    for (size_t round = 0; round < view->Paths.size(); ++round)
+        for (auto& line : view->Paths[round])
+            if (auto* l = line.Get()) l->GetGameObject().SetActive(WentOn(cup, round));
     if (auto* b = view->Start.Get()) b->GetGameObject().SetActive(!cup.IsFinished());
     Services::SoundManager::Instance()->PlayMusic(Services::MusicTheme::Tournament, 0.8f);
 }
@@ -76,8 +94,9 @@ void TournamentInitState::StartMatch() {
     if (!view || !stored || !stored->Tournament || stored->Tournament->IsFinished()) return;
     if (auto* b = view->Start.Get()) b->OnClick.RemoveListener(_startHandler);
     _startHandler = 0;
+    PlayClick();
     const Domain::Tournament& cup = *stored->Tournament;
-    UIManager::ShowBlocker(true);
+    UIManager::OpenPopUp<PopUps::LoadingPopupController>();
     UIManager::Load<Game::GameSceneController>({Game::GameSceneController::InitArgs(
         cup.UserTeam, Game::GameTeam(cup.GetCurrentOpponentTeam(), Configuration::Models::FormationModel("")),
         cup.Duration, Enums::GameType::Tournament)});
@@ -102,9 +121,13 @@ void TournamentInitState::BackStep() {
         _cancelHandler = _confirmHandler = 0;
         liveTournamentPopup = nullptr;
     };
-    _cancelHandler = leave->OnCancelClicked.Add(forget);
+    _cancelHandler = leave->OnCancelClicked.Add([forget] {
+        forget();
+        PlayClick();
+    });
     _confirmHandler = leave->OnConfirmClicked.Add([this, forget] {
         forget();
+        PlayClick();
         Leave();
     });
 }
@@ -112,11 +135,11 @@ void TournamentInitState::BackStep() {
 void TournamentInitState::Leave() {
     Services::SoundManager::Instance()->PlayMusic(Services::MusicTheme::Menu, 0.5f);
     if (auto stored = Stored()) stored->Tournament.reset();
-    UIManager::ShowBlocker(true);
-    if (TournamentSceneController::OpenLeaveScene)
-        TournamentSceneController::OpenLeaveScene();
-    else
-        UIManager::Load<Menu::MenuSceneController>();
+    UIManager::OpenPopUp<PopUps::LoadingPopupController>();
+    // A new cup is configured from here.
+    using Configuration::ConfigurationSceneController;
+    UIManager::Load<ConfigurationSceneController>(
+        {ConfigurationSceneController::InitArgs(Enums::GameType::Tournament)});
 }
 
 void TournamentInitState::OnReleaseResources() {

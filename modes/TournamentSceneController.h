@@ -7,11 +7,11 @@
 #include "core/QxComponent.h"
 #include "engine/Ref.h"
 #include "engine/render/Button.h"
+#include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "modes/TournamentComponents.h"
 #include "ui/UIProjectController.h"
 
-#include <functional>
 #include <vector>
 
 namespace Zolt::UI::PopUps {
@@ -24,6 +24,9 @@ namespace Zolt::UI::Tournament {
 class TournamentView : public Quarnix::UI::QxComponent {
 public:
     std::vector<Engine::Ref<Components::TournamentGroupComponent>> Groups;
+    /// Per round, the lines from the user's slot to the next round (after the final, to the cup),
+    /// shown when the user went that way.
+    std::vector<std::vector<Engine::Ref<Engine::Image>>> Paths;
     Engine::Ref<Engine::Button> Back;
     Engine::Ref<Engine::Button> Start;
     Engine::Ref<Engine::Text> TournamentText;
@@ -49,10 +52,6 @@ public:
     void OnBackClick() override {
         if (!BackClick.Empty()) BackClick.Invoke();
     }
-
-    /// Leaving the cup opens the configuration scene for a new cup once the screens install it;
-    /// until then it goes to the menu.
-    static inline std::function<void()> OpenLeaveScene;
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;

@@ -124,6 +124,8 @@ void StartScriptedCup(const ScriptedMatchOptions& options, std::function<void(co
 
 void StartScriptedMatch(const ScriptedMatchOptions& options,
                         std::function<void(const std::string&)> finished) {
+    // A scripted run does not wait for the first start's language choice.
+    Login::SplashSceneController::LanguagePopUp = {};
     if (options.Mode == Enums::GameType::Tournament) {
         StartScriptedCup(options, std::move(finished));
         return;
@@ -134,8 +136,6 @@ void StartScriptedMatch(const ScriptedMatchOptions& options,
         if (finished) finished(ResultLine(c, recorder));
     };
     Scripted::InstallScriptedStrategies(run);
-    // A scripted run does not wait for the first start's language choice.
-    Login::SplashSceneController::LanguagePopUp = {};
     auto started = std::make_shared<bool>(false);
     UIManager::SceneLoaded().Add([options, started] {
         if (*started) return;

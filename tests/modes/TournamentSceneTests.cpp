@@ -12,6 +12,8 @@
 #include "modes/LiveTournamentPopupController.h"
 #include "modes/TournamentScene.h"
 #include "modes/TournamentSceneController.h"
+#include "screens/ConfigurationInitState.h"
+#include "screens/ConfigurationSceneController.h"
 
 namespace {
 
@@ -92,8 +94,32 @@ protected:
         }
         return shown;
     }
+    /// Per round, whether the gold line from the user's slot onwards is shown (all of it or none).
+    std::vector<int> LitPaths() {
+        std::vector<int> lit;
+        for (auto& round : Bracket()->View->Paths) {
+            int shown = 0;
+            for (auto& line : round)
+                shown += line->GetGameObject().ActiveInHierarchy();
+            EXPECT_TRUE(shown == 0 || shown == static_cast<int>(round.size())) << "a path half lit";
+            EXPECT_FALSE(round.empty());
+            lit.push_back(shown > 0);
+        }
+        return lit;
+    }
     static std::string Tovo(const std::string& name) { return "Tovos/" + name; }
     bool StartShown() { return Bracket()->View->Start->GetGameObject().ActiveInHierarchy(); }
+    /// Leaving the bracket opens the configuration of a new cup.
+    void ExpectNewCupConfiguration() {
+        using Zolt::UI::Configuration::ConfigurationSceneController;
+        using Zolt::UI::Configuration::States::ConfigurationInitState;
+        ASSERT_TRUE(StepUntilFound<ConfigurationSceneController>(2));
+        Steps(2);
+        auto* config = Engine::FindObjectOfType<ConfigurationSceneController>();
+        auto* state = dynamic_cast<ConfigurationInitState*>(config->StateMachine.State());
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->GameType(), GameType::Tournament);
+    }
     LiveTournamentPopupController* LeaveQuestion() {
         return Engine::FindObjectOfType<LiveTournamentPopupController>();
     }
@@ -115,12 +141,13 @@ TEST_F(TournamentTest, ANewCupShowsItsFirstRoundWithTheUserLitAndLeavesAtOnceBef
     EXPECT_TRUE(Bracket()->View->Groups[0]->_teams[0]->_localShining->GetGameObject().ActiveSelf());
     EXPECT_EQ(GroupShows(1).slots, 0);
     EXPECT_EQ(GroupShows(2).slots, 0);
+    EXPECT_EQ(LitPaths(), (std::vector<int>{0, 0, 0}));
     EXPECT_TRUE(StartShown());
     // Back before any match: no question, the cup is dropped.
     Bracket()->View->Back->OnClick.Invoke();
     Steps(1);
     EXPECT_EQ(LeaveQuestion(), nullptr);
-    ASSERT_TRUE(StepUntilFound<Menu::MenuSceneController>(2));
+    ExpectNewCupConfiguration();
     EXPECT_FALSE(Cup());
 }
 
@@ -153,6 +180,7 @@ TEST_F(TournamentTest, AWonRoundLeadsToTheNextRoundAndBackThenAsksBeforeDropping
     EXPECT_EQ(second.names.front(), Tovo("tovo_flag_Brazil"));
     EXPECT_EQ(second.lit, 1);
     EXPECT_EQ(GroupShows(2).slots, 0);
+    EXPECT_EQ(LitPaths(), (std::vector<int>{1, 0, 0}));
     EXPECT_TRUE(StartShown());
     // Back now asks; cancel keeps the cup and the bracket.
     Bracket()->View->Back->OnClick.Invoke();
@@ -169,7 +197,7 @@ TEST_F(TournamentTest, AWonRoundLeadsToTheNextRoundAndBackThenAsksBeforeDropping
     Steps(2);
     ASSERT_NE(LeaveQuestion(), nullptr);
     LeaveQuestion()->_confirmBtn->OnClick.Invoke();
-    ASSERT_TRUE(StepUntilFound<Menu::MenuSceneController>(2));
+    ExpectNewCupConfiguration();
     EXPECT_FALSE(Cup());
 }
 
@@ -186,12 +214,13 @@ TEST_F(TournamentTest, LosingTheFirstRoundFinishesTheCupWithEveryRoundDrawn) {
     EXPECT_EQ(GroupShows(1).slots, 2);
     EXPECT_EQ(GroupShows(2).slots, 1);
     EXPECT_EQ(GroupShows(1).lit + GroupShows(2).lit, 0);
+    EXPECT_EQ(LitPaths(), (std::vector<int>{0, 0, 0}));
     EXPECT_FALSE(StartShown());
     // A finished cup leaves without a question.
     Bracket()->View->Back->OnClick.Invoke();
     Steps(1);
     EXPECT_EQ(LeaveQuestion(), nullptr);
-    ASSERT_TRUE(StepUntilFound<Menu::MenuSceneController>(2));
+    ExpectNewCupConfiguration();
     EXPECT_FALSE(Cup());
 }
 
@@ -211,6 +240,7 @@ TEST_F(TournamentTest, WinningTheFinalShowsTheCupPanelWithoutBackAndTheFinishedB
     BackToBracket(*result);
     EXPECT_TRUE(Cup()->IsWon());
     EXPECT_EQ(GroupShows(2).lit, 1);
+    EXPECT_EQ(LitPaths(), (std::vector<int>{1, 1, 1}));
     EXPECT_FALSE(StartShown());
 }
 
