@@ -113,13 +113,13 @@ void ConfigurationInitState::StartMatch(ConfigurationView& view) {
     UIManager::OpenPopUp<PopUps::LoadingPopupController>();
     if (_gameType == GameType::Tournament) {
         auto& makeTournamentArgs = ConfigurationSceneController::MakeTournamentArgs;
-        if (!ConfigurationSceneController::TournamentScene.IsNull() && makeTournamentArgs) {
-            UIManager::Load(ConfigurationSceneController::TournamentScene,
-                            {makeTournamentArgs(localTeam, duration, _gameType)});
+        if (ConfigurationSceneController::TournamentScene.IsNull() || !makeTournamentArgs) {
+            Quarnix::Core::MonoLog::LogWarning(Zolt::MonoLogChannel::UI, "No tournament scene is registered");
             return;
         }
-        // No bracket yet: one match of the cup against a drawn team playing the same formation.
-        opponentTeam = GameTeam(AppConfig::Game()->GetRandomTeamWithout(localTeam.Team), localTeam.Formation);
+        UIManager::Load(ConfigurationSceneController::TournamentScene,
+                        {makeTournamentArgs(localTeam, duration, _gameType)});
+        return;
     }
     if (ConfigurationSceneController::GameScene.IsNull() || !makeGameArgs) {
         Quarnix::Core::MonoLog::LogWarning(Zolt::MonoLogChannel::UI, "No match scene is registered");

@@ -36,8 +36,8 @@ public:
     static inline std::function<std::any(GameTeam localTeam, GameTeam opponentTeam, Domain::Duration duration,
                                          Enums::GameType gameType)>
         MakeGameArgs;
-    /// The tournament's bracket scene and the argument record that starts a new cup, registered
-    /// once that scene exists. Without it a tournament plays one match against a drawn team.
+    /// The tournament's bracket scene and the argument record that starts a new cup, registered by
+    /// the bracket scene.
     static inline Quarnix::Core::TypeKey TournamentScene;
     static inline std::function<std::any(GameTeam localTeam, Domain::Duration duration,
                                          Enums::GameType gameType)>

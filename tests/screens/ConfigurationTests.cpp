@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "match/scene/GameSceneController.h"
+#include "modes/TournamentSceneController.h"
 #include "screens/ConfigurationSearchOponnentState.h"
 
 #include <SDL2/SDL_keycode.h>
@@ -125,15 +126,25 @@ TEST_F(ConfigurationTest, StartPlaysTheSidesAsChosen) {
     EXPECT_EQ(args.Duration.Minutes, 5);
 }
 
-TEST_F(ConfigurationTest, ATournamentWithoutItsBracketPlaysAMatchAgainstADrawnTeam) {
+TEST_F(ConfigurationTest, ATournamentStartsANewCupInTheBracketWithTheChosenTeamAndDuration) {
     Open(GameType::Tournament);
+    AppModel::Instance()->UserTournament->Tournament.reset();
+    ClickAt(View().Player1->TeamComponent()->_right.Get());
+    Step(2);
+    ClickAt(View().Duration->_right.Get());
+    Step(2);
+    std::string team = TeamOf(View().Player1.Get());
+    EXPECT_NE(team, "tovo_club_Atletico");
     Click(View().Start.Get());
-    ASSERT_TRUE(StepUntil([&] { return Game() != nullptr; }, 10));
-    const auto& args = Game()->StartArgs;
-    EXPECT_EQ(args.GameType, GameType::Tournament);
-    EXPECT_EQ(args.LocalTeam.Team.Name, "tovo_club_Atletico");
-    EXPECT_FALSE(args.OpponentTeam.Team.Name.empty());
-    EXPECT_NE(args.OpponentTeam.Team.Name, args.LocalTeam.Team.Name);
+    ASSERT_TRUE(StepUntil([&] { return Find<Tournament::TournamentSceneController>() != nullptr; }, 10));
+    EXPECT_EQ(loads["Tournament"], 1);
+    EXPECT_EQ(Game(), nullptr);
+    auto cup = AppModel::Instance()->UserTournament->Tournament;
+    ASSERT_TRUE(cup);
+    EXPECT_EQ(cup->UserTeam.Team.Name, team);
+    EXPECT_EQ(cup->Duration.Minutes, 5);
+    ASSERT_EQ(cup->Rounds.size(), 1u);
+    EXPECT_EQ(cup->Rounds[0].Matchs[0].FirstTeam.Name, team);
 }
 
 TEST_F(ConfigurationTest, RemoteStartStaysInTheSceneAndSearches) {
