@@ -51,6 +51,10 @@ void UIManager::Reset() {
     m._currentSceneType = {};
     m._nativeProgressShown = false;
     m.PopUpCamera.Reset();
+    // Listeners of the world that ended would otherwise hear the next one's scenes.
+    m._sceneLoaded.Clear();
+    m._sceneUnloaded.Clear();
+    m._popUpIsOpen.Clear();
 }
 
 UISceneController* UIManager::CurrentSceneController() {

@@ -101,7 +101,8 @@ public:
     static void RegisterController(UIController& controller);
     static void UnregisterController();
 
-    /// Forgets every controller, argument and pop-up (a new engine world starts).
+    /// Forgets every controller, argument, pop-up and scene or pop-up listener (a new engine world
+    /// starts).
     static void Reset();
 
 private:

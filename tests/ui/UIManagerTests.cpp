@@ -374,6 +374,20 @@ TEST_F(UIManagerTest, SceneEventsFollowRegistration) {
     EXPECT_EQ(unloaded, 1);
 }
 
+TEST_F(UIManagerTest, ResetForgetsTheSceneAndPopUpListeners) {
+    int heard = 0;
+    UIManager::SceneLoaded().Add([&] { ++heard; });
+    UIManager::SceneUnloaded().Add([&](UISceneController&) { ++heard; });
+    UIManager::PopUpIsOpen().Add([&](UIPopUpController&) { ++heard; });
+    UIManager::Reset();
+    UIManager::Load<FirstSceneController>();
+    Step(2);
+    UIManager::OpenPopUp<NoticeViewController>();
+    UIManager::Load<Zolt::UI::Menu::SecondSceneController>();
+    Step(2);
+    EXPECT_EQ(heard, 0);
+}
+
 TEST_F(UIManagerTest, QuitEndsTheStateThenLoads) {
     UIManager::Load<FirstSceneController>();
     Step(2);
