@@ -23,6 +23,7 @@ void ScrollRect::MoveBy(Vector2 delta) {
 }
 
 void ScrollRect::Clamp() {
+    if (Movement == ScrollMovement::Unrestricted) return;
     RectTransform* content = Content.Get();
     RectTransform* view = ViewRect();
     if (!content || !view) return;

@@ -9,6 +9,10 @@ namespace Engine {
 
 class RectTransform;
 
+/// Whether the content is kept over the viewport, or goes wherever it is moved (a pager that
+/// snaps the content itself).
+enum class ScrollMovement { Clamped, Unrestricted };
+
 /// Scrolls its content inside a viewport by dragging or with the mouse wheel, keeping the
 /// content over the viewport. Put a RectMask on the viewport to clip the content.
 class ScrollRect : public Component,
@@ -24,6 +28,7 @@ public:
     bool Vertical = true;
     /// Layout units per wheel step.
     float ScrollSensitivity = 40;
+    ScrollMovement Movement = ScrollMovement::Clamped;
     UIEvent<Vector2> OnValueChanged;
 
     /// 0..1 per axis; y 1 is the top, x 0 the left.
