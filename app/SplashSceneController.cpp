@@ -1,6 +1,7 @@
 #include "app/SplashSceneController.h"
 
 #include "app/AdsManager.h"
+#include "app/AppConfig.h"
 #include "app/AppController.h"
 #include "app/AppStates.h"
 #include "app/LocalisationController.h"
@@ -32,6 +33,7 @@ void SplashSceneController::OnStateChanged() {
     sound->IsSoundEffectEnabled(model->Settings->SoundEffectsEnabled);
     sound->IsBackgroundMusicEnabled(model->Settings->MusicEnabled);
     sound->PlayRandomMusic(Services::MusicTheme::Menu);
+    ShowTexts();
 
     auto& localisation = Quarnix::Localisation::LocalisationController::Instance()->GetLocalisationData();
     if (!localisation.FirstShow || LanguagePopUp.IsNull()) {
@@ -44,6 +46,7 @@ void SplashSceneController::OnStateChanged() {
         return;
     }
     _localicedPopup = popUp;
+    ShowLoading(false);
     _closedHandler = popUp->Closed().Add([this](Quarnix::UI::UIPopUpController& p) { OnLanguageChosen(p); });
 }
 
@@ -53,7 +56,24 @@ void SplashSceneController::OnLanguageChosen(Quarnix::UI::UIPopUpController& pop
     auto& localisation = Quarnix::Localisation::LocalisationController::Instance()->GetLocalisationData();
     localisation.FirstShow = false;
     localisation.Save();
+    ShowTexts();
+    ShowLoading(true);
     LoadMenu();
+}
+
+void SplashSceneController::OnUpdate() {
+    UIProjectController::OnUpdate();
+    if (AppConfig::Texts() != _shownTexts) ShowTexts();
+}
+
+void SplashSceneController::ShowTexts() {
+    _shownTexts = AppConfig::Texts();
+    if (Engine::Text* t = TaglineText.Get()) t->SetText(_shownTexts->MenuScene.Tagline);
+    if (Engine::Text* t = LoadingText.Get()) t->SetText(_shownTexts->GameMessage.Loading);
+}
+
+void SplashSceneController::ShowLoading(bool shown) {
+    if (Engine::Text* t = LoadingText.Get()) t->GetGameObject().SetActive(shown);
 }
 
 void SplashSceneController::LoadMenu() {

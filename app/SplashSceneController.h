@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/TextsConfig.h"
 #include "core/TypeKey.h"
 #include "ui/UIPopUpController.h"
 #include "ui/UIProjectController.h"
+
+#include "engine/Ref.h"
+#include "engine/render/Text.h"
 
 namespace Zolt::UI::Login {
 
@@ -16,16 +20,26 @@ public:
     static inline Quarnix::Core::TypeKey MenuScene;
     static inline Quarnix::Core::TypeKey LanguagePopUp;
 
+    /// The splash's words, written again in the stored language once start-up has read its texts;
+    /// the loading line hides while the language pop-up is open.
+    Engine::Ref<Engine::Text> TaglineText;
+    Engine::Ref<Engine::Text> LoadingText;
+
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
     void OnReleaseResources() override;
+    /// The stored language's texts may arrive after the scene is built: the words follow them.
+    void OnUpdate() override;
 
 private:
     void OnStateChanged();
     void OnLanguageChosen(Quarnix::UI::UIPopUpController& popUp);
     void LoadMenu();
+    void ShowTexts();
+    void ShowLoading(bool shown);
 
     Engine::Ref<Quarnix::UI::UIPopUpController> _localicedPopup;
+    std::shared_ptr<Configs::TextsConfig> _shownTexts;
     int _changedHandler = 0;
     int _closedHandler = 0;
 };

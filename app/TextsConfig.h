@@ -10,7 +10,7 @@
 
 namespace Zolt::Configs {
 
-/// The texts shown to the user, in nine groups. The built-in values are the English texts;
+/// The texts shown to the user, in ten groups. The built-in values are the English texts;
 /// one shipped file per language holds the same record.
 class TextsConfig
     : public StreamingConfig<TextsConfig, Quarnix::Data::Serialization::JSonSerializationPolicy> {
@@ -36,7 +36,9 @@ public:
         std::string NetPlay = "PLAY ONLINE";
         std::string PenaltyKicks = "PENALTY KICKS";
         std::string Leaderboard = "LEADERBOARD";
-        QX_FIELDS(MenuSceneTexts, SinglePlayer, TwoPlayer, Tournament, NetPlay, PenaltyKicks, Leaderboard)
+        std::string Tagline = "FLICK  \u00b7  SCORE  \u00b7  WIN"; // under the game's name
+        QX_FIELDS(MenuSceneTexts, SinglePlayer, TwoPlayer, Tournament, NetPlay, PenaltyKicks, Leaderboard,
+                  Tagline)
     };
     struct ConfigurationSceneTexts {
         std::string Player = "PLAYER";
@@ -47,12 +49,19 @@ public:
         std::string Time = "Time";
         std::string Duration = "Duration";
         std::string SearchForOpponent = "Search for opponent";
+        std::string Minutes = "Min"; // after a match length: "3 Min"
         QX_FIELDS(ConfigurationSceneTexts, Player, AI, Team, Configurations, Power, Time, Duration,
-                  SearchForOpponent)
+                  SearchForOpponent, Minutes)
     };
     struct TournamentSceneTexts {
         std::string Tournament = "Tournament";
-        QX_FIELDS(TournamentSceneTexts, Tournament)
+        // The bracket's round titles and buttons.
+        std::string QuarterFinals = "QUARTER-FINALS";
+        std::string SemiFinals = "SEMI-FINALS";
+        std::string Final = "FINAL";
+        std::string Start = "START";
+        std::string Back = "BACK";
+        QX_FIELDS(TournamentSceneTexts, Tournament, QuarterFinals, SemiFinals, Final, Start, Back)
     };
     struct GameSceneTexts {
         std::string Win = "YOU WIN";
@@ -100,6 +109,16 @@ public:
         std::string ChooseLanguage = "Choose Language";
         QX_FIELDS(LanguagePopupTexts, ChooseLanguage)
     };
+    /// The house adverts: a tag over each promotion, its line (the title is the mode's menu
+    /// caption) and where to find the mode.
+    struct AdvertTexts {
+        std::string NowInZolt = "NOW IN ZOLT";
+        std::string TournamentLine = "Eight teams, one cup. Win three knock-out rounds in a row.";
+        std::string PenaltyKicksLine = "Five shots each. Keep your nerve and beat the keeper.";
+        std::string TwoPlayersLine = "Challenge a friend on one screen: flick, score, repeat.";
+        std::string PickInMenu = "Pick it in the main menu";
+        QX_FIELDS(AdvertTexts, NowInZolt, TournamentLine, PenaltyKicksLine, TwoPlayersLine, PickInMenu)
+    };
 
     TextsConfig() : StreamingConfig(FILE_NAME) {}
 
@@ -112,9 +131,10 @@ public:
     ChatMessageTexts ChatMessage;
     GameMessageTexts GameMessage;
     LanguagePopupTexts LanguagePopup;
+    AdvertTexts Advert;
 
     QX_FIELDS(TextsConfig, SettingScene, MenuScene, ConfigurationScene, TournamentScene, GameScene,
-              LiveTournamentPopup, ChatMessage, GameMessage, LanguagePopup)
+              LiveTournamentPopup, ChatMessage, GameMessage, LanguagePopup, Advert)
 };
 
 } // namespace Zolt::Configs

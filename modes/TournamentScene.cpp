@@ -1,5 +1,7 @@
 #include "modes/TournamentScene.h"
 
+#include "app/AppConfig.h"
+
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "engine/render/Canvas.h"
@@ -105,12 +107,15 @@ void BuildTournament(Scene&) {
     Look::Backdrop(canvas);
     GameObject* controllerObject = GameObject::Create("TournamentSceneController");
     auto* view = controllerObject->AddComponent<TournamentView>();
-    view->TournamentText = Look::Label(canvas, "TournamentText", "", Look::HeadingSize * 1.3f, true,
-                                       Theme::TextLight, {500, 670}, {700, 70});
-    const char* roundNames[] = {"QUARTER-FINALS", "SEMI-FINALS", "FINAL"};
+    view->TournamentText = Look::LocalisedLabel(canvas, "TournamentText", "", Look::HeadingSize * 1.3f, true,
+                                                Theme::TextLight, {500, 670}, {700, 70});
+    std::shared_ptr<Configs::TextsConfig> shownTexts = AppConfig::Texts();
+    const auto& texts = shownTexts->TournamentScene;
+    const std::string* roundNames[] = {&texts.QuarterFinals, &texts.SemiFinals, &texts.Final};
     for (size_t round = 0; round < Rows.size(); ++round) {
-        Look::Label(canvas, std::string("RoundTitle") + std::to_string(round), roundNames[round],
-                    Look::SmallSize, true, Color{1, 1, 1, 0.7f}, {Columns[round], 625}, {CardWidth, 24});
+        Look::LocalisedLabel(canvas, std::string("RoundTitle") + std::to_string(round), *roundNames[round],
+                             Look::SmallSize, true, Color{1, 1, 1, 0.7f}, {Columns[round], 625},
+                             {CardWidth, 24});
         view->Paths.emplace_back();
         if (round + 1 < Rows.size()) Joins(canvas, round, view->Paths.back());
     }
@@ -129,9 +134,9 @@ void BuildTournament(Scene&) {
         ->RaycastTarget = false;
     Look::Label(canvas, "CupMark", "1", 64, true, Theme::AccentDeep, {1080, 350}, {120, 120});
     view->Start =
-        Look::MakeButton(canvas, "BtnStart", "START", {1100, 170}, {260, 72}, Look::ButtonKind::Primary);
+        Look::MakeButton(canvas, "BtnStart", texts.Start, {1100, 170}, {260, 72}, Look::ButtonKind::Primary);
     view->Back =
-        Look::MakeButton(canvas, "BtnBack", "BACK", {1100, 80}, {260, 64}, Look::ButtonKind::Secondary);
+        Look::MakeButton(canvas, "BtnBack", texts.Back, {1100, 80}, {260, 64}, Look::ButtonKind::Secondary);
     controllerObject->AddComponent<TournamentSceneController>()->View = view;
 }
 
@@ -142,8 +147,8 @@ void BuildLeavePopup(GameObject& root) {
     Look::Shape(Look::Place(&root, "Panel", {640, 360}, {600, 320}), Color::FromRgb(0x0f3b2a), 28, 3,
                 Theme::Accent)
         ->RaycastTarget = false;
-    popup->_notificationText = Look::Label(&root, "NotificationText", "", Look::HeadingSize * 0.8f, true,
-                                           Theme::TextLight, {640, 420}, {540, 120});
+    popup->_notificationText = Look::LocalisedLabel(&root, "NotificationText", "", Look::HeadingSize * 0.8f,
+                                                    true, Theme::TextLight, {640, 420}, {540, 120});
     popup->_confirmBtn =
         Look::MakeButton(&root, "BtnConfirm", "", {520, 280}, {220, 72}, Look::ButtonKind::Primary);
     popup->_cancelBtn =

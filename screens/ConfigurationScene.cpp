@@ -68,8 +68,8 @@ TeamComponent* TeamSelector(GameObject* side) {
     team->_name =
         Look::Label(o, "TeamName", "", Look::BodySize, true, Theme::TextLight, At(0, -10), {420, 32});
     auto rating = [&](const char* name, float dy, Ref<Text>& label, Ref<Slider>& bar) {
-        label = Look::Label(o, std::string("Text") + name, name, Look::SmallSize + 2, true,
-                            Color{1, 1, 1, 0.8f}, At(-140, dy), {120, 26});
+        label = Look::LocalisedLabel(o, std::string("Text") + name, name, Look::SmallSize + 2, true,
+                                     Color{1, 1, 1, 0.8f}, At(-140, dy), {120, 26});
         label->Alignment = TextAnchor::MiddleRight;
         bar = RatingBar(o, std::string("Slider") + name, At(60, dy), {240, 14});
     };
@@ -95,8 +95,8 @@ TeamSelectComponent* Side(GameObject* canvas, const std::string& name, float x) 
     GameObject* o = Look::Place(canvas, name, {x, SideY}, SideSize);
     Look::Panel(o, "Panel", At(0, 0), SideSize);
     auto* side = o->AddComponent<TeamSelectComponent>();
-    side->_playerName = Look::Label(o, "PlayerName", "", Look::BodySize, true, Theme::Accent,
-                                    At(0, SideSize.y / 2 - 30), {440, 32});
+    side->_playerName = Look::LocalisedLabel(o, "PlayerName", "", Look::BodySize, true, Theme::Accent,
+                                             At(0, SideSize.y / 2 - 30), {440, 32});
     side->_teamComponent = TeamSelector(o);
     side->_formationComponent = FormationSelector(o);
     return side;
@@ -105,14 +105,14 @@ TeamSelectComponent* Side(GameObject* canvas, const std::string& name, float x) 
 DurationComponent* DurationSelector(GameObject* canvas) {
     GameObject* o = Look::Place(canvas, "Duration", {640, FootY}, {520, 80});
     auto* duration = o->AddComponent<DurationComponent>();
-    duration->_textDuration = Look::Label(o, "TextDuration", "", Look::BodySize, true, Color{1, 1, 1, 0.8f},
-                                          At(-185, 0), {150, 40});
+    duration->_textDuration = Look::LocalisedLabel(o, "TextDuration", "", Look::BodySize, true,
+                                                   Color{1, 1, 1, 0.8f}, At(-185, 0), {150, 40});
     duration->_textDuration->Alignment = TextAnchor::MiddleRight;
     Look::Shape(Look::Place(o, "Box", At(60, 0), {170, 60}), Color{0, 0, 0, 0.3f}, 30, 2,
                 Color{1, 1, 1, 0.25f})
         ->RaycastTarget = false;
-    duration->_textDescription = Look::Label(o, "TextDescription", "", Look::HeadingSize * 0.75f, true,
-                                             Theme::TextLight, At(60, 0), {160, 50});
+    duration->_textDescription = Look::LocalisedLabel(o, "TextDescription", "", Look::HeadingSize * 0.75f,
+                                                      true, Theme::TextLight, At(60, 0), {160, 50});
     duration->_left = Arrow(o, "Left", false, At(-60, 0), 58);
     duration->_right = Arrow(o, "Right", true, At(180, 0), 58);
     return duration;
@@ -122,8 +122,8 @@ SearchRemoteOpponentComponent* SearchPanel(GameObject* canvas) {
     GameObject* o = Look::Place(canvas, "Search", {RightX, SideY}, SideSize);
     Look::Panel(o, "Panel", At(0, 0), SideSize, true);
     auto* search = o->AddComponent<SearchRemoteOpponentComponent>();
-    search->_title = Look::Label(o, "Title", "", Look::BodySize, true, Theme::Accent,
-                                 At(0, SideSize.y / 2 - 30), {440, 32});
+    search->_title = Look::LocalisedLabel(o, "Title", "", Look::BodySize, true, Theme::Accent,
+                                          At(0, SideSize.y / 2 - 30), {440, 32});
     // The reel: its frame clips the pictures to the window.
     Look::Shape(Look::Place(o, "ReelBack", At(0, 40), {184, 184}), Color{0, 0, 0, 0.35f}, 92, 3,
                 Theme::Accent)
@@ -142,8 +142,8 @@ SearchRemoteOpponentComponent* SearchPanel(GameObject* canvas) {
     // Until remote pictures are fetched every player shows the default picture.
     avatar->SetTexture(SlotsLineComponent::DefaultPicture);
     info->_avatar = avatar;
-    info->_name =
-        Look::Label(player, "Name", "", Look::BodySize, true, Theme::TextLight, At(30, 0), {300, 40});
+    info->_name = Look::LocalisedLabel(player, "Name", "", Look::BodySize, true, Theme::TextLight, At(30, 0),
+                                       {300, 40});
     info->_name->Alignment = TextAnchor::MiddleLeft;
     o->SetActive(false);
     return search;
@@ -160,8 +160,8 @@ void BuildConfiguration(Scene&) {
     auto* view = controllerObject->AddComponent<ConfigurationView>();
     view->Player1SideX = LeftX;
     view->Player1AloneX = AloneX;
-    view->ConfigurationText = Look::Label(canvas, "ConfigurationText", "", Look::HeadingSize * 1.1f, true,
-                                          Theme::TextLight, {640, 652}, {700, 64});
+    view->ConfigurationText = Look::LocalisedLabel(canvas, "ConfigurationText", "", Look::HeadingSize * 1.1f,
+                                                   true, Theme::TextLight, {640, 652}, {700, 64});
     view->Back = Look::RoundButton(canvas, "Back", "←", {78, 652}, 76, Look::ButtonKind::Secondary);
     view->Player1 = Side(canvas, "Player1", LeftX);
     view->Player2 = Side(canvas, "Player2", RightX);

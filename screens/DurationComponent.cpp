@@ -22,7 +22,9 @@ void DurationComponent::SetDurationByIndex(int index) {
 
 void DurationComponent::OnModelChanged(std::shared_ptr<Domain::Duration> model) {
     if (!model) return;
-    if (_textDescription) _textDescription->SetText(std::to_string(model->Minutes) + " Min");
+    if (_textDescription)
+        _textDescription->SetText(std::to_string(model->Minutes) + " " +
+                                  AppConfig::Texts()->ConfigurationScene.Minutes);
     Duration = model;
 }
 

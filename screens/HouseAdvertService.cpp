@@ -3,6 +3,7 @@
 #include "screens/Look.h"
 
 #include "app/AdsManager.h"
+#include "app/AppConfig.h"
 
 #include "engine/Time.h"
 #include "engine/render/RectTransform.h"
@@ -21,13 +22,15 @@ namespace {
 constexpr int AdvertSortingOrder = 1000;
 } // namespace
 
-const std::vector<Promotion>& Promotions() {
-    static const std::vector<Promotion> promotions{
-        {"Adverts/Tournament", "TOURNAMENT", "Eight teams, one cup. Win three knock-out rounds in a row."},
-        {"Adverts/Penalty", "PENALTY KICKS", "Five shots each. Keep your nerve and beat the keeper."},
-        {"Adverts/TwoPlayers", "TWO PLAYERS", "Challenge a friend on one screen: flick, score, repeat."},
+std::vector<Promotion> Promotions() {
+    std::shared_ptr<Configs::TextsConfig> texts = AppConfig::Texts();
+    const auto& menu = texts->MenuScene;
+    const auto& advert = texts->Advert;
+    return {
+        {"Adverts/Tournament", menu.Tournament, advert.TournamentLine},
+        {"Adverts/Penalty", menu.PenaltyKicks, advert.PenaltyKicksLine},
+        {"Adverts/TwoPlayers", menu.TwoPlayer, advert.TwoPlayersLine},
     };
-    return promotions;
 }
 
 bool HouseAdvertService::IsValidGameId(const std::string& gameId) {
@@ -40,7 +43,10 @@ void HouseAdvertService::Install() {
 }
 
 void HouseAdvertService::Show() {
-    const Promotion& promotion = Promotions()[_next++ % Promotions().size()];
+    std::vector<Promotion> promotions = Promotions();
+    Promotion promotion = promotions[_next++ % promotions.size()];
+    std::shared_ptr<Configs::TextsConfig> texts = AppConfig::Texts();
+    const auto& advert = texts->Advert;
     GameObject* root = Look::Canvas("HouseAdvert", AdvertSortingOrder);
     DontDestroyOnLoad(root);
     Look::Backdrop(root);
@@ -55,13 +61,14 @@ void HouseAdvertService::Show() {
     image->PreserveAspect = true;
     image->RaycastTarget = false;
 
-    Look::Label(root, "Tag", "NOW IN ZOLT", Look::SmallSize, true, Theme::Accent, {930, 520}, {520, 30});
-    Look::Label(root, "Title", promotion.Title, Look::HeadingSize + 12, true, Theme::TextLight, {930, 460},
-                {540, 70});
-    Look::Label(root, "Line", promotion.Line, Look::BodySize, false, Theme::TextLight, {930, 370},
-                {480, 110});
-    Look::Label(root, "Where", "Pick it in the main menu", Look::SmallSize, false, Color{1, 1, 1, 0.7f},
-                {930, 250}, {480, 30});
+    Look::LocalisedLabel(root, "Tag", advert.NowInZolt, Look::SmallSize, true, Theme::Accent, {930, 520},
+                         {520, 30});
+    Look::LocalisedLabel(root, "Title", promotion.Title, Look::HeadingSize + 12, true, Theme::TextLight,
+                         {930, 460}, {540, 70});
+    Look::LocalisedLabel(root, "Line", promotion.Line, Look::BodySize, false, Theme::TextLight, {930, 370},
+                         {480, 110});
+    Look::LocalisedLabel(root, "Where", advert.PickInMenu, Look::SmallSize, false, Color{1, 1, 1, 0.7f},
+                         {930, 250}, {480, 30});
 
     auto* view = root->AddComponent<HouseAdvertView>();
     Button* close =

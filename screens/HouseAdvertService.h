@@ -19,8 +19,8 @@ struct Promotion {
     std::string Line;
 };
 
-/// The promotions, shown in turn.
-const std::vector<Promotion>& Promotions();
+/// The promotions, shown in turn, in the language of the texts shown now.
+std::vector<Promotion> Promotions();
 
 /// The full-screen advert while it is up: it offers its close button after `CloseDelay` seconds of
 /// real time and goes away when that is pressed.

@@ -49,9 +49,13 @@ void MenuInitState::WriteTexts() {
     if (!view) return;
     const auto& texts = AppConfig::Texts()->MenuScene;
     std::pair<Engine::Ref<Engine::Text>&, const std::string&> labels[] = {
-        {view->TextSinglePlayer, texts.SinglePlayer}, {view->TextTwoPlayer, texts.TwoPlayer},
-        {view->TextTournament, texts.Tournament},     {view->TextNetPlay, texts.NetPlay},
-        {view->TextPenaltyKicks, texts.PenaltyKicks}, {view->TextLeaderboard, texts.Leaderboard}};
+        {view->TextSinglePlayer, texts.SinglePlayer},
+        {view->TextTwoPlayer, texts.TwoPlayer},
+        {view->TextTournament, texts.Tournament},
+        {view->TextNetPlay, texts.NetPlay},
+        {view->TextPenaltyKicks, texts.PenaltyKicks},
+        {view->TextLeaderboard, texts.Leaderboard},
+        {view->TextTagline, texts.Tagline}};
     for (auto& [text, value] : labels)
         if (text) text->SetText(value);
 }

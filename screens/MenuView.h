@@ -15,6 +15,8 @@ public:
         BtnLeaderboard, BtnSetting;
     Engine::Ref<Engine::Text> TextSinglePlayer, TextTwoPlayer, TextTournament, TextNetPlay, TextPenaltyKicks,
         TextLeaderboard;
+    /// The line under the game's name.
+    Engine::Ref<Engine::Text> TextTagline;
 };
 
 } // namespace Zolt::UI::Menu

@@ -34,8 +34,8 @@ void BuildLoading(GameObject& root) {
     GameObject* canvas = PopUpRoot(root);
     auto* popUp = root.AddComponent<LoadingPopupController>();
     Look::Panel(canvas, "Panel", {640, 360}, {420, 150}, true);
-    popUp->_loadingText = Look::Label(canvas, "LoadingText", "", Look::HeadingSize * 0.8f, true,
-                                      Theme::TextLight, {640, 380}, {380, 50});
+    popUp->_loadingText = Look::LocalisedLabel(canvas, "LoadingText", "", Look::HeadingSize * 0.8f, true,
+                                               Theme::TextLight, {640, 380}, {380, 50});
     for (int i = 0; i < 3; ++i) {
         Image* dot =
             Look::Shape(Look::Place(canvas, "Dot" + std::to_string(i), {616.0f + 24 * i, 328}, {14, 14}),
@@ -48,8 +48,8 @@ void BuildLoading(GameObject& root) {
 void BuildNotification(GameObject& root) {
     GameObject* canvas = PopUpRoot(root);
     Look::Panel(canvas, "Panel", {640, 360}, {620, 320}, true);
-    Text* text = Look::Label(canvas, "NotificationText", "", Look::HeadingSize * 0.8f, true, Theme::TextLight,
-                             {640, 400}, {540, 160});
+    Text* text = Look::LocalisedLabel(canvas, "NotificationText", "", Look::HeadingSize * 0.8f, true,
+                                      Theme::TextLight, {640, 400}, {540, 160});
     // The template's close button: the OK press closes the pop-up. The controller comes last, so
     // that it finds the button when it is created.
     Button* confirm =
@@ -63,8 +63,8 @@ void BuildLanguage(GameObject& root) {
     GameObject* canvas = PopUpRoot(root);
     auto* popUp = root.AddComponent<LocalicedPopupController>();
     Look::Panel(canvas, "Panel", {640, 360}, {620, 460}, true);
-    popUp->_languageText = Look::Label(canvas, "LanguageText", "", Look::HeadingSize * 0.9f, true,
-                                       Theme::TextLight, {640, 545}, {560, 56});
+    popUp->_languageText = Look::LocalisedLabel(canvas, "LanguageText", "", Look::HeadingSize * 0.9f, true,
+                                                Theme::TextLight, {640, 545}, {560, 56});
     GameObject* selector = Look::Fill(canvas, "LocalicedComponent");
     auto* component = selector->AddComponent<Components::LocalicedComponent>();
     GameObject* frame = Look::Place(selector, "FlagFrame", {640, 445}, {220, 150});

@@ -22,15 +22,16 @@ using Quarnix::Core::TypeKey;
 
 namespace {
 
-/// The title block: the game's name over a gold bar and the tagline.
-void Title(GameObject* canvas, Vector2 center, float scale) {
+/// The title block: the game's name over a gold bar and the tagline; gives the tagline.
+Text* Title(GameObject* canvas, Vector2 center, float scale) {
     Look::Label(canvas, "Title", "ZOLT", Look::TitleSize * scale, true, Theme::TextLight, center,
                 {600 * scale, 140 * scale});
     Look::Shape(Look::Place(canvas, "TitleBar", center + Vector2{0, -78 * scale}, {150 * scale, 8 * scale}),
                 Theme::Accent, 4 * scale)
         ->RaycastTarget = false;
-    Look::Label(canvas, "Tagline", "FLICK  ·  SCORE  ·  WIN", Look::BodySize * scale, true,
-                Color{1, 1, 1, 0.75f}, center + Vector2{0, -118 * scale}, {600 * scale, 40 * scale});
+    return Look::LocalisedLabel(canvas, "Tagline", AppConfig::Texts()->MenuScene.Tagline,
+                                Look::BodySize * scale, true, Color{1, 1, 1, 0.75f},
+                                center + Vector2{0, -118 * scale}, {600 * scale, 40 * scale});
 }
 
 /// A disc and a ball, as on the pitch, to give the menu its focal point.
@@ -55,21 +56,25 @@ void BuildSplash(Scene&) {
     Look::SceneBasics();
     GameObject* canvas = Look::Canvas("Canvas");
     Look::Backdrop(canvas);
-    Title(canvas, {640, 420}, 1.0f);
-    Look::Label(canvas, "Loading", "Loading", Look::SmallSize, false, Color{1, 1, 1, 0.6f}, {640, 120},
-                {300, 30});
-    GameObject::Create("SplashSceneController")->AddComponent<Login::SplashSceneController>();
+    Text* tagline = Title(canvas, {640, 420}, 1.0f);
+    Text* loading = Look::LocalisedLabel(canvas, "Loading", AppConfig::Texts()->GameMessage.Loading,
+                                         Look::SmallSize, false, Color{1, 1, 1, 0.6f}, {640, 120}, {300, 30});
+    auto* controller =
+        GameObject::Create("SplashSceneController")->AddComponent<Login::SplashSceneController>();
+    controller->TaglineText = tagline;
+    controller->LoadingText = loading;
 }
 
 void BuildMenu(Scene&) {
     Look::SceneBasics();
     GameObject* canvas = Look::Canvas("Canvas");
     Look::Backdrop(canvas);
-    Title(canvas, {360, 560}, 0.85f);
+    Text* tagline = Title(canvas, {360, 560}, 0.85f);
     Pieces(canvas, {330, 260}, {470, 200});
 
     GameObject* controllerObject = GameObject::Create("MenuSceneController");
     auto* view = controllerObject->AddComponent<Menu::MenuView>();
+    view->TextTagline = tagline;
     const auto& texts = AppConfig::Texts()->MenuScene;
     struct Entry {
         const char* name;

@@ -21,19 +21,19 @@ constexpr float LabelX = 500;
 constexpr float ControlX = 830;
 
 Text* RowLabel(GameObject* canvas, const std::string& name, float y) {
-    Text* t =
-        Look::Label(canvas, name, "", Look::BodySize + 4, true, Theme::TextLight, {LabelX, y}, {300, 44});
+    Text* t = Look::LocalisedLabel(canvas, name, "", Look::BodySize + 4, true, Theme::TextLight, {LabelX, y},
+                                   {300, 44});
     t->Alignment = TextAnchor::MiddleLeft;
     return t;
 }
 
 /// An on/off switch with its OFF and ON words on either side.
 Toggle* Switch(GameObject* canvas, const std::string& name, float y, Ref<Text>& offText, Ref<Text>& onText) {
-    offText = Look::Label(canvas, name + "Off", "", Look::SmallSize + 2, true, Color{1, 1, 1, 0.7f},
-                          {ControlX - 100, y}, {80, 40});
+    offText = Look::LocalisedLabel(canvas, name + "Off", "", Look::SmallSize + 2, true, Color{1, 1, 1, 0.7f},
+                                   {ControlX - 100, y}, {80, 40});
     offText->Alignment = TextAnchor::MiddleRight;
-    onText = Look::Label(canvas, name + "On", "", Look::SmallSize + 2, true, Color{1, 1, 1, 0.7f},
-                         {ControlX + 100, y}, {80, 40});
+    onText = Look::LocalisedLabel(canvas, name + "On", "", Look::SmallSize + 2, true, Color{1, 1, 1, 0.7f},
+                                  {ControlX + 100, y}, {80, 40});
     onText->Alignment = TextAnchor::MiddleLeft;
     GameObject* o = Look::Place(canvas, name, {ControlX, y}, {112, 54});
     Image* track = Look::Shape(o, Color{0, 0, 0, 0.35f}, 27, 2, Color{1, 1, 1, 0.45f});
@@ -59,8 +59,8 @@ void BuildSetting(Scene&) {
 
     GameObject* controllerObject = GameObject::Create("SettingSceneController");
     auto* view = controllerObject->AddComponent<SettingView>();
-    view->TextSettings = Look::Label(canvas, "TextSettings", "", Look::HeadingSize * 1.1f, true,
-                                     Theme::TextLight, {640, 652}, {700, 64});
+    view->TextSettings = Look::LocalisedLabel(canvas, "TextSettings", "", Look::HeadingSize * 1.1f, true,
+                                              Theme::TextLight, {640, 652}, {700, 64});
     view->BtnBack = Look::RoundButton(canvas, "BtnBack", "←", {78, 652}, 76, Look::ButtonKind::Secondary);
     Look::Panel(canvas, "Panel", PanelCenter, PanelSize);
 

@@ -88,8 +88,8 @@ Components::PlayerUIComponent* PlayerBlock(GameObject* content, const std::strin
     // The player's name over the team's, both toward the emblem; the picture slot is the emblem's.
     GameObject* info = Look::Place(content, name + "Info", InBand(x(330), 62), {200, 44});
     auto* userInfo = info->AddComponent<Zolt::UI::Components::PlayerInfoComponent>();
-    userInfo->_name =
-        Look::Label(info, "Name", "", Look::BodySize - 2, true, Theme::TextLight, {640, 372}, {200, 24});
+    userInfo->_name = Look::LocalisedLabel(info, "Name", "", Look::BodySize - 2, true, Theme::TextLight,
+                                           {640, 372}, {200, 24});
     userInfo->_name->Alignment = right ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
     ui->_userInfo = userInfo;
     ui->_teamName = Look::Label(info, "Team", "", Look::SmallSize - 2, false, Color{1, 1, 1, 0.7f},

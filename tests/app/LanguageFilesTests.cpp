@@ -63,6 +63,7 @@ const std::set<std::pair<std::string, std::string>> SameAsEnglish = {
     {"German", "GameScene/Foul"},              // so is "Foul"
     {"German", "LiveTournamentPopup/Confirm"}, // "OK"
     {"French", "LiveTournamentPopup/Confirm"},
+    {"Spanish", "TournamentScene/Final"}, // "la final"
 };
 
 TEST(LanguageFiles, EachLanguageHasEveryEnglishKeyTranslated) {
