@@ -48,7 +48,9 @@ std::string LocalisedTextWithRTLSupport::Convert(const std::string& value, int w
 
 void LocalisedTextWithRTLSupport::SetText(std::string value) {
     _source = value;
-    _converted = CurrentLanguage() == LocalisationLanguageType::Hebrew && HasRightToLeftLetter(value);
+    // The letters first: a text with none needs no language, so a label made before start-up (the
+    // splash) does not make the localisation controller early.
+    _converted = HasRightToLeftLetter(value) && CurrentLanguage() == LocalisationLanguageType::Hebrew;
     if (_converted) {
         float scale = Engine::Screen::ScaleFactor();
         Engine::RectTransform* rect = GetRectTransform();

@@ -63,7 +63,8 @@ void SplashSceneController::OnLanguageChosen(Quarnix::UI::UIPopUpController& pop
 
 void SplashSceneController::OnUpdate() {
     UIProjectController::OnUpdate();
-    if (AppConfig::Texts() != _shownTexts) ShowTexts();
+    // Once ready, follow texts that arrive later.
+    if (_shownTexts && AppConfig::Texts() != _shownTexts) ShowTexts();
 }
 
 void SplashSceneController::ShowTexts() {
