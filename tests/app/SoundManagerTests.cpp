@@ -1,5 +1,6 @@
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
+#include "support/ToneWav.h"
 
 #include "app/SoundManager.h"
 
@@ -17,29 +18,8 @@ using Engine::LogType;
 
 namespace {
 
-/// A quiet mono 16-bit WAV, long enough that nothing ends while a test runs.
-void WriteWav(const std::filesystem::path& path, float seconds = 8) {
-    std::filesystem::create_directories(path.parent_path());
-    const uint32_t rate = 8000;
-    const auto samples = static_cast<uint32_t>(seconds * rate);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(samples * 2);
-    for (uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<uint16_t>((i % 40) * 30));
-}
+/// Long enough that nothing ends while a test runs.
+constexpr float ToneSeconds = 8;
 
 class SoundManagerTest : public ZoltTest::TestWorld {
 protected:
@@ -47,9 +27,10 @@ protected:
         TestWorld::SetUp();
         ZoltTest::EnableAllLogChannels();
         for (const char* effect : {"ClickAnywhere", "UnitsBallHit", "Goal1", "Goal2", "GamePreparation"})
-            WriteWav(folder / "Sounds" / "Effects" / (std::string(effect) + ".wav"));
+            ZoltTest::WriteToneWav(folder / "Sounds" / "Effects" / (std::string(effect) + ".wav"),
+                                   ToneSeconds);
         for (const char* music : {"Menu", "Menu2", "Tournament", "Regular", "Sand", "Mud", "Neon"})
-            WriteWav(folder / "Sounds" / "Music" / (std::string(music) + ".wav"));
+            ZoltTest::WriteToneWav(folder / "Sounds" / "Music" / (std::string(music) + ".wav"), ToneSeconds);
         Engine::Application::SetAssetsPath(folder.Path());
         Engine::Application::SetHeadless(true);
         audio = &Engine::AudioSystem::Install(*world);
@@ -233,7 +214,7 @@ TEST_F(SoundManagerTest, AMissingMusicLeavesSilence) {
 TEST_F(SoundManagerTest, AMusicFileOnDiskIsReadInTheBackgroundThenPlays) {
     sound->PlayMusic(MusicTheme::Menu, 0.5f);
     ZoltTest::TempFolder disk;
-    WriteWav(disk / "Anthem.wav", 5);
+    ZoltTest::WriteToneWav(disk / "Anthem.wav", 5);
     sound->PlayMusic((disk / "Anthem.wav").string(), 0.7f);
     EXPECT_EQ(Music().first, "Menu") << "the file has not been read yet";
     for (int i = 0; i < 10 && Music().first != "Anthem"; ++i)
@@ -252,7 +233,7 @@ TEST_F(SoundManagerTest, AMusicFileOnDiskIsReadInTheBackgroundThenPlays) {
 
 TEST_F(SoundManagerTest, ANewerChoiceWinsOverAFileStillBeingRead) {
     ZoltTest::TempFolder disk;
-    WriteWav(disk / "Anthem.wav", 5);
+    ZoltTest::WriteToneWav(disk / "Anthem.wav", 5);
     sound->PlayMusic((disk / "Anthem.wav").string(), 0.7f);
     sound->PlayMusic(MusicTheme::Tournament, 0.8f);
     Step(5);

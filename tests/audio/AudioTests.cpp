@@ -1,5 +1,6 @@
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
+#include "support/ToneWav.h"
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -16,35 +17,12 @@ using namespace Engine;
 
 namespace {
 
-/// Writes a mono 16-bit PCM WAV of `seconds` of a quiet tone.
-void WriteWav(const std::filesystem::path& path, float seconds) {
-    const uint32_t rate = 22050;
-    const uint32_t samples = static_cast<uint32_t>(seconds * rate);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(samples * 2);
-    for (uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<uint16_t>((i % 50) * 40));
-}
-
 class AudioTest : public ZoltTest::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
         std::filesystem::create_directories(folder / "Sounds");
-        WriteWav(folder / "Sounds" / "Tone.wav", 2.0f);
+        ZoltTest::WriteToneWav(folder / "Sounds" / "Tone.wav", 2.0f, 22050);
         Application::SetAssetsPath(folder.Path());
         Application::SetHeadless(true);
         audio = &AudioSystem::Install(*world);
