@@ -43,6 +43,7 @@ TEST(RTLTest, ConvertPutsRightToLeftTextIntoVisualOrder) {
         {"one Hebrew word", "שלום", "םולש"},
         {"a number keeps its digits' order", "יש לי 25 שקלים", "םילקש 25 יל שי"},
         {"a number with a separator", "המחיר 3.50 היום", "םויה 3.50 ריחמה"},
+        {"a score leading the sentence", "0 : 1 בסיום", "םויסב 1 : 0"},
         {"a Latin word keeps its order", "אני אוהב Zolt מאוד", "דואמ Zolt בהוא ינא"},
         {"Latin alone is unchanged", "Zolt 2", "Zolt 2"},
         {"brackets are mirrored", "(שלום)", "(םולש)"},

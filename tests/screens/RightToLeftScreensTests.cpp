@@ -6,6 +6,7 @@
 #include "match/scene/GameNotificationPopupController.h"
 #include "match/scene/GameSceneController.h"
 #include "modes/TournamentSceneController.h"
+#include "screens/HouseAdvertService.h"
 #include "screens/LoadingPopupController.h"
 #include "screens/LocalicedPopupController.h"
 #include "screens/NotificationPopupController.h"
@@ -187,6 +188,22 @@ TEST_F(RightToLeftScreensTest, AMatchShowsItsPopUpsInHebrewRightToLeft) {
     Step(3);
     const auto& g = texts->GameScene;
     ExpectShapedHebrew({g.Paused, g.Continue, g.Menu});
+}
+
+TEST_F(RightToLeftScreensTest, TheHouseAdvertShowsItsPromotionInHebrewRightToLeft) {
+    LaunchToMenuInHebrew();
+    auto texts = AppConfig::Texts();
+    Adverts::HouseAdvertService service;
+    service.Initialize("4170293");
+    ASSERT_TRUE(service.IsReady());
+    service.Show(); // the first promotion: the cup
+    Step(3);
+    ExpectShapedHebrew({texts->Advert.NowInZolt, texts->MenuScene.Tournament, texts->Advert.TournamentLine,
+                        texts->Advert.PickInMenu});
+    std::string error;
+    EXPECT_TRUE(
+        display->SaveScreenshot(std::filesystem::path(ZOLT_TEST_OUTPUT_DIR) / "advert-Hebrew.png", error))
+        << error;
 }
 
 TEST_F(RightToLeftScreensTest, TheSplashHidesItsLoadingLineWhileTheFirstLanguageChoiceIsOpen) {
