@@ -6,6 +6,7 @@
 #include "match/scene/GameNotificationPopupController.h"
 #include "match/scene/GameSceneController.h"
 #include "modes/TournamentSceneController.h"
+#include "screens/ConfigurationSearchOponnentState.h"
 #include "screens/HouseAdvertService.h"
 #include "screens/LoadingPopupController.h"
 #include "screens/LocalicedPopupController.h"
@@ -104,11 +105,21 @@ TEST_F(RightToLeftScreensTest, MenuSettingsAndConfigurationShowEveryHebrewTextRi
         ExpectShapedHebrew({s.SettingsText, s.MusicsText, s.SoundEffectsText, s.LanguageText, s.OffText,
                             s.OnText, s.ChangeText});
     }
-    for (GameType type : {GameType::Single, GameType::TwoPlayers}) {
-        SCOPED_TRACE(Quarnix::Core::EnumName(type));
+    const auto& c = texts->ConfigurationScene;
+    struct Case {
+        GameType type;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {GameType::Single, {c.AI + " " + c.Team, "3 " + c.Minutes}},
+        {GameType::TwoPlayers, {c.Player + " 2 " + c.Team, "3 " + c.Minutes}},
+        {GameType::Remote, {"5 " + c.Minutes}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(Quarnix::Core::EnumName(k.type));
         int loaded = loads["Config"];
         UIManager::Load<Configuration::ConfigurationSceneController>(
-            {Configuration::ConfigurationSceneController::InitArgs(type)});
+            {Configuration::ConfigurationSceneController::InitArgs(k.type)});
         ASSERT_TRUE(StepUntil(
             [&] {
                 auto* init = StateOf<Configuration::States::ConfigurationInitState>(Config());
@@ -116,11 +127,15 @@ TEST_F(RightToLeftScreensTest, MenuSettingsAndConfigurationShowEveryHebrewTextRi
             },
             20));
         Step(2);
-        const auto& c = texts->ConfigurationScene;
-        std::string second = type == GameType::Single ? c.AI + " " + c.Team : c.Player + " 2 " + c.Team;
-        ExpectShapedHebrew({c.Configurations, c.Power, c.Time, c.Duration, c.Player + " 1 " + c.Team, second,
-                            "3 " + c.Minutes});
+        std::vector<std::string> shown = {c.Configurations, c.Power, c.Time, c.Duration,
+                                          c.Player + " 1 " + c.Team};
+        shown.insert(shown.end(), k.shown.begin(), k.shown.end());
+        ExpectShapedHebrew(shown);
     }
+    // Start in an online match searches, under the search panel's title.
+    Click(Config()->View->Start.Get(), 30);
+    ASSERT_NE(StateOf<Configuration::States::ConfigurationSearchOponnentState>(Config()), nullptr);
+    ExpectShapedHebrew({c.SearchForOpponent});
 }
 
 TEST_F(RightToLeftScreensTest, SharedPopUpsAndTheBracketShowHebrewRightToLeft) {
