@@ -21,9 +21,15 @@ struct SizeMap {
 };
 
 /// A text whose font size follows the chosen language: setting the text first sets the size.
+/// Texts differ in length from language to language, so a text that would not fit its box (wider,
+/// or wrapped onto more lines than it is high) is drawn at the largest smaller size that fits, down
+/// to `MinimumScale` of its size; it is never cut.
 class LocalisedText : public Engine::Text {
 public:
+    static constexpr float MinimumScale = 0.5f;
+
     void SetText(std::string value) override;
+    void Draw(Engine::DrawContext& context, const Engine::Rect& rect) override;
 
     /// With no pairs the current size; else the size of the first pair for the chosen language,
     /// or `DefaultSize` when none is listed for it.
@@ -36,7 +42,19 @@ public:
     static LocalisationLanguageType CurrentLanguage();
 
 private:
+    /// The pixel size the text is drawn at in a box of `boxWidth` × `boxHeight` pixels.
+    int FittedPixels(Engine::FontCache& fonts, int pixels, float boxWidth, float boxHeight);
+
     SizeMap _sizeMap;
+    // What the last fitting was for and its answer, so that a still text is measured once.
+    struct Fitting {
+        std::string Text;
+        int Pixels = 0;
+        bool Bold = false;
+        bool Wrap = false;
+        int BoxWidth = 0, BoxHeight = 0;
+        int Fitted = 0;
+    } _fitting;
 };
 
 } // namespace Quarnix::Localisation::LocalisedText

@@ -181,4 +181,83 @@ TEST_F(LocalisedTextTest, DisabledWrappingConvertsOneLine) {
     }
 }
 
+/// The bounds of the last frame's white pixels, in SDL pixels (y down); empty when none is lit.
+struct LitBounds {
+    int MinX = 1280, MaxX = -1, MinY = 720, MaxY = -1;
+    bool Empty() const { return MaxX < 0; }
+    int Height() const { return MaxY - MinY + 1; }
+};
+
+LitBounds Lit(Engine::Display& display) {
+    Engine::SurfacePtr frame = display.LastFrame();
+    LitBounds b;
+    if (!frame) return b;
+    Engine::SurfacePtr argb(SDL_ConvertSurfaceFormat(frame.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    for (int y = 0; y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x) {
+            Uint32 p = static_cast<Uint32*>(argb->pixels)[y * argb->pitch / 4 + x];
+            if (((p >> 16) & 0xff) > 128 && ((p >> 8) & 0xff) > 128 && (p & 0xff) > 128) {
+                b.MinX = std::min(b.MinX, x);
+                b.MaxX = std::max(b.MaxX, x);
+                b.MinY = std::min(b.MinY, y);
+                b.MaxY = std::max(b.MaxY, y);
+            }
+        }
+    return b;
+}
+
+TEST_F(LocalisedTextTest, ATextTooBigForItsBoxIsDrawnSmallerToFitAndOneThatFitsKeepsItsSize) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Engine::Vector2 box;
+        float size;
+        bool wrap;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"a long line", "SCHNIPPEN  TREFFEN  GEWINNEN", {560, 100}, 48, false, true},
+        {"wrapped onto more lines than the box holds",
+         "Fordere einen Freund am selben Bildschirm heraus: schnippen, treffen, nochmal.",
+         {300, 60},
+         24,
+         true,
+         true},
+        {"a word longer than the box", "ELFMETERSCHIESSEN", {200, 100}, 40, true, true},
+        {"a short line", "OK", {300, 100}, 48, false, false},
+        {"one line taller than a slim box", "ZOLT", {300, 20}, 40, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same text as a plain text, then as a localised one, alone on the canvas.
+        LitBounds plain, fitted;
+        for (bool localised : {false, true}) {
+            Engine::Text* text = localised ? Widget<LocalisedText>({640, 360}, c.box, c.size)
+                                           : Widget<Engine::Text>({640, 360}, c.box, c.size);
+            text->Wrap = c.wrap;
+            text->SetText(c.text);
+            Step();
+            (localised ? fitted : plain) = Lit(*display);
+            Engine::DestroyImmediate(&text->GetGameObject());
+        }
+        ASSERT_FALSE(plain.Empty());
+        ASSERT_FALSE(fitted.Empty());
+        const float left = 640 - c.box.x / 2, right = 640 + c.box.x / 2;
+        if (c.shrinks) {
+            EXPECT_TRUE(plain.MinX < left || plain.MaxX > right || plain.Height() > c.box.y)
+                << "the case must overflow as a plain text";
+            EXPECT_GE(fitted.MinX, left - 1);
+            EXPECT_LE(fitted.MaxX, right + 1);
+            if (c.wrap) {
+                EXPECT_LE(fitted.Height(), c.box.y + 2);
+            }
+            EXPECT_LT(fitted.Height(), plain.Height());
+        } else {
+            EXPECT_EQ(fitted.MinX, plain.MinX);
+            EXPECT_EQ(fitted.MaxX, plain.MaxX);
+            EXPECT_EQ(fitted.Height(), plain.Height());
+        }
+    }
+}
+
 } // namespace ZoltTest
