@@ -201,7 +201,8 @@ void AppReadyState::OnStart(const Quarnix::Core::Args& args) {
     AppState::OnStart(args);
     Engine::Application::SetRunInBackground(true);
     Controller()->StateMachine().Execute(
-        Quarnix::Core::TypeKey::Of<Quarnix::UI::Diagnostics::DiagnosticCommand>(), {this});
+        Quarnix::Core::TypeKey::Of<Quarnix::UI::Diagnostics::DiagnosticCommand>(),
+        {static_cast<Engine::Component*>(this)});
     _observed = AppModel::Instance();
     if (_observed) _observed->AddObserver(this);
 }

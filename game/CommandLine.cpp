@@ -60,6 +60,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_flag("--autoplay", Autoplay, "The computer also plays the user's side");
     app.add_flag("--exit-at-end", ExitAtEnd, "Print one JSON result line and quit when the match ends");
     app.add_flag("--no-adverts", NoAdverts, "Never show adverts");
+    app.add_flag("--debug-panel", DebugPanel,
+                 "Show the debug panel (its \"...\" button in the bottom-left corner)");
+    app.add_flag("--fps", Fps, "Show the frame rate in the right margin");
+    app.add_flag("--memory", Memory, "Show the resident memory in MiB in the right margin");
     app.add_option("--screen", Screen, "Go straight to a screen: menu, config or setting");
     app.add_option("--game-type", GameType,
                    "The configuration screen's game type: Single, TwoPlayers, Tournament, Remote or Penalty "

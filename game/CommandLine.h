@@ -29,6 +29,10 @@ struct CommandLine {
     bool Autoplay = false;  // the computer also plays the user's side
     bool ExitAtEnd = false; // print the result line and quit when the match ends
     bool NoAdverts = false; // never show the house adverts
+    // Developer aids, marked on the ready state of start-up.
+    bool DebugPanel = false;
+    bool Fps = false;
+    bool Memory = false;
     // Straight to a screen.
     std::string Screen;   // menu | config | setting
     std::string GameType; // of the configuration: Single | TwoPlayers | Tournament | Remote | Penalty
@@ -53,6 +57,8 @@ struct CommandLine {
 std::optional<Enums::GameType> ParseScreenGameType(const std::string& name);
 /// Goes to the screen the command line names once start-up reaches the menu.
 void StartScreenFromCommandLine(const CommandLine& cli);
+/// Marks the ready state of start-up with the developer aids the command line asks for.
+void DeclareDiagnostics(const CommandLine& cli);
 /// Seeds the one generator of the match's random choices.
 void SeedGame(unsigned seed);
 /// Goes into the match the command line names once the menu is reached; `finished` gets the

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     }
 
     Zolt::RegisterGameScenes();
+    Zolt::DeclareDiagnostics(cli);
     if (!cli.NoAdverts) Zolt::UI::Adverts::HouseAdvertService::Install();
     if (cli.Seed) Zolt::SeedGame(*cli.Seed);
     if (!cli.Match.empty()) {

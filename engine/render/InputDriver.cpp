@@ -126,4 +126,16 @@ void InputDriver::Quit() {
     Send(e);
 }
 
+unsigned InputDriver::MessageBoxButtonEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
+void InputDriver::PressMessageBoxButton(int index) {
+    SDL_Event e{};
+    e.type = MessageBoxButtonEvent();
+    e.user.code = index;
+    Send(e);
+}
+
 } // namespace Engine

@@ -29,6 +29,11 @@ public:
     static void TypeText(const std::string& utf8);
     /// The platform asks to quit (window closed).
     static void Quit();
+    /// Presses the button at `index` (0 the first) of the message box on show: a headless run
+    /// shows none, and its message boxes wait for this answer.
+    static void PressMessageBoxButton(int index);
+    /// The event type of such a press (an SDL user event whose `user.code` is the index).
+    static unsigned MessageBoxButtonEvent();
     static Vector2 ToScreen(Vector2 point, PointSpace space);
 };
 

@@ -51,7 +51,10 @@ void RenderSystem::OnDraw() {
         _generation = _backend->Generation();
     }
     RecordFrame();
-    bool force = _invalid || MustRepaint();
+    ImGuiLayer* gui = ImGuiLayer::Current();
+    const bool guiDraws = gui && gui->Draws();
+    bool force = _invalid || MustRepaint() || _guiDrewOverLastFrame;
+    _guiDrewOverLastFrame = guiDraws;
     _invalid = false;
     _lastOutcome = _cache.Draw(_backend->Renderer(), *_resources, _frame.Commands(), _backend->Width(),
                                _backend->Height(), force);

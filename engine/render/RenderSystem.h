@@ -59,6 +59,9 @@ private:
     bool _drawingEnabled = true;
     std::function<bool()> _frameFilter;
     bool _invalid = false;
+    /// The immediate-mode interface drew over the last frame: the next one is painted whole even
+    /// when nothing else changed, or the picture would keep what it drew.
+    bool _guiDrewOverLastFrame = false;
     unsigned _generation = ~0u;
     DrawList _frame;
     FrameCache _cache;

@@ -280,7 +280,7 @@ TEST_F(UIManagerTest, BlockerIsShownOnTheCurrentScene) {
     EXPECT_TRUE(scene->IsShowedBlocker());
     UIManager::HideBlocker();
     EXPECT_FALSE(scene->IsShowedBlocker());
-    Quarnix::NativeServices::NativeServicesProxy::SetPlugin(nullptr);
+    Quarnix::NativeServices::NativeServicesProxy::FindPlugins();
 }
 
 TEST_F(UIManagerTest, BackKeyReachesTheCurrentScene) {
