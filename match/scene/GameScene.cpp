@@ -263,9 +263,10 @@ void BuildResult(GameObject& root) {
     // The small line under the message: the score, and a shoot-out's apart.
     popup->_scoreText = Look::LocalisedLabel(card, "ScoreText", "", Look::BodySize + 4, false,
                                              Theme::TextLight, {640, 370}, {600, 40});
-    popup->_back = Look::MakeButton(card, "BtnBack", "", {640, 230}, {300, 72}, Look::ButtonKind::Primary);
+    // Both in the middle; with both shown the pop-up sets them side by side.
+    popup->_back = Look::MakeButton(card, "BtnBack", "", {640, 230}, {270, 72}, Look::ButtonKind::Primary);
     popup->_start =
-        Look::MakeButton(card, "BtnStart", "", {640, 230}, {300, 72}, Look::ButtonKind::Secondary);
+        Look::MakeButton(card, "BtnStart", "", {640, 230}, {270, 72}, Look::ButtonKind::Secondary);
 }
 
 /// The user's turn cue: a pill on the user's half, just under the top panel's band.

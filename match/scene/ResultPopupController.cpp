@@ -13,6 +13,20 @@
 
 namespace Zolt::UI::Game::PopUps {
 
+namespace {
+
+/// Keeps a headline on one line inside its rectangle: a long one (a winner's name, another
+/// language) is set smaller.
+void FitOnOneLine(Engine::Text& text) {
+    auto* rect = text.GetGameObject().GetComponent<Engine::RectTransform>();
+    if (!rect) return;
+    float width = text.PreferredSize().x;
+    float room = rect->SizeDelta.x;
+    if (width > room && width > 0) text.FontSize = std::floor(text.FontSize * room / width);
+}
+
+} // namespace
+
 void ResultPopupController::OnStart(const Quarnix::Core::Args& args) {
     UIPopUpController::OnStart(args);
     const OpenArgs* open = args.size() == 1 ? std::any_cast<OpenArgs>(&args[0]) : nullptr;
@@ -26,13 +40,16 @@ void ResultPopupController::OnStart(const Quarnix::Core::Args& args) {
     case ResultType::Win:
         if (auto* t = _youWinText.Get()) {
             t->GetGameObject().SetActive(true);
-            t->SetText(open->Message);
+            // A won round of the cup comes without a message: the panel still says who won.
+            t->SetText(open->Message.empty() ? texts.Win : open->Message);
+            FitOnOneLine(*t);
         }
         break;
     case ResultType::Lose:
         if (auto* t = _youLoseText.Get()) {
             t->GetGameObject().SetActive(true);
             t->SetText(open->Message);
+            FitOnOneLine(*t);
         }
         break;
     case ResultType::WinTournament:
@@ -43,6 +60,7 @@ void ResultPopupController::OnStart(const Quarnix::Core::Args& args) {
     }
     Look::SetCaption(_start.Get(), texts.Next);
     Look::SetCaption(_back.Get(), texts.Menu);
+    LayOutButtons();
     if (auto* panel = _panel.Get()) Look::PopIn(*panel);
     if (auto* b = _start.Get()) _startHandler = b->OnClick.AddListener([this] { OnStartClick.Invoke(); });
     if (auto* b = _back.Get()) _backHandler = b->OnClick.AddListener([this] { OnBackClick.Invoke(); });
@@ -81,10 +99,26 @@ void ResultPopupController::Update() {
 
 void ResultPopupController::SetActiveStartButton(bool value) {
     if (auto* b = _start.Get()) b->GetGameObject().SetActive(value);
+    LayOutButtons();
 }
 
 void ResultPopupController::SetActiveBackButton(bool value) {
     if (auto* b = _back.Get()) b->GetGameObject().SetActive(value);
+    LayOutButtons();
+}
+
+void ResultPopupController::LayOutButtons() {
+    // One button stands in the middle; both stand side by side, the way back on the left.
+    Engine::Button* back = _back.Get();
+    Engine::Button* start = _start.Get();
+    bool both = back && start && back->GetGameObject().ActiveSelf() && start->GetGameObject().ActiveSelf();
+    auto place = [](Engine::Button* b, float x) {
+        if (!b) return;
+        if (auto* rect = b->GetGameObject().GetComponent<Engine::RectTransform>())
+            rect->AnchoredPosition.x = x;
+    };
+    place(back, both ? -ButtonSpread : 0);
+    place(start, both ? ButtonSpread : 0);
 }
 
 void ResultPopupController::SetScoreText(const std::string& text) {

@@ -56,6 +56,10 @@ protected:
     void Update() override;
 
 private:
+    /// Half the distance between the two buttons' centres when both show.
+    static constexpr float ButtonSpread = 150;
+    void LayOutButtons();
+
     int _startHandler = 0;
     int _backHandler = 0;
 };
