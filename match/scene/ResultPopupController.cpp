@@ -13,20 +13,6 @@
 
 namespace Zolt::UI::Game::PopUps {
 
-namespace {
-
-/// Keeps a headline on one line inside its rectangle: a long one (a winner's name, another
-/// language) is set smaller.
-void FitOnOneLine(Engine::Text& text) {
-    auto* rect = text.GetGameObject().GetComponent<Engine::RectTransform>();
-    if (!rect) return;
-    float width = text.PreferredSize().x;
-    float room = rect->SizeDelta.x;
-    if (width > room && width > 0) text.FontSize = std::floor(text.FontSize * room / width);
-}
-
-} // namespace
-
 void ResultPopupController::OnStart(const Quarnix::Core::Args& args) {
     UIPopUpController::OnStart(args);
     const OpenArgs* open = args.size() == 1 ? std::any_cast<OpenArgs>(&args[0]) : nullptr;
@@ -42,14 +28,12 @@ void ResultPopupController::OnStart(const Quarnix::Core::Args& args) {
             t->GetGameObject().SetActive(true);
             // A won round of the cup comes without a message: the panel still says who won.
             t->SetText(open->Message.empty() ? texts.Win : open->Message);
-            FitOnOneLine(*t);
         }
         break;
     case ResultType::Lose:
         if (auto* t = _youLoseText.Get()) {
             t->GetGameObject().SetActive(true);
             t->SetText(open->Message);
-            FitOnOneLine(*t);
         }
         break;
     case ResultType::WinTournament:

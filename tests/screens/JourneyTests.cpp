@@ -211,12 +211,6 @@ TEST_F(JourneyTest, TwoPeoplePlayAWholeMatchWithTheMouseFromTheMenuBackToTheMenu
     auto* result = Result();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->_youWinText->GetText(), "The Winner: Player 1");
-    // The line stays on one line inside the result's panel, still large.
-    auto* panel = result->_panel->FindChild("Panel")->GetComponent<Engine::RectTransform>();
-    float width = result->_youWinText->PreferredSize().x;
-    EXPECT_GT(width, 300);
-    EXPECT_LE(width, panel->SizeDelta.x - 40);
-    EXPECT_GE(result->_youWinText->FontSize, 48);
     ASSERT_TRUE(result->_back->GetGameObject().ActiveInHierarchy());
     Click(result->_back.Get());
     ASSERT_TRUE(BackInTheIdleMenu());

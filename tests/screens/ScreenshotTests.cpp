@@ -1,0 +1,104 @@
+#include "ScreensFixture.h"
+
+#include "screens/LocalicedPopupController.h"
+#include "screens/NotificationPopupController.h"
+
+#include "engine/World.h"
+#include "engine/render/Button.h"
+#include "engine/render/Text.h"
+
+#include <filesystem>
+
+using namespace Zolt::UI;
+using Enums::GameType;
+using Quarnix::UI::UIManager;
+
+namespace {
+
+struct Size {
+    int w, h;
+};
+const Size Sizes[] = {{1280, 720}, {1920, 1080}, {1024, 768}};
+
+/// Every screen at the usual sizes: saved for people to look at, and checked for what spoils a
+/// screen: a label wider than its place, a button off the screen, too small or on top of another.
+class ScreenshotTest : public ZoltTest::ScreensTest {
+protected:
+    void Save(const std::string& name, Size size) {
+        std::string error;
+        auto path =
+            std::filesystem::path(ZOLT_TEST_OUTPUT_DIR) /
+            ("screens-" + name + "-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png");
+        ASSERT_TRUE(display->SaveScreenshot(path, error)) << error;
+    }
+    static Engine::Rect RectOf(const Engine::Component& c) {
+        return c.GetGameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+    }
+    static bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+        return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+    }
+    void ExpectTidy(Size size) {
+        float scale = std::min(size.w / 1280.0f, size.h / 720.0f);
+        for (auto* text : Engine::FindObjectsOfType<Engine::Text>()) {
+            if (text->GetText().empty()) continue;
+            Engine::Rect r = RectOf(*text);
+            float width = text->PreferredSize().x * scale;
+            EXPECT_LE(width, r.Width + 2) << "\"" << text->GetText() << "\" (" << text->GetGameObject().Name()
+                                          << ") is wider than its place";
+        }
+        std::vector<Engine::Button*> buttons = Engine::FindObjectsOfType<Engine::Button>();
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            Engine::Rect r = RectOf(*buttons[i]);
+            const std::string& name = buttons[i]->GetGameObject().Name();
+            EXPECT_GE(r.X, 0) << name;
+            EXPECT_GE(r.Y, 0) << name;
+            EXPECT_LE(r.X + r.Width, static_cast<float>(size.w) + 0.5f) << name;
+            EXPECT_LE(r.Y + r.Height, static_cast<float>(size.h) + 0.5f) << name;
+            EXPECT_GE(std::min(r.Width, r.Height), 36 * scale) << name << " is small for a mouse";
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(Overlap(r, RectOf(*buttons[j])))
+                    << name << " and " << buttons[j]->GetGameObject().Name() << " overlap";
+        }
+    }
+    /// Resizes, lets the layout follow, saves and checks.
+    void Look(const std::string& name) {
+        for (Size size : Sizes) {
+            SCOPED_TRACE(name + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            display->Resize(size.w, size.h);
+            Step(40);
+            Save(name, size);
+            ExpectTidy(size);
+        }
+        display->Resize(1280, 720);
+        Step(2);
+    }
+};
+
+TEST_F(ScreenshotTest, TheMenuTheSettingsAndThePopUps) {
+    LaunchToMenu();
+    Look("menu");
+    UIManager::OpenPopUp<PopUps::NotificationPopupController>(
+        {PopUps::NotificationPopupController::OpenArgs("Connection Failed")});
+    Step(10);
+    Look("notification");
+    UIManager::Load<Setting::SettingSceneController>();
+    Step(10);
+    Look("setting");
+    Click(Settings()->View->BtnChangeLenguage.Get(), 10);
+    Look("language");
+}
+
+TEST_F(ScreenshotTest, TheConfigurationForEachGameType) {
+    for (GameType type : {GameType::Single, GameType::TwoPlayers, GameType::Tournament, GameType::Remote,
+                          GameType::Penalty}) {
+        TearDown();
+        SetUp();
+        LaunchToMenu();
+        UIManager::Load<Configuration::ConfigurationSceneController>(
+            {Configuration::ConfigurationSceneController::InitArgs(type)});
+        Step(10);
+        Look("config-" + std::string(Quarnix::Core::EnumName(type)));
+    }
+}
+
+} // namespace
