@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <optional>
 
+using namespace Zolt;
 using namespace Zolt::UI;
-using Enums::GameType;
 using Quarnix::UI::UIManager;
+using Zolt::Enums::GameType;
 
 namespace {
 
@@ -93,14 +94,17 @@ TEST_F(ScreenFlagTest, EachScreenValueStartsOnItsScreen) {
         reached.push_back(Reached(s));
         ASSERT_TRUE(reached.back());
     }
-    // Each picture is most like its own screen, clearly.
+    // Each picture differs from its own screen far less than from any other.
     for (size_t i = 0; i < std::size(screens); ++i) {
         SCOPED_TRACE(screens[i].flag + " " + screens[i].gameType);
-        double own = Likeness(started[i].get(), reached[i].get());
-        EXPECT_GT(own, 0.97);
-        for (size_t j = 0; j < std::size(screens); ++j)
-            if (j != i)
-                EXPECT_LT(Likeness(started[i].get(), reached[j].get()), own - 0.005) << "like screen " << j;
+        double own = 1 - Likeness(started[i].get(), reached[i].get());
+        EXPECT_LT(own, 0.03);
+        for (size_t j = 0; j < std::size(screens); ++j) {
+            if (j == i) continue;
+            // Two game types may differ by a label only: still several times as many pixels.
+            double other = 1 - Likeness(started[i].get(), reached[j].get());
+            EXPECT_GT(other, 3 * own + 0.0005) << "as like screen " << j << " as its own";
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "screens/LocalicedPopupController.h"
 #include "screens/NotificationPopupController.h"
+#include "ui/UIPopUpGlass.h"
 
 #include "engine/World.h"
 #include "engine/render/Button.h"
@@ -9,9 +10,10 @@
 
 #include <filesystem>
 
+using namespace Zolt;
 using namespace Zolt::UI;
-using Enums::GameType;
 using Quarnix::UI::UIManager;
+using Zolt::Enums::GameType;
 
 namespace {
 
@@ -46,7 +48,17 @@ protected:
             EXPECT_LE(width, r.Width + 2) << "\"" << text->GetText() << "\" (" << text->GetGameObject().Name()
                                           << ") is wider than its place";
         }
-        std::vector<Engine::Button*> buttons = Engine::FindObjectsOfType<Engine::Button>();
+        // The glass behind a pop-up covers the screen on purpose, and a pop-up lies over the scene:
+        // buttons are kept apart within the scene and within each pop-up.
+        std::vector<Engine::Button*> buttons;
+        for (auto* b : Engine::FindObjectsOfType<Engine::Button>())
+            if (!b->GetGameObject().GetComponent<Quarnix::UI::UIPopUpGlass>()) buttons.push_back(b);
+        auto root = [](Engine::Button* b) {
+            Engine::GameObject* o = &b->GetGameObject();
+            while (o->Parent())
+                o = o->Parent();
+            return o;
+        };
         for (size_t i = 0; i < buttons.size(); ++i) {
             Engine::Rect r = RectOf(*buttons[i]);
             const std::string& name = buttons[i]->GetGameObject().Name();
@@ -56,7 +68,7 @@ protected:
             EXPECT_LE(r.Y + r.Height, static_cast<float>(size.h) + 0.5f) << name;
             EXPECT_GE(std::min(r.Width, r.Height), 36 * scale) << name << " is small for a mouse";
             for (size_t j = i + 1; j < buttons.size(); ++j)
-                EXPECT_FALSE(Overlap(r, RectOf(*buttons[j])))
+                EXPECT_FALSE(root(buttons[i]) == root(buttons[j]) && Overlap(r, RectOf(*buttons[j])))
                     << name << " and " << buttons[j]->GetGameObject().Name() << " overlap";
         }
     }
