@@ -10,7 +10,7 @@
 #include "match/scene/GameNotificationPopupController.h"
 #include "match/scene/MatchTimerCommand.h"
 #include "match/scene/ResultPopupController.h"
-#include "modes/LiveTournamentPopupController.h"
+#include "modes/LeaveQuestion.h"
 #include "ui/UIManager.h"
 
 namespace Zolt::UI::Game::Strategy::Commands {
@@ -22,7 +22,6 @@ namespace Tournament {
 
 using Quarnix::Core::Args;
 using Quarnix::UI::UIManager;
-using ::Zolt::UI::PopUps::LiveTournamentPopupController;
 
 namespace {
 
@@ -71,27 +70,15 @@ void TournamentGamePauseCommand::OnStart(const Args& args) {
     _backHandler = panel->OnBackClick.Add([this] {
         if (auto* p = _pausePanel.Get()) p->OnBackClick.Remove(_backHandler);
         _backHandler = 0;
-        _liveTournametn = UIManager::OpenPopUp<LiveTournamentPopupController>();
-        auto* leave = _liveTournametn.Get();
-        if (!leave) return;
-        _cancelHandler = leave->OnCancelClicked.Add([this] {
-            ReleaseLeavePopup();
-            if (GameSceneController* c = Controller()) c->OnUnPause();
-        });
-        _confirmHandler = leave->OnConfirmClicked.Add([this] {
-            ReleaseLeavePopup();
-            DropCup();
-            if (GameSceneController* c = Controller()) c->ShowMenuScene();
-        });
+        _leaveQuestion.Ask(
+            [this] {
+                if (GameSceneController* c = Controller()) c->OnUnPause();
+            },
+            [this] {
+                DropCup();
+                if (GameSceneController* c = Controller()) c->ShowMenuScene();
+            });
     });
-}
-
-void TournamentGamePauseCommand::ReleaseLeavePopup() {
-    if (auto* leave = _liveTournametn.Get()) {
-        leave->OnCancelClicked.Remove(_cancelHandler);
-        leave->OnConfirmClicked.Remove(_confirmHandler);
-    }
-    _cancelHandler = _confirmHandler = 0;
 }
 
 void TournamentGamePauseCommand::OnReleaseResources() {
@@ -99,7 +86,7 @@ void TournamentGamePauseCommand::OnReleaseResources() {
         if (_backHandler) p->OnBackClick.Remove(_backHandler);
         if (_continueHandler) p->OnContinueClick.Remove(_continueHandler);
     }
-    ReleaseLeavePopup();
+    _leaveQuestion.Release();
     GameState::OnReleaseResources();
 }
 
@@ -132,22 +119,8 @@ void TournamentGameResultCommand::OnStart(const Args& args) {
 }
 
 void TournamentGameResultCommand::AskToLeave() {
-    if (liveTournamentPopup.Get()) return;
-    liveTournamentPopup = UIManager::OpenPopUp<LiveTournamentPopupController>();
-    auto* leave = liveTournamentPopup.Get();
-    if (!leave) return;
-    auto forget = [this] {
-        if (auto* l = liveTournamentPopup.Get()) {
-            l->OnCancelClicked.Remove(_cancelHandler);
-            l->OnConfirmClicked.Remove(_confirmHandler);
-        }
-        _cancelHandler = _confirmHandler = 0;
-        liveTournamentPopup = nullptr;
-    };
-    _cancelHandler = leave->OnCancelClicked.Add(forget);
-    _confirmHandler = leave->OnConfirmClicked.Add([this, forget] {
-        forget();
-        // The cup stays under way: the menu's tournament entry comes back to the bracket.
+    // The cup stays under way: the menu's tournament entry comes back to the bracket.
+    _leaveQuestion.Ask(nullptr, [this] {
         if (GameSceneController* gc = Controller()) gc->ShowMenuScene();
     });
 }
@@ -157,10 +130,7 @@ void TournamentGameResultCommand::OnReleaseResources() {
         if (_backHandler) p->OnBackClick.Remove(_backHandler);
         if (_startHandler) p->OnStartClick.Remove(_startHandler);
     }
-    if (auto* l = liveTournamentPopup.Get()) {
-        l->OnCancelClicked.Remove(_cancelHandler);
-        l->OnConfirmClicked.Remove(_confirmHandler);
-    }
+    _leaveQuestion.Release();
     GameState::OnReleaseResources();
 }
 

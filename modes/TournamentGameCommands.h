@@ -1,11 +1,8 @@
 #pragma once
 
 #include "engine/Ref.h"
+#include "modes/LeaveQuestion.h"
 #include "modes/SingleGameCommands.h"
-
-namespace Zolt::UI::PopUps {
-class LiveTournamentPopupController;
-}
 
 /// The commands of a cup match: the opponent's formation is drawn, the pause lets the clock run,
 /// and the result advances the cup.
@@ -21,21 +18,17 @@ protected:
 class TournamentGamePauseCommand : public GameState {
 public:
     PopUps::GamePausePopupController* PausePanel() const { return _pausePanel.Get(); }
-    ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const { return _liveTournametn.Get(); }
+    ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const { return _leaveQuestion.PopUp(); }
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
     void OnReleaseResources() override;
 
 private:
-    void ReleaseLeavePopup();
-
     Engine::Ref<PopUps::GamePausePopupController> _pausePanel;
-    Engine::Ref<::Zolt::UI::PopUps::LiveTournamentPopupController> _liveTournametn;
+    ::Zolt::UI::PopUps::LeaveQuestion _leaveQuestion;
     Quarnix::Core::HandlerId _backHandler = 0;
     Quarnix::Core::HandlerId _continueHandler = 0;
-    Quarnix::Core::HandlerId _confirmHandler = 0;
-    Quarnix::Core::HandlerId _cancelHandler = 0;
 };
 
 /// Enters the result into the cup and shows it: a won round, the won cup or the elimination.
@@ -43,9 +36,7 @@ private:
 class TournamentGameResultCommand : public GameState {
 public:
     PopUps::ResultPopupController* ResultPopup() const { return _resultPopup.Get(); }
-    ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const {
-        return liveTournamentPopup.Get();
-    }
+    ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const { return _leaveQuestion.PopUp(); }
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
@@ -55,11 +46,9 @@ private:
     void AskToLeave();
 
     Engine::Ref<PopUps::ResultPopupController> _resultPopup;
-    Engine::Ref<::Zolt::UI::PopUps::LiveTournamentPopupController> liveTournamentPopup;
+    ::Zolt::UI::PopUps::LeaveQuestion _leaveQuestion;
     Quarnix::Core::HandlerId _backHandler = 0;
     Quarnix::Core::HandlerId _startHandler = 0;
-    Quarnix::Core::HandlerId _confirmHandler = 0;
-    Quarnix::Core::HandlerId _cancelHandler = 0;
 };
 
 } // namespace Zolt::UI::Game::Strategy::Commands::Tournament

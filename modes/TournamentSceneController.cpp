@@ -9,7 +9,6 @@
 #include "core/MonoLog.h"
 #include "match/GameRandom.h"
 #include "match/scene/GameSceneController.h"
-#include "modes/LiveTournamentPopupController.h"
 #include "screens/ClickSound.h"
 #include "screens/ConfigurationSceneController.h"
 #include "screens/LoadingPopupController.h"
@@ -19,7 +18,6 @@ namespace Zolt::UI::Tournament {
 
 using Quarnix::Core::Args;
 using Quarnix::UI::UIManager;
-using ::Zolt::UI::PopUps::LiveTournamentPopupController;
 
 void TournamentSceneController::OnStart(const Quarnix::Core::Args& args) {
     UIProjectController::OnStart(args);
@@ -109,24 +107,7 @@ void TournamentInitState::BackStep() {
         Leave();
         return;
     }
-    if (liveTournamentPopup.Get()) return;
-    liveTournamentPopup = UIManager::OpenPopUp<LiveTournamentPopupController>();
-    auto* leave = liveTournamentPopup.Get();
-    if (!leave) return;
-    auto forget = [this] {
-        if (auto* l = liveTournamentPopup.Get()) {
-            l->OnCancelClicked.Remove(_cancelHandler);
-            l->OnConfirmClicked.Remove(_confirmHandler);
-        }
-        _cancelHandler = _confirmHandler = 0;
-        liveTournamentPopup = nullptr;
-    };
-    _cancelHandler = leave->OnCancelClicked.Add([forget] {
-        forget();
-        PlayClick();
-    });
-    _confirmHandler = leave->OnConfirmClicked.Add([this, forget] {
-        forget();
+    _leaveQuestion.Ask(PlayClick, [this] {
         PlayClick();
         Leave();
     });
@@ -148,10 +129,7 @@ void TournamentInitState::OnReleaseResources() {
         if (auto* b = view->Back.Get()) b->OnClick.RemoveListener(_backHandler);
     }
     if (TournamentSceneController* c = Controller()) c->BackClick.Remove(_backClickHandler);
-    if (auto* l = liveTournamentPopup.Get()) {
-        l->OnCancelClicked.Remove(_cancelHandler);
-        l->OnConfirmClicked.Remove(_confirmHandler);
-    }
+    _leaveQuestion.Release();
     TournamentState::OnReleaseResources();
 }
 

@@ -9,14 +9,11 @@
 #include "engine/render/Button.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
+#include "modes/LeaveQuestion.h"
 #include "modes/TournamentComponents.h"
 #include "ui/UIProjectController.h"
 
 #include <vector>
-
-namespace Zolt::UI::PopUps {
-class LiveTournamentPopupController;
-}
 
 namespace Zolt::UI::Tournament {
 
@@ -71,9 +68,7 @@ namespace States {
 /// Shows the cup (drawing it first when none is under way) and waits for Start or back.
 class TournamentInitState : public TournamentState {
 public:
-    ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const {
-        return liveTournamentPopup.Get();
-    }
+    ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const { return _leaveQuestion.PopUp(); }
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
@@ -84,12 +79,10 @@ private:
     void BackStep();
     void Leave();
 
-    Engine::Ref<::Zolt::UI::PopUps::LiveTournamentPopupController> liveTournamentPopup;
+    ::Zolt::UI::PopUps::LeaveQuestion _leaveQuestion;
     int _startHandler = 0;
     int _backHandler = 0;
     Quarnix::Core::HandlerId _backClickHandler = 0;
-    Quarnix::Core::HandlerId _confirmHandler = 0;
-    Quarnix::Core::HandlerId _cancelHandler = 0;
 };
 
 } // namespace States
