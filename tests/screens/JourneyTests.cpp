@@ -111,6 +111,12 @@ protected:
         Step(30); // the panel's entrance
         return shown;
     }
+    /// The frame, for people to look at.
+    void SaveFrame(const std::string& name) {
+        std::string error;
+        EXPECT_TRUE(display->SaveScreenshot(std::filesystem::path(ZOLT_TEST_OUTPUT_DIR) / name, error))
+            << error;
+    }
     bool BackInTheIdleMenu() {
         return StepUntil([&] { return Menu() && MenuIdle(); }, 600);
     }
@@ -211,6 +217,7 @@ TEST_F(JourneyTest, TwoPeoplePlayAWholeMatchWithTheMouseFromTheMenuBackToTheMenu
     auto* result = Result();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->_youWinText->GetText(), "The Winner: Player 1");
+    SaveFrame("result-two-players.png");
     ASSERT_TRUE(result->_back->GetGameObject().ActiveInHierarchy());
     Click(result->_back.Get());
     ASSERT_TRUE(BackInTheIdleMenu());
@@ -242,11 +249,14 @@ TEST_F(JourneyTest, AWholeCupFromTheMenuThroughTheBracketWithTheComputerPlayingT
         ASSERT_NE(result, nullptr);
         if (!leftAndCameBack && result->_back->GetGameObject().ActiveInHierarchy()) {
             // A won round: leave through the question, then come back to the cup from the menu.
-            {
-                std::string e;
-                display->SaveScreenshot(std::filesystem::path(ZOLT_TEST_OUTPUT_DIR) / "result-won-round.png",
-                                        e);
-            }
+            SaveFrame("result-won-round.png");
+            // Both buttons show, side by side.
+            Engine::Rect back =
+                result->_back->GetGameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+            Engine::Rect next =
+                result->_start->GetGameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+            EXPECT_TRUE(result->_start->GetGameObject().ActiveInHierarchy());
+            EXPECT_LE(back.X + back.Width, next.X);
             Click(result->_back.Get(), 10);
             auto* question = Find<PopUps::LiveTournamentPopupController>();
             ASSERT_NE(question, nullptr);
