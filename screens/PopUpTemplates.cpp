@@ -64,26 +64,26 @@ void BuildLanguage(GameObject& root) {
     auto* popUp = root.AddComponent<LocalicedPopupController>();
     Look::Panel(canvas, "Panel", {640, 360}, {620, 460}, true);
     popUp->_languageText = Look::LocalisedLabel(canvas, "LanguageText", "", Look::HeadingSize * 0.9f, true,
-                                                Theme::TextLight, {640, 545}, {560, 56});
+                                                Theme::TextLight, {640, 550}, {560, 56});
     GameObject* selector = Look::Fill(canvas, "LocalicedComponent");
     auto* component = selector->AddComponent<Components::LocalicedComponent>();
-    GameObject* frame = Look::Place(selector, "FlagFrame", {640, 445}, {220, 150});
+    GameObject* frame = Look::Place(selector, "FlagFrame", {640, 430}, {220, 150});
     Look::Shape(frame, Color{0, 0, 0, 0.3f}, 14, 2, Color{1, 1, 1, 0.25f})->RaycastTarget = false;
     component->_flagFrame = frame;
-    auto* flag = Look::Place(selector, "Flag", {640, 445}, {196, 128})->AddComponent<Image>();
+    auto* flag = Look::Place(selector, "Flag", {640, 430}, {196, 128})->AddComponent<Image>();
     flag->PreserveAspect = true;
     flag->RaycastTarget = false;
     component->_flag = flag;
     component->_name = Look::Label(selector, "Name", "", Look::HeadingSize * 0.75f, true, Theme::TextLight,
-                                   {640, 325}, {360, 48});
+                                   {640, 316}, {360, 48});
     auto arrow = [&](const char* name, const char* glyph, float x) {
-        Button* b = Look::RoundButton(selector, name, glyph, {x, 325}, 70, Look::ButtonKind::Secondary);
+        Button* b = Look::RoundButton(selector, name, glyph, {x, 316}, 70, Look::ButtonKind::Secondary);
         b->GetGameObject().FindChild("Text")->GetComponent<Text>()->FontSize = 30;
         return b->GetGameObject().AddComponent<Quarnix::UI::ExtendedButton>();
     };
     component->_left = arrow("Left", "❮", 640 - 200);
     component->_right = arrow("Right", "❯", 640 + 200);
-    Button* confirm = Look::RoundButton(selector, "Confirm", "✓", {640, 215}, 92, Look::ButtonKind::Primary);
+    Button* confirm = Look::RoundButton(selector, "Confirm", "✓", {640, 206}, 92, Look::ButtonKind::Primary);
     confirm->OnClick.AddListener(PlayClick);
     component->_confirm = confirm->GetGameObject().AddComponent<Quarnix::UI::ExtendedButton>();
     popUp->_localicedComponent = component;
