@@ -56,6 +56,18 @@ void GameComponent::SetInversePosition(bool value) {
     if (auto* p = _positionComponent.Get()) p->SetInversPosition(value);
 }
 
+void GameComponent::OnPhotonSerializeView(PhotonStream& stream) {
+    CacheParts();
+    if (stream.IsWriting()) {
+        Vector3 v = _physics ? _physics->Velocity() : Vector3{};
+        for (float f : {v.x, v.y, v.z})
+            stream.SendNext(f);
+        return;
+    }
+    Vector3 v{stream.ReceiveNext(), stream.ReceiveNext(), stream.ReceiveNext()};
+    if (stream.Complete()) _cashedVelocity = v;
+}
+
 PhotonView* GameComponent::photonView() {
     if (!_photonView) _photonView = GetGameObject().GetComponent<PhotonView>();
     return _photonView.Get();

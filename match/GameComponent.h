@@ -5,15 +5,15 @@
 #include "engine/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "match/PhotonView.h"
 
 namespace Zolt::UI::Game::Components {
 
 class InterpolationPositionComponent;
-class PhotonView;
 
 /// A moving piece: a disc or the ball. It knows whether it still moves and can glide back to a
-/// place without physics.
-class GameComponent : public Quarnix::UI::QxComponent {
+/// place without physics. Its velocity travels in the piece's view.
+class GameComponent : public Quarnix::UI::QxComponent, public IPunObservable {
 public:
     /// Squared speed below which a piece counts as still.
     static constexpr float minVelocity = 0.005f;
@@ -34,6 +34,10 @@ public:
     void SetCashedVelocity(Engine::Vector3 velocity) { _cashedVelocity = velocity; }
     bool IsMovingToPosition() const { return _isMovingToPosition; }
     bool IsWaiting() const { return _isWaiting; }
+
+    Engine::Vector3 CashedVelocity() const { return _cashedVelocity; }
+    /// The owner writes the body's velocity; the other device keeps it as the cached velocity.
+    void OnPhotonSerializeView(PhotonStream& stream) override;
 
     PhotonView* photonView();
     Engine::Collider* GetCollider() const { return _collider.Get(); }

@@ -108,7 +108,7 @@ Components::GateComponent* Goal(GameObject& parent, const std::string& name, flo
     return gate->AddComponent<Components::GateComponent>();
 }
 
-void AddPieceParts(GameObject& o, bool ball) {
+void AddPieceParts(GameObject& o, bool ball, std::int32_t viewId) {
     auto* body = o.AddComponent<Engine::Rigidbody>();
     body->SetMass(ball ? BallMass : DiscMass);
     body->SetAngularDrag(ball ? BallAngularDrag : DiscAngularDrag);
@@ -124,15 +124,15 @@ void AddPieceParts(GameObject& o, bool ball) {
         c->SetRadius(DiscRadius);
         c->SetHeight(DiscHeight);
     }
-    o.AddComponent<Components::PhotonView>();
+    o.AddComponent<Components::PhotonView>()->ViewId = viewId;
     o.AddComponent<Components::InterpolationPositionComponent>();
 }
 
 Components::PlayerComponent* Disc(GameObject& pieces, GameObject& helpers, const std::string& name,
-                                  Vector3 at) {
+                                  Vector3 at, std::int32_t viewId) {
     GameObject* o = Child(pieces, name, at);
     o->SetTag("Player");
-    AddPieceParts(*o, false);
+    AddPieceParts(*o, false, viewId);
     auto* disc = o->AddComponent<Components::PlayerComponent>();
     o->AddComponent<Components::GoalKeeperController>()->SetEnabled(false);
 
@@ -291,19 +291,20 @@ GameView& Build(GameObject& root) {
         Vector3 at = kickOff && kickOff->size() > static_cast<size_t>(i)
                          ? (*kickOff)[static_cast<size_t>(i)]
                          : Vector3{-3.0f * static_cast<float>(i + 1), 0, PieceZ};
-        players->_localPlayers.push_back(Disc(*pieces, *helpers, "LocalPlayer" + std::to_string(i), at));
+        players->_localPlayers.push_back(
+            Disc(*pieces, *helpers, "LocalPlayer" + std::to_string(i), at, FirstDiscViewId + i));
     }
     for (int i = 0; i < 5; ++i) {
         Vector3 at = kickOff && kickOff->size() > static_cast<size_t>(i)
                          ? (*kickOff)[static_cast<size_t>(i)]
                          : Vector3{-3.0f * static_cast<float>(i + 1), 0, PieceZ};
-        players->_remotePlayers.push_back(
-            Disc(*pieces, *helpers, "RemotePlayer" + std::to_string(i), {-at.x, at.y, at.z}));
+        players->_remotePlayers.push_back(Disc(*pieces, *helpers, "RemotePlayer" + std::to_string(i),
+                                               {-at.x, at.y, at.z}, FirstDiscViewId + 5 + i));
     }
 
     GameObject* ball = Child(*pieces, "Ball", BallStart);
     ball->SetTag("ball");
-    AddPieceParts(*ball, true);
+    AddPieceParts(*ball, true, BallViewId);
     players->_ball = ball->AddComponent<Components::BallComponent>();
     players->_ball->Init(BallFallDeceleration, BallNormalDeceleration, BallFallSpeed);
     GameObject* ballShadow = Child(*ball, "Shadow", BallStart + Vector3{0.08f, -0.1f, 0.3f});

@@ -3,6 +3,7 @@
 #include "engine/Math.h"
 #include "engine/render/Camera.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Engine {
@@ -38,6 +39,10 @@ inline constexpr float ArtHalfWidth = HalfWidth + WallThickness + 0.1f;
 
 // Pieces.
 inline constexpr float PieceZ = -0.5f;
+/// Stream views of the pieces, the same on both devices of an online match: the first-made team's
+/// discs, then the other team's, then the ball.
+inline constexpr std::int32_t FirstDiscViewId = 1;
+inline constexpr std::int32_t BallViewId = 11;
 inline constexpr float DiscRadius = 1.0f;
 inline constexpr float DiscHeight = 1.0f;
 inline constexpr float DiscMass = 1.25f;

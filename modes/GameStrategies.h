@@ -3,8 +3,8 @@
 #include "match/scene/GameSceneController.h"
 #include "match/scene/IGameStrategy.h"
 #include "modes/PenaltyGameCommands.h"
+#include "modes/RemoteCommands.h"
 #include "modes/SingleGameCommands.h"
-#include "modes/StandInCommands.h"
 #include "modes/TournamentGameCommands.h"
 #include "modes/TwoPlayersGameCommands.h"
 

@@ -1,9 +1,11 @@
 #include "modes/PenaltyGameCommands.h"
 
+#include "app/AppModel.h"
 #include "match/GameTime.h"
 #include "match/MatchLog.h"
 #include "match/scene/AIPlayerComponent.h"
 #include "match/scene/TopPanelPopupController.h"
+#include "net/NetController.h"
 
 #include <climits>
 
@@ -15,6 +17,15 @@ void SetUpOfflineMatch(GameSceneController& c, const GameSceneController::InitAr
 namespace Penalty {
 
 using Quarnix::Core::Args;
+
+namespace {
+
+/// A shoot-out between two devices (after a drawn online match).
+bool IsOnline(const GameSceneController& c) {
+    return c.StartArgs.GameType == Enums::GameType::Remote;
+}
+
+} // namespace
 
 void PenaltyGameInitCommand::OnStart(const Args& args) {
     GameState::OnStart(args);
@@ -33,6 +44,13 @@ void PenaltyGameInitCommand::OnStart(const Args& args) {
     }
     PopUps::TopPanelPopupController* panel = c->TopPanel.Get();
     GameModel& model = *c->Model;
+    if (IsOnline(*c)) {
+        // Both devices show the shoot-out unmirrored.
+        auto app = AppModel::Instance();
+        if (view && view->Players && app && app->Player && model.Game &&
+            model.Game->OwnerId != app->Player->Id)
+            view->Players->SetInversePosition(false);
+    }
     if (panel) {
         panel->InitData(model.Player(), model.Opponent(), model.Duration, model.PauseTimer);
         panel->StopTimer();
@@ -67,13 +85,22 @@ void PenaltyGameRedirectCommand::OnStart(const Args& args) {
     std::shared_ptr<Domain::PlayerInfo> named;
     if (args.size() == 1)
         if (const auto* p = std::any_cast<std::shared_ptr<Domain::PlayerInfo>>(&args[0])) named = *p;
+    bool online = IsOnline(*c);
     if (named) {
         bool local = named->Id == model.Player()->Info->Id;
-        if (players) players->TurnForPenalty(local);
+        if (!online || local) {
+            if (players) players->TurnForPenalty(local);
+        } else {
+            // The other device plays this kick; it is told whose kick it is.
+            if (players) players->StopPenaltyPlayers();
+            Net::NetController::Instance()->Turn(named->Id);
+        }
         model.SetCurrentPlayer(named->Id, Domain::GameTime::GetCurrentSceneTime());
         if (view) view->InverseGates();
-    } else if (players) {
-        players->TurnForPenalty(true);
+    } else if (!online || model.Game->IsOwner()) {
+        if (players) players->TurnForPenalty(true);
+    } else if (view) {
+        view->InverseGates();
     }
     FinishCommand(true);
 }

@@ -4,6 +4,8 @@
 #include "core/MonoLog.h"
 #include "data/JSonSerializer.h"
 #include "engine/Time.h"
+#include "match/PhotonView.h"
+#include "net/ServiceClock.h"
 
 #include <exception>
 
@@ -54,11 +56,19 @@ void NetController::Init() {
                                                 " asked by player " + std::to_string(requester));
         _client->TransferOwnership(viewId, requester);
     };
-    cb.OnOwnershipChanged = [](std::int32_t viewId, int newOwner, int oldOwner) {
+    cb.OnOwnershipChanged = [this](std::int32_t viewId, int newOwner, int oldOwner) {
         MonoLog::Log(MonoLogChannel::Debug, "Ownership of view " + std::to_string(viewId) +
                                                 " passed from player " + std::to_string(oldOwner) +
                                                 " to player " + std::to_string(newOwner));
+        if (IsTheInstance()) UI::Game::Components::PhotonView::OwnershipChanged();
     };
+    // The pieces' states reach the match's views; only the game's own controller hands them on.
+    cb.OnState = [this](const Online::StateMessage& state) {
+        if (IsTheInstance())
+            UI::Game::Components::PhotonView::Deliver(state.ViewId, state.Timestamp, state.Data.data(),
+                                                      state.Data.size());
+    };
+    ServiceClock::Install();
     cb.OnJoinRoomFailed = [](int code, const std::string& message) {
         MonoLog::Log(MonoLogChannel::Debug, "OnPhotonJoinRoomFailed!!!!!!!!!!!!!!!!!!");
         MonoLog::Log(MonoLogChannel::Debug, "ERROR CODE " + std::to_string(code) + " " + message);
@@ -82,6 +92,15 @@ void NetController::OnReleaseResources() {
 
 void NetController::OnApplicationPause(bool paused) {
     if (paused) _client->Disconnect();
+}
+
+bool NetController::IsTheInstance() const {
+    return Exists() && Instance() == this;
+}
+
+bool NetController::Reconnect() {
+    if (_client->State() != Online::ClientState::Disconnected) return false;
+    return _client->Connect(_client->Settings());
 }
 
 void NetController::StopSearchGame() {

@@ -81,6 +81,12 @@ public:
 
     /// The application went to the background: the connection is dropped.
     void OnApplicationPause(bool paused);
+    /// Starts a new connection with the settings of the last one (only when fully disconnected).
+    bool Reconnect();
+    /// Connected, accepted and in a room: the room's shared values can be read and written.
+    bool IsInRoom() const { return _client->IsConnectedAndReady() && _client->InRoom(); }
+    /// Whether this is the game's own controller (tests may make more of them).
+    bool IsTheInstance() const;
 
     /// The move record's text on the wire, and back.
     static std::string MoveToJson(const Domain::MoveData& data);

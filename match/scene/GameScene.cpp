@@ -122,7 +122,9 @@ Components::PenaltyComponent* PenaltyRow(GameObject* content, const std::string&
     return penalty;
 }
 
-void BuildTopPanel(GameObject& root) {
+} // namespace
+
+GameObject* BuildTopPanelBand(GameObject& root) {
     GameObject* canvas = PopUpRoot(root);
     // The band runs along the window's top edge at any window shape; its content keeps the
     // reference width in the middle.
@@ -141,10 +143,12 @@ void BuildTopPanel(GameObject& root) {
     GameObject* content = GameObject::Create("Content", band);
     auto* contentRect = content->AddComponent<RectTransform>();
     contentRect->SizeDelta = {Screen::ReferenceWidth, FieldFrame::TopPanelHeight};
+    return content;
+}
 
-    auto* panel = root.AddComponent<PopUps::LocalTopPanelPopupController>();
-    panel->_localPlayer = PlayerBlock(content, "LocalPlayer", false);
-    panel->_remotePlayer = PlayerBlock(content, "RemotePlayer", true);
+void FillTopPanel(PopUps::TopPanelPopupController& panel, GameObject* content) {
+    panel._localPlayer = PlayerBlock(content, "LocalPlayer", false);
+    panel._remotePlayer = PlayerBlock(content, "RemotePlayer", true);
     Look::Shape(Look::Place(content, "ClockBack", InBand(640, 46), {150, 60}), Color{0, 0, 0, 0.45f}, 14, 2,
                 Color{1, 1, 1, 0.5f})
         ->RaycastTarget = false;
@@ -152,11 +156,23 @@ void BuildTopPanel(GameObject& root) {
     auto* timer = clock->AddComponent<TimerComponent>();
     timer->_timer =
         Look::Label(content, "ClockText", "00:00", 36, true, Theme::TextLight, InBand(640, 46), {150, 60});
-    panel->_matchTimer = timer;
+    panel._matchTimer = timer;
+    panel._localPenaltyPlayer = PenaltyRow(content, "LocalPenalty", false);
+    panel._remotePenaltyPlayer = PenaltyRow(content, "RemotePenalty", true);
+}
+
+Vector2 TopPanelPoint(float x, float y) {
+    return InBand(x, y);
+}
+
+namespace {
+
+void BuildTopPanel(GameObject& root) {
+    GameObject* content = BuildTopPanelBand(root);
+    auto* panel = root.AddComponent<PopUps::LocalTopPanelPopupController>();
+    FillTopPanel(*panel, content);
     panel->_pauseBtn =
         Look::MakeButton(content, "BtnPause", "II", InBand(1236, 46), {52, 52}, Look::ButtonKind::Secondary);
-    panel->_localPenaltyPlayer = PenaltyRow(content, "LocalPenalty", false);
-    panel->_remotePenaltyPlayer = PenaltyRow(content, "RemotePenalty", true);
 }
 
 /// A strip across the whole window at `y` of the reference layout, `height` tall.
@@ -344,6 +360,7 @@ void RegisterGameScene() {
     SceneManager::Register(GameSceneController::UISceneName, BuildGame);
     Quarnix::UI::UIManager::RegisterSceneName<GameSceneController>();
     RegisterPopUp<PopUps::LocalTopPanelPopupController>(BuildTopPanel);
+    RegisterRemoteTopPanel();
     RegisterPopUp<PopUps::GameNotificationPopupController>(BuildNotification);
     RegisterPopUp<PopUps::GamePausePopupController>(BuildPause);
     RegisterPopUp<PopUps::ResultPopupController>(BuildResult);

@@ -148,6 +148,8 @@ public:
     const RoomInfo* CurrentRoom() const { return _room ? &*_room : nullptr; }
     int LocalActorNumber() const { return _actor; }
     const std::string& UserId() const { return _settings.UserId; }
+    /// The settings of the last connection.
+    const RelaySettings& Settings() const { return _settings; }
     bool IsMasterClient() const { return _room && _room->MasterClientId == _actor; }
 
     /// The shared clock in seconds; 0 until the first clock answer arrived.

@@ -1,0 +1,442 @@
+#include "modes/remote/RemoteGameCommands.h"
+
+#include "app/AppConfig.h"
+#include "app/AppModel.h"
+#include "app/GameConfig.h"
+#include "app/TextsConfig.h"
+#include "engine/Time.h"
+#include "match/GameTime.h"
+#include "match/MatchLog.h"
+#include "match/scene/RemoteTopPanelPopupController.h"
+#include "match/scene/ResultPopupController.h"
+#include "modes/UpdateLeaderBoardsCommand.h"
+#include "modes/remote/RemoteMatchLinks.h"
+#include "modes/remote/RemoteMatchTimerCommand.h"
+#include "net/NetController.h"
+#include "net/ServiceClock.h"
+#include "screens/LoadingPopupController.h"
+#include "ui/UIManager.h"
+
+namespace Zolt::UI::Game::Strategy::Commands::Remote {
+
+using Configs::GameConfig;
+using Net::NetController;
+using Net::ServiceClock;
+using Quarnix::Core::Args;
+using Quarnix::Core::MonoLog;
+using Quarnix::Core::Responder;
+using Quarnix::Core::StateCommand;
+using Quarnix::UI::UIManager;
+
+namespace {
+
+NetController& Net() {
+    return *NetController::Instance();
+}
+
+PlayersController* Players(GameState& state) {
+    GameView* view = state.View();
+    return view ? view->Players.Get() : nullptr;
+}
+
+std::shared_ptr<Domain::PlayerInfo> NamedPlayer(const Args& args) {
+    if (args.size() != 1) return nullptr;
+    if (const auto* player = std::any_cast<std::shared_ptr<Domain::PlayerInfo>>(&args[0])) return *player;
+    return nullptr;
+}
+
+/// The side with `id` as the model's next player; the local side when the id is nobody's.
+std::shared_ptr<Domain::PlayerInfo> PlayerWithId(GameModel& model, const std::string& id) {
+    for (const auto& side : model.Players)
+        if (side && side->Info && side->Info->Id == id) return side->Info;
+    MonoLog::LogWarning(MonoLogChannel::Game, "The next player \"" + id + "\" is not in this match");
+    return model.Player()->Info;
+}
+
+} // namespace
+
+// ---- start of the match ----
+
+void RemoteGameInitCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    DebugLog("RemoteGameInitCommand");
+    GameSceneController* c = Controller();
+    const auto* init = args.size() == 1 ? std::any_cast<GameSceneController::InitArgs>(&args[0]) : nullptr;
+    auto app = AppModel::Instance();
+    if (!c || !init || !app || !app->Player || !app->Game) {
+        MonoLog::LogError("RemoteGameInitCommand needs the match's InitArgs, the user and the game");
+        FinishCommand(false);
+        return;
+    }
+    _loadingPopup = UIManager::OpenPopUp<UI::PopUps::LoadingPopupController>();
+    RemoteMatchLinks::Of(*c);
+    c->Model = std::make_shared<GameModel>(init->LocalTeam, init->OpponentTeam, init->Duration, app->Player,
+                                           app->Game);
+    ScheduleUpdate(StartWatchdog, false);
+    if (c->Model->Game->IsOwner()) {
+        auto* wait = c->StateMachine.Execute<RemoteGameWaitClientCommand>();
+        Engine::Ref<RemoteGameInitCommand> self = this;
+        wait->AsyncToken.AddResponder(Responder<StateCommand>(
+            [self](StateCommand*) {
+                if (auto* me = self.Get(); me && me->IsRunning()) me->OwnerReady();
+            },
+            [](StateCommand*) {}));
+    } else {
+        _startHandler = Net().StartMatchHandler.Add([this](double time) { StartAt(time, true); });
+        Net().SetClientReady();
+    }
+}
+
+void RemoteGameInitCommand::OwnerReady() {
+    double start = ServiceClock::Now() + StartDelay;
+    Net().StartMatch(start);
+    if (PlayersController* players = Players(*this))
+        players->Init(Controller()->Model->LocalTeam, Controller()->Model->OponentTeam);
+    _starting = true;
+    StartRoutine(WaitForStart(start));
+}
+
+void RemoteGameInitCommand::StartAt(double time, bool mirrored) {
+    if (!IsRunning() || _starting) return;
+    Net().StartMatchHandler.Remove(_startHandler);
+    _startHandler = 0;
+    if (PlayersController* players = Players(*this); players && mirrored)
+        players->InversePlayers(Controller()->Model->LocalTeam, Controller()->Model->OponentTeam);
+    _starting = true;
+    StartRoutine(WaitForStart(time));
+}
+
+Engine::Routine RemoteGameInitCommand::WaitForStart(double time) {
+    // A start time that has already passed starts at once.
+    while (ServiceClock::Now() < time)
+        co_await Engine::NextFrame{};
+    BeginMatch();
+}
+
+void RemoteGameInitCommand::BeginMatch() {
+    GameSceneController* c = Controller();
+    if (!IsRunning() || !c) return;
+    if (auto* panel = OpenRemoteTopPanel(*c)) RemoteMatchLinks::Of(*c).LinkPanel(*panel);
+    if (auto* popup = _loadingPopup.Get()) popup->ClosePopUp();
+    MonoCommand::ExecuteOn<Game::Commands::RemoteMatchTimerCommand>(&c->GetGameObject());
+    UnscheduleUpdate();
+    FinishCommand(true);
+}
+
+void RemoteGameInitCommand::OnScheduledUpdate() {
+    // The start never came: back to the menu.
+    if (!IsRunning()) return;
+    MonoLog::LogWarning(MonoLogChannel::Game, "The online match did not start within 30 s");
+    if (auto* popup = _loadingPopup.Get()) popup->ClosePopUp();
+    GameSceneController* c = Controller();
+    FinishCommand(false);
+    if (c) c->ShowMenuScene();
+}
+
+void RemoteGameInitCommand::OnReleaseResources() {
+    if (_startHandler && NetController::Exists()) Net().StartMatchHandler.Remove(_startHandler);
+    _startHandler = 0;
+    GameState::OnReleaseResources();
+}
+
+void RemoteGameWaitClientCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    ScheduleUpdate(CheckInterval, true);
+}
+
+void RemoteGameWaitClientCommand::OnScheduledUpdate() {
+    if (!IsRunning() || !Net().GetClientReady()) return;
+    UnscheduleUpdate();
+    FinishCommand(true);
+}
+
+// ---- naming the player ----
+
+void RemoteGameRedirectCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    Controller()->Model->RaoundWithOutGoal += 1;
+    std::shared_ptr<Domain::PlayerInfo> player = NamedPlayer(args);
+    if (!player) {
+        FinishCommand(true);
+        return;
+    }
+    StartRoutine(Redirect(std::move(player)));
+}
+
+Engine::Routine RemoteGameRedirectCommand::Redirect(std::shared_ptr<Domain::PlayerInfo> player) {
+    while (!Net().IsOnline)
+        co_await Engine::NextFrame{};
+    GameModel& model = *Controller()->Model;
+    if (player->Id != model.Player()->Info->Id) Net().Turn(player->Id);
+    model.SetCurrentPlayer(player->Id, Domain::GameTime::GetCurrentSceneTime());
+    FinishCommand(true);
+}
+
+// ---- the local turn ----
+
+void RemoteGameTurnCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    PlayersController* players = Players(*this);
+    if (players) {
+        players->GetPlayersControll();
+        _moveHandler =
+            players->OnMoveCompleted.Add([this](const Domain::MoveData& data) { MoveCompleted(data); });
+    }
+    _updatedHandler = Net().Updated.Add([this](NetController& net) { StatusChanged(net.IsOnline); });
+    StartRoutine(TurnClock());
+}
+
+void RemoteGameTurnCommand::MoveCompleted(const Domain::MoveData& data) {
+    if (!IsRunning()) return;
+    Net().Move(data);
+    FinishCommand(true);
+}
+
+Engine::Routine RemoteGameTurnCommand::TurnClock() {
+    GameModel& model = *Controller()->Model;
+    float turnTime = GameConfig::GetTovoTeamTurnTime(model.LocalTeam.Team.Time);
+    while (IsRunning()) {
+        // Only the room's clock counts: offline the turn is neither lost nor given up.
+        if (Net().IsInRoom()) {
+            double left =
+                turnTime + model.CurrentPlayer().TurnStart + Net().GetPauseTurnTime() - ServiceClock::Now();
+            if (left < 0) {
+                if (PlayersController* players = Players(*this)) players->SetActivePlayerTurn(false);
+                MoveCompleted(Domain::MoveData::zero);
+                co_return;
+            }
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
+void RemoteGameTurnCommand::StatusChanged(bool online) {
+    if (!IsRunning()) return;
+    if (!online) {
+        if (PlayersController* players = Players(*this)) players->SetActivePlayerTurn(false);
+        return;
+    }
+    if (_retaking) StopRoutine(_retake);
+    _retaking = true;
+    _retake = StartRoutine(Retake());
+}
+
+Engine::Routine RemoteGameTurnCommand::Retake() {
+    while (!Net().IsInRoom())
+        co_await Engine::NextFrame{};
+    _retaking = false;
+    if (PlayersController* players = Players(*this)) {
+        players->GetPlayersControll();
+        players->SetActivePlayerTurn(true);
+    }
+}
+
+void RemoteGameTurnCommand::OnReleaseResources() {
+    if (PlayersController* players = Players(*this)) players->OnMoveCompleted.Remove(_moveHandler);
+    if (NetController::Exists()) Net().Updated.Remove(_updatedHandler);
+    if (_retaking) StopRoutine(_retake);
+    _retaking = false;
+    GameState::OnReleaseResources();
+}
+
+// ---- the move on the mover's device ----
+
+void RemoteGamePlayCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    WatchGates("PLAY GOAL FOR LOCAL", "PLAY GOAL FOR REMOTE");
+    ScheduleUpdate(CheckInterval, true);
+}
+
+void RemoteGamePlayCommand::WatchGates(const char* localText, const char* remoteText) {
+    GameView* view = View();
+    if (!view) return;
+    if (auto* gate = view->LocalGate.Get())
+        gate->AddGoalHappend([this, localText] { GoalAtLocalGate(localText); });
+    if (auto* gate = view->OponentGate.Get())
+        gate->AddGoalHappend([this, remoteText] { GoalAtOponentGate(remoteText); });
+    // The ball may have gone in between the flick and now.
+    if (auto* gate = view->LocalGate.Get()) gate->ReportUnheardGoal();
+    if (auto* gate = view->OponentGate.Get()) gate->ReportUnheardGoal();
+}
+
+void RemoteGamePlayCommand::GoalAtLocalGate(const char* text) {
+    // One goal per gate and move.
+    if (GameView* view = View())
+        if (auto* gate = view->LocalGate.Get()) gate->RemoveAllEvents();
+    DebugLog(text);
+    if (GameSceneController* c = Controller()) c->GoalForLocal();
+    // The other device hears of a goal for its opponent.
+    Net().GoalForLocal();
+}
+
+void RemoteGamePlayCommand::GoalAtOponentGate(const char* text) {
+    if (GameView* view = View())
+        if (auto* gate = view->OponentGate.Get()) gate->RemoveAllEvents();
+    DebugLog(text);
+    if (GameSceneController* c = Controller()) c->GoalForRemote();
+    // The other device hears of a goal for its own team.
+    Net().GoalForRemote();
+}
+
+void RemoteGamePlayCommand::OnScheduledUpdate() {
+    PlayersController* players = Players(*this);
+    if (IsRunning() && (!players || !players->IsGameMoved())) FinishCommand(true);
+}
+
+void RemoteGamePlayCommand::RemoveGates() {
+    if (GameView* view = View()) {
+        if (auto* gate = view->LocalGate.Get()) gate->RemoveAllEvents();
+        if (auto* gate = view->OponentGate.Get()) gate->RemoveAllEvents();
+    }
+}
+
+void RemoteGamePlayCommand::OnReleaseResources() {
+    RemoveGates();
+    GameState::OnReleaseResources();
+}
+
+// ---- waiting for the opponent's move ----
+
+void RemoteGameWaitCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    NetController& net = Net();
+    _turnHandler = net.NextTurn.Add([this](const std::string& id) {
+        if (!IsRunning()) return;
+        Net().NextTurn.Remove(_turnHandler);
+        _turnHandler = 0;
+        GameModel& model = *Controller()->Model;
+        model.NextPlayerTurn = PlayerWithId(model, id);
+        DebugLog("Apply RemoteGameWaitCommand OnNextTurn " + id);
+        FinishCommand(true);
+    });
+    _moveHandler = net.OnMoved.Add([this](const Domain::MoveData& data) {
+        if (!IsRunning()) return;
+        DebugLog("opponent move with force " + VectorText(data.Force));
+        Net().OnMoved.Remove(_moveHandler);
+        _moveHandler = 0;
+        FinishCommand(false);
+    });
+    _statusHandler = net.OpponentUpdateStatus.Add([this](bool online) {
+        _isOpponentOnline = online;
+        if (GameSceneController* c = Controller()) {
+            if (online)
+                c->CloseWaitingPopup();
+            else
+                c->ShowWaitingPopup();
+        }
+    });
+    _isOpponentOnline = net.IsOpponentOnline;
+    if (!_isOpponentOnline) Controller()->ShowWaitingPopup();
+    if (PlayersController* players = Players(*this)) players->SetActivePlayerTurn(false);
+    DebugLog("Apply RemoteGameWaitCommand");
+    StartRoutine(HoldClocks());
+}
+
+Engine::Routine RemoteGameWaitCommand::HoldClocks() {
+    while (IsRunning()) {
+        // The opponent is away: both shared clocks stand still by what this device adds.
+        if (Net().IsInRoom() && !_isOpponentOnline) {
+            float dt = Engine::Time::DeltaTime();
+            Net().AddPauseGameTime(dt);
+            Net().AddPauseTurnTime(dt);
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
+void RemoteGameWaitCommand::Unsubscribe() {
+    if (!NetController::Exists()) return;
+    NetController& net = Net();
+    net.NextTurn.Remove(_turnHandler);
+    net.OnMoved.Remove(_moveHandler);
+    net.OpponentUpdateStatus.Remove(_statusHandler);
+    _turnHandler = _moveHandler = _statusHandler = 0;
+}
+
+void RemoteGameWaitCommand::OnReleaseResources() {
+    Unsubscribe();
+    GameState::OnReleaseResources();
+}
+
+// ---- watching the opponent's move ----
+
+void RemoteGameSpectateCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    NetController& net = Net();
+    _turnHandler = net.NextTurn.Add([this](const std::string& id) {
+        if (!IsRunning() || _finishingHere) return;
+        Net().NextTurn.Remove(_turnHandler);
+        _turnHandler = 0;
+        GameModel& model = *Controller()->Model;
+        model.NextPlayerTurn = PlayerWithId(model, id);
+        FinishCommand(true);
+    });
+    _statusHandler = net.OpponentUpdateStatus.Add([this](bool online) {
+        if (online || !IsRunning() || _finishingHere) return;
+        // The mover dropped out during its move: the move ends here, and the turn comes back.
+        Net().OpponentUpdateStatus.Remove(_statusHandler);
+        _statusHandler = 0;
+        _finishingHere = true;
+        WatchGates("SPECT GOAL FOR LOCAL", "SPECT GOAL FOR REMOTE");
+        if (PlayersController* players = Players(*this)) {
+            players->GetPlayersControll();
+            players->MoveWithCashedPhysicsVelocity();
+        }
+        GameModel& model = *Controller()->Model;
+        model.NextPlayerTurn = model.NextPlayer().Info;
+        ScheduleUpdate(CheckInterval, true);
+    });
+    if (PlayersController* players = Players(*this)) players->SetActivePlayerTurn(false);
+    net.ResetPauseTurnTime();
+}
+
+void RemoteGameSpectateCommand::OnScheduledUpdate() {
+    if (_finishingHere) RemoteGamePlayCommand::OnScheduledUpdate();
+}
+
+void RemoteGameSpectateCommand::Unsubscribe() {
+    if (!NetController::Exists()) return;
+    Net().NextTurn.Remove(_turnHandler);
+    Net().OpponentUpdateStatus.Remove(_statusHandler);
+    _turnHandler = _statusHandler = 0;
+}
+
+void RemoteGameSpectateCommand::OnReleaseResources() {
+    Unsubscribe();
+    RemoteGamePlayCommand::OnReleaseResources();
+}
+
+// ---- end of the match ----
+
+void RemoteGameResultCommand::OnStart(const Args& args) {
+    GameState::OnStart(args);
+    GameSceneController* c = Controller();
+    Net().LeaveAndClosedRoom();
+    const auto& score = c->Model->Score;
+    bool win = score.FirstTeamWin();
+    if (score.IsRealScore)
+        MonoCommand::Execute<Net::Commands::UpdateLeaderBoardsCommand>(
+            {Net::Commands::UpdateLeaderBoardsCommand::InitArgs(score.GoalsDifference(), win ? 1 : -1)});
+    const auto& texts = AppConfig::Texts()->GameScene;
+    using Result = PopUps::ResultPopupController;
+    _resultPopup = UIManager::OpenPopUp<Result>({Result::OpenArgs(
+        win ? Result::ResultType::Win : Result::ResultType::Lose, win ? texts.Win : texts.Lose)});
+    Result* popup = _resultPopup.Get();
+    if (!popup) return;
+    const PopUps::TopPanelPopupController* panel = c->TopPanel.Get();
+    popup->SetScoreText(Result::ScoreLine(score, panel && panel->IsPenaltyShot(),
+                                          panel ? panel->FullTimeScore() : std::nullopt));
+    popup->SetActiveStartButton(false);
+    _backHandler = popup->OnBackClick.Add([this] {
+        if (auto* p = _resultPopup.Get()) p->OnBackClick.Remove(_backHandler);
+        _backHandler = 0;
+        if (GameSceneController* gc = Controller()) gc->ShowMenuScene();
+    });
+}
+
+void RemoteGameResultCommand::OnReleaseResources() {
+    if (auto* p = _resultPopup.Get(); p && _backHandler) p->OnBackClick.Remove(_backHandler);
+    GameState::OnReleaseResources();
+}
+
+} // namespace Zolt::UI::Game::Strategy::Commands::Remote

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "core/Event.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "match/scene/GameState.h"
+
+#include <memory>
+
+namespace Zolt::UI::PopUps {
+class LoadingPopupController;
+}
+namespace Zolt::UI::Game::PopUps {
+class ResultPopupController;
+}
+namespace Zolt::Domain {
+class PlayerInfo;
+}
+
+/// The commands of an online match against a person. The device whose turn it is owns the move:
+/// it takes the pieces, plays the flick with its own physics, reports goals and names the next
+/// player; the other device shows the streamed motion and follows what it is told.
+namespace Zolt::UI::Game::Strategy::Commands::Remote {
+
+/// Prepares the match and agrees on its start through the room: the owner waits for the joiner's
+/// ready mark and fixes the start 2 s ahead on the shared clock; the joiner marks itself ready and
+/// starts when told (at once when the time has already passed). Gives up after 30 s.
+class RemoteGameInitCommand : public GameState {
+public:
+    static constexpr float StartDelay = 2.0f;
+    static constexpr float StartWatchdog = 30.0f;
+
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnScheduledUpdate() override;
+    void OnReleaseResources() override;
+
+private:
+    void OwnerReady();
+    void StartAt(double time, bool mirrored);
+    Engine::Routine WaitForStart(double time);
+    void BeginMatch();
+
+    Engine::Ref<UI::PopUps::LoadingPopupController> _loadingPopup;
+    Quarnix::Core::HandlerId _startHandler = 0;
+    bool _starting = false;
+};
+
+/// The owner's wait for the joining client's ready mark, checked every 0.25 s.
+class RemoteGameWaitClientCommand : public GameState {
+public:
+    static constexpr float CheckInterval = 0.25f;
+
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnScheduledUpdate() override;
+};
+
+/// Counts the change of turn and gives the turn to the player named, telling the other device when
+/// that is the opponent (once online).
+class RemoteGameRedirectCommand : public GameState {
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+
+private:
+    Engine::Routine Redirect(std::shared_ptr<Domain::PlayerInfo> player);
+};
+
+/// The local turn: takes the pieces, sends the flick as the move; the turn's time (lengthened by the
+/// room's turn pause) counts on the shared clock and only while in the room. Offline the discs are
+/// locked; back online they are taken again.
+class RemoteGameTurnCommand : public GameState {
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnReleaseResources() override;
+
+private:
+    void MoveCompleted(const Domain::MoveData& data);
+    void StatusChanged(bool online);
+    Engine::Routine TurnClock();
+    Engine::Routine Retake();
+
+    Quarnix::Core::HandlerId _moveHandler = 0;
+    Quarnix::Core::HandlerId _updatedHandler = 0;
+    Engine::RoutineId _retake{};
+    bool _retaking = false;
+};
+
+/// The move on the mover's device: each goal (once per gate) is counted here and reported to the
+/// other device; ends once nothing moves.
+class RemoteGamePlayCommand : public GameState {
+public:
+    static constexpr float CheckInterval = 0.5f;
+
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnScheduledUpdate() override;
+    void OnReleaseResources() override;
+    void WatchGates(const char* localText, const char* remoteText);
+    void RemoveGates();
+
+private:
+    void GoalAtLocalGate(const char* text);
+    void GoalAtOponentGate(const char* text);
+};
+
+/// Waits for the opponent: its move (fails, so that the move is watched) or a turn named without a
+/// move. While the opponent is away the match and turn clocks are held through the room.
+class RemoteGameWaitCommand : public GameState {
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnReleaseResources() override;
+
+private:
+    Engine::Routine HoldClocks();
+    void Unsubscribe();
+
+    bool _isOpponentOnline = true;
+    Quarnix::Core::HandlerId _turnHandler = 0;
+    Quarnix::Core::HandlerId _moveHandler = 0;
+    Quarnix::Core::HandlerId _statusHandler = 0;
+};
+
+/// Watches the opponent's move until it names the next player; if the opponent drops out during
+/// it, the move is finished here with this device's physics and the turn comes back.
+class RemoteGameSpectateCommand : public RemoteGamePlayCommand {
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnScheduledUpdate() override;
+    void OnReleaseResources() override;
+
+private:
+    void Unsubscribe();
+
+    Quarnix::Core::HandlerId _turnHandler = 0;
+    Quarnix::Core::HandlerId _statusHandler = 0;
+    bool _finishingHere = false;
+};
+
+/// Leaves the room, records a real result on the leaderboards and shows "YOU WIN" or "LOSE".
+class RemoteGameResultCommand : public GameState {
+public:
+    PopUps::ResultPopupController* ResultPopup() const { return _resultPopup.Get(); }
+
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnReleaseResources() override;
+
+private:
+    Engine::Ref<PopUps::ResultPopupController> _resultPopup;
+    Quarnix::Core::HandlerId _backHandler = 0;
+};
+
+} // namespace Zolt::UI::Game::Strategy::Commands::Remote

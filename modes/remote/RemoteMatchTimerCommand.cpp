@@ -1,0 +1,193 @@
+#include "modes/remote/RemoteMatchTimerCommand.h"
+
+#include "app/AppConfig.h"
+#include "app/AppModel.h"
+#include "app/TextsConfig.h"
+#include "engine/Time.h"
+#include "match/MatchLog.h"
+#include "match/scene/GameStates.h"
+#include "match/scene/TopPanelPopupController.h"
+#include "modes/UpdateLeaderBoardsCommand.h"
+#include "net/NetController.h"
+#include "net/ServiceClock.h"
+#include "screens/LoadingPopupController.h"
+#include "ui/UIManager.h"
+
+#include <string>
+
+namespace Zolt::UI::Game::Commands {
+
+using Net::NetController;
+using Net::ServiceClock;
+using Quarnix::Core::MonoLog;
+using Quarnix::UI::UIManager;
+
+namespace {
+
+NetController& Net() {
+    return *NetController::Instance();
+}
+
+/// Seconds of the unscaled clock: how long this device has been outside its room.
+double Unscaled() {
+    return Engine::Time::UnscaledTime();
+}
+
+} // namespace
+
+void RemoteMatchTimerCommand::OnStart(const Quarnix::Core::Args& args) {
+    GameState::OnStart(args);
+    GameSceneController* c = Controller();
+    _matchTimeInSec = c && c->Model ? static_cast<float>(c->Model->Duration.Minutes) * 60 : 0;
+    _matchStartTime = Net().GetStartGameTime();
+    _updatedHandler = Net().Updated.Add([this](NetController& net) { StatusUpdated(net.IsOnline); });
+    _running = true;
+    _routine = StartRoutine(Run());
+}
+
+Engine::Routine RemoteMatchTimerCommand::Run() {
+    _timeLeft = _matchTimeInSec;
+    while (_running) {
+        GameSceneController* c = Controller();
+        if (!c) co_return;
+        // The match clock: the ordinary end of the match.
+        if (_timeLeft < 0) {
+            c->StateMachine.ApplyState<State::GameResultState>();
+            Stop();
+            FinishCommand(true);
+            co_return;
+        }
+        NetController& net = Net();
+        if (net.IsOnline && net.IsInRoom()) {
+            double now = ServiceClock::Now();
+            auto* panel = c->TopPanel.Get();
+            if (now <= 0.1) {
+                // Not synchronised yet: nothing can end the match.
+                if (panel) panel->SetTime(0);
+                _timeLeft = 100;
+            } else {
+                _timeLeft =
+                    static_cast<float>(_matchTimeInSec + _matchStartTime + net.GetPauseGameTime() - now);
+                if (panel) panel->SetTime(_timeLeft);
+            }
+            _outOfRoomSince.reset();
+        } else if (net.Client().IsConnectedAndReady() && _rejoinAsked) {
+            // Back at the service but not in the room (it may be gone): the match cannot go on
+            // for ever without it.
+            if (!_outOfRoomSince) _outOfRoomSince = Unscaled();
+            if (Unscaled() - *_outOfRoomSince > NetController::MAX_RECONNECT_DELAY_IN_SEC) {
+                MonoLog::LogWarning(MonoLogChannel::Game, "The match's room could not be joined again");
+                Forfeit(false);
+                co_return;
+            }
+        }
+        // The opponent stayed away too long in this turn.
+        if (net.GetPauseTurnTime() > NetController::MAX_RECONNECT_DELAY_IN_SEC) {
+            Forfeit(true);
+            co_return;
+        }
+        // This device could not get back in time.
+        if (_reconnectCounter > MaxReconnectTicks) {
+            Forfeit(false);
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
+void RemoteMatchTimerCommand::StatusUpdated(bool online) {
+    if (!_running) return;
+    GameSceneController* c = Controller();
+    auto* panel = c ? c->TopPanel.Get() : nullptr;
+    auto app = AppModel::Instance();
+    std::string name = app && app->Player ? app->Player->Name : std::string();
+    if (online) {
+        CloseNoConnection();
+        if (panel) panel->StartLocalTimer();
+        _reconnectCounter = 0;
+        std::string room = app && app->Game ? app->Game->Id : std::string();
+        DebugLog("Player " + name + " was connected to room " + room + ", player id " +
+                 Net().Client().UserId());
+        return;
+    }
+    if (!_loadingPopup)
+        _loadingPopup = UIManager::OpenPopUp<UI::PopUps::LoadingPopupController>(
+            {AppConfig::Texts()->GameMessage.NoConnection});
+    if (panel) panel->StopLocalTimer();
+    _rejoinAsked = false;
+    ScheduleUpdate(RECONNECT_FREQUENCY, true);
+    DebugLog("Player " + name + " was disconnected, player id " + Net().Client().UserId());
+}
+
+void RemoteMatchTimerCommand::OnScheduledUpdate() {
+    // The reconnection tick.
+    if (!_running) {
+        UnscheduleUpdate();
+        return;
+    }
+    // Every tick counts, whatever the link measured: the relay client forgets its round trip on each
+    // new connection attempt, so waiting for one would stop the count while the service is gone.
+    auto& client = Net().Client();
+    if (client.IsConnectedAndReady()) {
+        UnscheduleUpdate();
+        auto app = AppModel::Instance();
+        if (app && app->Game) client.JoinRoom(app->Game->Id);
+        _rejoinAsked = true;
+        return;
+    }
+    if (client.State() == Online::ClientState::Disconnected) Net().Reconnect();
+    ++_reconnectCounter;
+}
+
+void RemoteMatchTimerCommand::OnApplicationPause(bool paused) {
+    if (paused) {
+        _pauseTime = UtcNow();
+        return;
+    }
+    if (!_pauseTime || !_running) return;
+    double away = std::chrono::duration<double>(UtcNow() - *_pauseTime).count();
+    DebugLog("Pause time: " + std::to_string(away));
+    if (away > NetController::MAX_RECONNECT_DELAY_IN_SEC) Forfeit(false);
+}
+
+void RemoteMatchTimerCommand::CloseNoConnection() {
+    if (auto* popup = _loadingPopup.Get()) popup->ClosePopUp();
+    _loadingPopup.Reset();
+}
+
+void RemoteMatchTimerCommand::Forfeit(bool win) {
+    if (!_running) return;
+    Stop();
+    GameSceneController* c = Controller();
+    if (win) {
+        if (c) c->CloseWaitingPopup();
+    } else {
+        CloseNoConnection();
+    }
+    if (c && c->Model) {
+        auto& score = c->Model->Score;
+        MonoCommand::Execute<Net::Commands::UpdateLeaderBoardsCommand>(
+            {Net::Commands::UpdateLeaderBoardsCommand::InitArgs(score.FirstTeam - score.SecondTeam,
+                                                                win ? 1 : -1)});
+        c->Model->Score = Domain::MatchResult::Score(win ? 3 : 0, win ? 0 : 3, false);
+        if (auto* panel = c->TopPanel.Get()) panel->UpdateScore(c->Model->Score);
+        c->StateMachine.ApplyState<State::GameResultState>();
+    }
+    Net().LeaveAndClosedRoom();
+    FinishCommand(true);
+}
+
+void RemoteMatchTimerCommand::Stop() {
+    _running = false;
+    UnscheduleUpdate();
+    if (NetController::Exists()) Net().Updated.Remove(_updatedHandler);
+    _updatedHandler = 0;
+}
+
+void RemoteMatchTimerCommand::OnReleaseResources() {
+    Stop();
+    CloseNoConnection();
+    GameState::OnReleaseResources();
+}
+
+} // namespace Zolt::UI::Game::Commands

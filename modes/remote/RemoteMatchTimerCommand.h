@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/Event.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "match/scene/GameState.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace Zolt::UI::PopUps {
+class LoadingPopupController;
+}
+
+namespace Zolt::UI::Game::Commands {
+
+/// The clock of an online match, read by both devices from the room: the start ("ST") and the
+/// time the match was held while a player was away ("GT"), against the shared clock. It also ends
+/// the match when somebody stays away: the opponent more than 15 s of one turn ("TT"), this device
+/// more than 60 failed reconnection ticks (about 15 s) or more than 15 s in the background. While
+/// this device is offline it covers the match with "No connection, trying to reconnect" and tries
+/// to get back into the room by name every 0.25 s.
+class RemoteMatchTimerCommand : public GameState {
+public:
+    static constexpr float RECONNECT_FREQUENCY = 0.25f;
+    static constexpr int MaxReconnectTicks = 15 * 4;
+
+    /// The application went to the background (true) or came back (false).
+    void OnApplicationPause(bool paused);
+    /// The current UTC time, for the background rule (tests give their own).
+    std::function<std::chrono::system_clock::time_point()> UtcNow = [] {
+        return std::chrono::system_clock::now();
+    };
+
+    float TimeLeft() const { return _timeLeft; }
+    int ReconnectCounter() const { return _reconnectCounter; }
+    bool IsNoConnectionShown() const { return static_cast<bool>(_loadingPopup); }
+
+protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnScheduledUpdate() override;
+    void OnReleaseResources() override;
+
+private:
+    Engine::Routine Run();
+    void StatusUpdated(bool online);
+    /// Ends the match on a forfeit: `win` when the opponent stayed away, else this device.
+    void Forfeit(bool win);
+    void Stop();
+    void CloseNoConnection();
+
+    float _matchTimeInSec = 0;
+    double _matchStartTime = 0;
+    float _timeLeft = 0;
+    int _reconnectCounter = 0;
+    std::optional<std::chrono::system_clock::time_point> _pauseTime;
+    /// When this device got back to the service after an absence but not yet into the room.
+    std::optional<double> _outOfRoomSince;
+    bool _rejoinAsked = false;
+    Engine::Ref<UI::PopUps::LoadingPopupController> _loadingPopup;
+    Quarnix::Core::HandlerId _updatedHandler = 0;
+    Engine::RoutineId _routine{};
+    bool _running = false;
+};
+
+} // namespace Zolt::UI::Game::Commands

@@ -1,0 +1,335 @@
+#include "matchscene/MatchSceneFixture.h"
+#include "support/OnlinePlayer.h"
+#include "support/ServerProcess.h"
+
+#include "app/AppController.h"
+#include "app/AppModel.h"
+#include "app/AppRegistration.h"
+#include "engine/World.h"
+#include "match/InterpolationPositionComponent.h"
+#include "match/scene/RemoteTopPanelPopupController.h"
+#include "match/scene/ResultPopupController.h"
+#include "modes/GameStrategies.h"
+#include "modes/remote/RemoteMatchTimerCommand.h"
+#include "net/NetController.h"
+#include "net/ServiceClock.h"
+#include "screens/LoadingPopupController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ZoltTest;
+using namespace Zolt::UI::Game;
+using namespace Zolt::UI::Game::State;
+using Engine::Vector3;
+using Zolt::AppModel;
+using Zolt::Domain::GameInfo;
+using Zolt::Domain::MoveData;
+using Zolt::Domain::PlayerInfo;
+using Zolt::Enums::GameType;
+using Zolt::Net::NetController;
+using Zolt::Net::ServiceClock;
+using Zolt::UI::Game::Commands::RemoteMatchTimerCommand;
+
+/// An online match of this device (Ada) against another device (Bob) through the real server on
+/// loopback. The other device is a bare net controller that the test drives by hand; the shared
+/// clock is the test's own.
+class RemoteMatchTest : public MatchSceneTest {
+protected:
+    void SetUp() override {
+        MatchSceneTest::SetUp();
+        Zolt::RegisterApplication();
+        ASSERT_TRUE(StepUntil([] { return Zolt::AppController::Instance()->IsReady(); }, 1));
+        server = std::make_unique<ServerProcess>();
+        ServiceClock::SetSource([this] { return clock; });
+        me = std::make_unique<OnlinePlayer>(server->Settings());
+        me->SignUp("Ada");
+        them = std::make_unique<OnlinePlayer>(server->Settings());
+        them->SignUp("Bob");
+        net = NetController::Instance();
+        net->FrameWaitMs = 1;
+        ASSERT_TRUE(net->Client().Connect(me->RelaySettings()));
+        Engine::GameObject* other = Engine::GameObject::Create("OtherDevice");
+        Engine::DontDestroyOnLoad(other);
+        peer = other->AddComponent<NetController>();
+        peer->FrameWaitMs = 1;
+        ASSERT_TRUE(peer->Client().Connect(them->RelaySettings()));
+        ASSERT_TRUE(StepUntil([&] { return net->IsOnline && peer->IsOnline; }, 20));
+        peer->NextTurn.Add([this](const std::string& id) { turnsHeard.push_back(id); });
+        peer->OnMoved.Add([this](const MoveData&) { ++movesHeard; });
+        peer->GoalForLocalHandler.Add([this] { goalsHeard.push_back("local"); });
+        peer->GoalForRemoteHandler.Add([this] { goalsHeard.push_back("remote"); });
+        peer->StartMatchHandler.Add([this](double t) { startHeard = t; });
+        AppModel::Instance()->SetTotalScore(5, 2);
+    }
+    void TearDown() override {
+        MatchSceneTest::TearDown();
+        ServiceClock::SetSource({});
+        server.reset();
+    }
+
+    static Zolt::Wire::RoomOptions Options() {
+        Zolt::Wire::RoomOptions options;
+        options.MaxPlayers = 2;
+        options.EmptyRoomTtlMs = 60000;
+        return options;
+    }
+
+    /// Both devices in the room "match"; `meOwner`: this device made it. Then the match scene.
+    void Enter(bool meOwner) {
+        NetController* owner = meOwner ? net : peer;
+        NetController* joiner = meOwner ? peer : net;
+        ASSERT_TRUE(owner->Client().CreateRoom("match", Options()));
+        ASSERT_TRUE(StepUntil([&] { return owner->Client().InRoom(); }, 10));
+        ASSERT_TRUE(joiner->Client().JoinRoom("match"));
+        ASSERT_TRUE(StepUntil([&] { return joiner->Client().InRoom() && owner->IsOpponentOnline; }, 10));
+        auto app = AppModel::Instance();
+        app->Player = std::make_shared<PlayerInfo>(me->PlayerId, "Ada");
+        app->Game = std::make_shared<GameInfo>();
+        app->Game->Id = "match";
+        app->Game->OwnerId = meOwner ? me->PlayerId : them->PlayerId;
+        app->Game->Opponent = std::make_shared<PlayerInfo>(them->PlayerId, "Bob");
+        Start(GameType::Remote, 5);
+    }
+    /// The start agreed, this device owning the room: Bob marks himself ready, the start comes 2 s
+    /// after the clock.
+    void StartAsOwner() {
+        Enter(true);
+        peer->SetClientReady();
+        ASSERT_TRUE(StepUntil([&] { return startHeard > 0; }, 10));
+        clock = startHeard;
+        ASSERT_TRUE(StepUntil([&] { return Panel() != nullptr; }, 2));
+    }
+
+    PopUps::RemoteTopPanelPopupController* Panel() {
+        auto* c = Controller();
+        return c ? dynamic_cast<PopUps::RemoteTopPanelPopupController*>(c->TopPanel.Get()) : nullptr;
+    }
+    RemoteMatchTimerCommand* Timer() { return Engine::FindObjectOfType<RemoteMatchTimerCommand>(); }
+
+    /// This device's turn: a disc is flicked sideways and the move is watched until the wait.
+    void MyMove() {
+        ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+        Steps(3);
+        FlickDriver::Flick(Local(4), {0, 1, 0}, 1.0f);
+        ASSERT_TRUE(StepUntilIn<GameWaitState>(15));
+        Steps(3);
+    }
+    /// Bob moves (nothing streams) and names this device.
+    void TheirMove() {
+        peer->Move(MoveData::zero);
+        ASSERT_TRUE(StepUntilIn<GameSpectateState>(5));
+        Steps(3);
+        peer->Turn(me->PlayerId);
+        ASSERT_TRUE(StepUntilIn<GameTurnState>(5));
+    }
+    void AwayFor(float seconds) {
+        ASSERT_TRUE(peer->Client().LeaveRoom());
+        ASSERT_TRUE(StepUntil([&] { return !net->IsOpponentOnline; }, 5));
+        Steps(static_cast<int>(seconds / Dt));
+    }
+    void Back() {
+        ASSERT_TRUE(StepUntil(
+            [&] { return peer->Client().IsConnectedAndReady() && !peer->Client().CurrentRoom(); }, 5));
+        ASSERT_TRUE(peer->Client().JoinRoom("match"));
+        ASSERT_TRUE(StepUntil([&] { return peer->Client().InRoom() && net->IsOpponentOnline; }, 10));
+    }
+    std::string ResultText() {
+        auto* popup = Engine::FindObjectOfType<PopUps::ResultPopupController>();
+        if (!popup) return "";
+        for (auto* text : {popup->_youWinText.Get(), popup->_youLoseText.Get()})
+            if (text && text->GetGameObject().ActiveInHierarchy()) return text->GetText();
+        return "";
+    }
+
+    double clock = 1000;
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<OnlinePlayer> me, them;
+    NetController* net = nullptr;
+    NetController* peer = nullptr;
+    std::vector<std::string> turnsHeard;
+    std::vector<std::string> goalsHeard;
+    int movesHeard = 0;
+    double startHeard = 0;
+};
+
+TEST_F(RemoteMatchTest, TheOwnerStartsTwoSecondsAfterTheJoinerIsReady) {
+    Enter(true);
+    Steps(20);
+    // Nothing is agreed before Bob's ready mark.
+    EXPECT_EQ(startHeard, 0);
+    EXPECT_EQ(Panel(), nullptr);
+    peer->SetClientReady();
+    ASSERT_TRUE(StepUntil([&] { return startHeard > 0; }, 10));
+    EXPECT_DOUBLE_EQ(startHeard, 1002);
+    EXPECT_DOUBLE_EQ(peer->GetStartGameTime(), 1002);
+    clock = 1001.9;
+    Steps(5);
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_NE(Engine::FindObjectOfType<Zolt::UI::PopUps::LoadingPopupController>(), nullptr);
+    clock = 1002;
+    ASSERT_TRUE(StepUntil([&] { return Panel() != nullptr; }, 0.1f));
+    EXPECT_NE(Timer(), nullptr);
+    EXPECT_EQ(Engine::FindObjectOfType<Zolt::UI::PopUps::LoadingPopupController>(), nullptr);
+    // The owner's team stands as made; the owner plays first.
+    EXPECT_EQ(Local(0).GetGameObject().Name(), "LocalPlayer0");
+    EXPECT_FALSE(Players()
+                     ._localPlayers[0]
+                     ->GetGameObject()
+                     .GetComponent<Components::InterpolationPositionComponent>()
+                     ->InversePosition());
+    EXPECT_TRUE(Model().Player()->IsTurn);
+}
+
+TEST_F(RemoteMatchTest, AJoinerToldTheStartLateStartsAtOnceMirrored) {
+    Enter(false);
+    ASSERT_TRUE(StepUntil([&] { return peer->GetClientReady(); }, 10));
+    EXPECT_EQ(Panel(), nullptr);
+    peer->StartMatch(clock - 3);
+    ASSERT_TRUE(StepUntil([&] { return Panel() != nullptr; }, 0.5f));
+    // The joiner plays the other end: its discs are the ones the owner made second.
+    EXPECT_EQ(Local(0).GetGameObject().Name(), "RemotePlayer0");
+    EXPECT_TRUE(Local(0)
+                    .GetGameObject()
+                    .GetComponent<Components::InterpolationPositionComponent>()
+                    ->InversePosition());
+    EXPECT_TRUE(Model().Opponent()->IsTurn);
+    EXPECT_TRUE(StepUntilIn<GameWaitState>(2));
+}
+
+TEST_F(RemoteMatchTest, AMoveIsSentAndTheOpponentNamedOnceATurnWithoutAMoveGoesStraightToTheTurn) {
+    StartAsOwner();
+    MyMove();
+    Steps(20);
+    EXPECT_EQ(movesHeard, 1);
+    ASSERT_EQ(turnsHeard.size(), 1u);
+    EXPECT_EQ(turnsHeard[0], them->PlayerId);
+    EXPECT_TRUE(Model().Opponent()->IsTurn);
+
+    // Bob names this device without a move: no move to watch.
+    peer->Turn(me->PlayerId);
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(5));
+    EXPECT_EQ(Engine::FindObjectOfType<Strategy::Commands::Remote::RemoteGameSpectateCommand>(), nullptr);
+    EXPECT_TRUE(Model().Player()->IsTurn);
+    // Naming this device itself sent nothing.
+    Steps(20);
+    EXPECT_EQ(turnsHeard.size(), 1u);
+}
+
+TEST_F(RemoteMatchTest, EachGateCountsOnceAMoveAndIsReportedFromTheReceiversSide) {
+    StartAsOwner();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+    Steps(3);
+    Model().RaoundWithOutGoal = 5; // well after the kick-off
+    FlickDriver::Flick(Local(4), {0, 1, 0}, 1.0f);
+    ASSERT_TRUE(StepUntilIn<GamePlayState>(1));
+    Steps(3);
+    auto& ball = *Ball().GetGameObject().GetComponent<Engine::Collider>();
+    Controller()->View->LocalGate->OnTriggerEnter(ball);
+    Controller()->View->LocalGate->OnTriggerEnter(ball);
+    Controller()->View->OponentGate->OnTriggerEnter(ball);
+    Steps(2);
+    EXPECT_EQ(Model().Score.FirstTeam, 1);
+    EXPECT_EQ(Model().Score.SecondTeam, 1);
+    ASSERT_TRUE(StepUntil([&] { return goalsHeard.size() >= 2; }, 2));
+    Steps(20);
+    // Bob hears this device's goal as one for his opponent, the other as his own.
+    EXPECT_EQ(goalsHeard, (std::vector<std::string>{"remote", "local"}));
+}
+
+TEST_F(RemoteMatchTest, TheMatchEndsOnTheSharedClockLengthenedByTheHeldTime) {
+    clock = 998;
+    StartAsOwner();
+    EXPECT_DOUBLE_EQ(net->GetStartGameTime(), 1000);
+    peer->AddPauseGameTime(20);
+    ASSERT_TRUE(StepUntil([&] { return net->GetPauseGameTime() == 20; }, 5));
+    // A clock that has not synchronised shows 0 and ends nothing.
+    clock = 0.05;
+    Steps(10);
+    EXPECT_EQ(Panel()->_matchTimer->_timer->GetText(), "00:00");
+    EXPECT_NE(Timer(), nullptr);
+    clock = 1319.9;
+    Steps(5);
+    EXPECT_FALSE(In<GameResultState>());
+    EXPECT_NE(Timer(), nullptr);
+    clock = 1320.1;
+    ASSERT_TRUE(StepUntilIn<GameResultState>(0.2f));
+}
+
+TEST_F(RemoteMatchTest, AnOpponentAwayTenSecondsInTwoTurnsDoesNotForfeitButSixteenInOneDoes) {
+    StartAsOwner();
+    MyMove();
+    AwayFor(10);
+    EXPECT_NEAR(net->GetPauseTurnTime(), 10, 0.2);
+    Back();
+    EXPECT_FALSE(In<GameResultState>());
+    TheirMove();
+    EXPECT_EQ(net->GetPauseTurnTime(), 0);
+    MyMove();
+    AwayFor(10);
+    EXPECT_FALSE(In<GameResultState>());
+    EXPECT_NEAR(net->GetPauseGameTime(), 20, 0.4);
+    // Six seconds more in the same turn: Bob forfeits.
+    ASSERT_TRUE(StepUntilIn<GameResultState>(8));
+    EXPECT_EQ(Model().Score.FirstTeam, 3);
+    EXPECT_EQ(Model().Score.SecondTeam, 0);
+    EXPECT_FALSE(Model().Score.IsRealScore);
+    ASSERT_TRUE(StepUntil([&] { return ResultText() == "YOU WIN"; }, 2));
+    // The goal difference of the moment (0) and one win, once.
+    EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), 5);
+    EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), 3);
+}
+
+TEST_F(RemoteMatchTest, LosingTheConnectionForGoodForfeitsWithTheGoalDifferenceOfTheMoment) {
+    StartAsOwner();
+    Model().Score = {1, 2, true};
+    server->Stop();
+    ASSERT_TRUE(StepUntil([&] { return Timer() && Timer()->IsNoConnectionShown(); }, 10));
+    Steps(2);
+    auto* popup = Engine::FindObjectOfType<Zolt::UI::PopUps::LoadingPopupController>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->_loadingText->GetText(), "No connection, trying to reconnect");
+    // 60 ticks of 0.25 s are allowed.
+    Steps(static_cast<int>(14.5f / Dt));
+    EXPECT_FALSE(In<GameResultState>());
+    ASSERT_TRUE(StepUntilIn<GameResultState>(2));
+    Steps(2);
+    EXPECT_EQ(Model().Score.FirstTeam, 0);
+    EXPECT_EQ(Model().Score.SecondTeam, 3);
+    EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), 4);
+    EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), 1);
+    EXPECT_TRUE(StepUntil([&] { return ResultText() == "LOSE"; }, 2));
+    EXPECT_EQ(Engine::FindObjectOfType<Zolt::UI::PopUps::LoadingPopupController>(), nullptr);
+}
+
+TEST_F(RemoteMatchTest, MoreThanFifteenSecondsInTheBackgroundLosesOnReturn) {
+    StartAsOwner();
+    Model().Score = {1, 2, true};
+    RemoteMatchTimerCommand* timer = Timer();
+    ASSERT_NE(timer, nullptr);
+    auto now = std::chrono::system_clock::now();
+    struct Case {
+        double Seconds;
+        bool Lost;
+    };
+    for (Case c : {Case{14, false}, Case{16, true}}) {
+        timer->UtcNow = [now] { return now; };
+        timer->OnApplicationPause(true);
+        timer->UtcNow = [now, c] {
+            return now + std::chrono::milliseconds(static_cast<int>(c.Seconds * 1000));
+        };
+        timer->OnApplicationPause(false);
+        Steps(2);
+        EXPECT_EQ(In<GameResultState>(), c.Lost) << c.Seconds;
+    }
+    EXPECT_EQ(Model().Score.SecondTeam, 3);
+    EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), 4);
+    EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), 1);
+}
+
+} // namespace
