@@ -33,6 +33,10 @@ const char* ModeName(Enums::GameType type) {
         return "tournament";
     case Enums::GameType::Penalty:
         return "penalty";
+    case Enums::GameType::Remote:
+        return "remote";
+    case Enums::GameType::RemoteAI:
+        return "remoteai";
     default:
         return "single";
     }
@@ -81,6 +85,15 @@ std::string ResultLine(const GameSceneController& c, const Scripted::MatchRecord
     line["fingerprint"] = fingerprint;
     line["gameSeconds"] = std::round(static_cast<double>(recorder.GameSeconds) * 100) / 100;
     if (args.PhisicsType) line["pitch"] = Quarnix::Core::EnumName(*args.PhisicsType);
+    if (args.GameType == Enums::GameType::Remote || args.GameType == Enums::GameType::RemoteAI) {
+        // Who played whom, in which room: both devices' lines can be matched up.
+        auto app = AppModel::Instance();
+        const auto& game = c.Model ? c.Model->Game : nullptr;
+        line["room"] = game ? game->Id : "";
+        line["player"] = app && app->Player ? app->Player->Id : "";
+        line["opponent"] = game && game->Opponent ? game->Opponent->Id : "";
+        line["owner"] = game ? game->OwnerId : "";
+    }
     // Names that are not valid UTF-8 are written with replacement characters: the line is always JSON.
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

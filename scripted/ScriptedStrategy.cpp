@@ -5,6 +5,7 @@
 #include "modes/GameStrategies.h"
 #include "scripted/AutoplayTurnCommand.h"
 #include "scripted/MatchRecorder.h"
+#include "scripted/RemoteAutoplayFlick.h"
 
 namespace Zolt::UI::Game::Scripted {
 
@@ -38,6 +39,14 @@ StateToken ScriptedStrategy::Redirect(GameSceneController& c, const Args& a) {
 
 StateToken ScriptedStrategy::Turn(GameSceneController& c, const Args& a) {
     if (!_run->Autoplay) return _inner->Turn(c, a);
+    // Online the mode's own turn runs, and the computer flicks for the user through it.
+    bool online = dynamic_cast<const Strategy::RemoteGameStrategy*>(_inner.get()) ||
+                  dynamic_cast<const Strategy::RemotePenaltyGameStrategy*>(_inner.get());
+    if (online) {
+        StateToken token = _inner->Turn(c, a);
+        c.StateMachine.Execute<RemoteAutoplayFlick>(a);
+        return token;
+    }
     return &c.StateMachine.Execute<AutoplayTurnCommand>(a)->AsyncToken;
 }
 

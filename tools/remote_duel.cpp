@@ -1,0 +1,281 @@
+// One side of an online match between two processes: signs an account in at zolt-server, meets
+// the other side in a named room, and plays the whole match through the online commands with the
+// computer flicking for the user; prints the result line and quits. A fault can be laid over the
+// run: --cut-at S --cut-for D keeps the relay connection down for D seconds from S seconds after
+// the match started (every reconnection attempt is dropped while the cut lasts).
+// Usage: remote_duel --relay-port P --identity-port P --backend-port P --name NAME --room ROOM
+//                    [--owner] [--home TEAM --away TEAM] [--minutes 5] [--seed N]
+#include "app/AppModel.h"
+#include "app/SplashSceneController.h"
+#include "engine/Application.h"
+#include "engine/LogStream.h"
+#include "engine/Scene.h"
+#include "engine/World.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "game/GameScenes.h"
+#include "match/GameComponent.h"
+#include "match/GameRandom.h"
+#include "match/PhotonView.h"
+#include "match/scene/GameScene.h"
+#include "match/scene/GameSceneController.h"
+#include "modes/remote/RemoteMatchTimerCommand.h"
+#include "net/NetController.h"
+#include "net/ServiceClock.h"
+#include "net/client/BackendClient.h"
+#include "net/client/IdentityClient.h"
+#include "screens/MenuSceneController.h"
+#include "scripted/ScriptedMatch.h"
+#include "scripted/ScriptedStrategy.h"
+#include "ui/UIManager.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace Zolt;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    Online::ServiceSettings Services;
+    std::string Name;
+    std::string Room;
+    bool Owner = false;
+    std::string Home = "tovo_flag_argentina";
+    std::string Away = "tovo_flag_brazil";
+    int Minutes = 5;
+    unsigned Seed = 1;
+    double CutAt = -1;
+    double CutFor = 0;
+    double Timeout = 900;
+    std::string DataDir;
+    std::string Positions;
+};
+
+struct SignedIn {
+    std::string PlayerId;
+    std::string RealtimeToken;
+};
+
+/// Creates the account (or finds it there) and signs in at the provider and the backend.
+bool SignIn(const Options& o, SignedIn& out, std::string& error) {
+    Online::IdentityClient identity(o.Services);
+    Online::BackendClient backend(o.Services);
+    bool done = false;
+    std::string password = "duel-" + o.Name;
+    auto fail = [&](const std::string& what, const Online::ServiceError& e) {
+        error = what + ": " + e.Message;
+        done = true;
+    };
+    auto login = [&] {
+        identity.Login(o.Name, password, [&](const Online::Result<Online::IdentitySession>& s) {
+            if (!s.Ok) return fail("sign-in", s.Error);
+            Online::LoginRequest request;
+            request.AccessToken = s.Value.AccessToken;
+            backend.Login(request, [&](const Online::Result<Online::LoginResult>& l) {
+                if (!l.Ok) return fail("backend login", l.Error);
+                out.PlayerId = l.Value.PlayerId;
+                backend.GetRealtimeToken([&](const Online::Result<Online::RealtimeToken>& t) {
+                    if (!t.Ok) return fail("realtime token", t.Error);
+                    out.RealtimeToken = t.Value.Token;
+                    done = true;
+                });
+            });
+        });
+    };
+    // An account made by an earlier run is simply signed in to.
+    identity.CreateAccount(o.Name, password,
+                           [&](const Online::Result<Online::IdentityProfile>&) { login(); });
+    auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!done && Clock::now() < deadline) {
+        identity.Dispatch();
+        backend.Dispatch();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!done) error = "sign-in timed out";
+    return done && error.empty();
+}
+
+Domain::Team TeamNamed(const std::string& name) {
+    for (const auto& team : AppConfig::Game()->GetTeams())
+        if (team.Name == name) return team;
+    return AppConfig::Game()->GetTeams().front();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    CLI::App app{"One side of an online match between two processes"};
+    app.add_option("--host", o.Services.Host);
+    app.add_option("--identity-port", o.Services.IdentityPort)->required();
+    app.add_option("--backend-port", o.Services.BackendPort)->required();
+    app.add_option("--relay-port", o.Services.RelayPort)->required();
+    app.add_option("--name", o.Name)->required();
+    app.add_option("--room", o.Room)->required();
+    app.add_flag("--owner", o.Owner, "This side makes the room and plays first");
+    app.add_option("--home", o.Home, "The owner's team");
+    app.add_option("--away", o.Away, "The joiner's team");
+    app.add_option("--minutes", o.Minutes);
+    app.add_option("--seed", o.Seed);
+    app.add_option("--cut-at", o.CutAt, "Seconds after the start when the connection is cut");
+    app.add_option("--cut-for", o.CutFor, "Seconds the cut lasts");
+    app.add_option("--timeout", o.Timeout, "Seconds after which the run gives up");
+    app.add_option("--data-dir", o.DataDir);
+    app.add_option(
+        "--positions", o.Positions,
+        "Writes every piece's place (the owner's way round) each quarter second of the shared clock");
+    CLI11_PARSE(app, argc, argv);
+
+    Engine::LogStream::SetStderrEnabled(false);
+    SignedIn me;
+    std::string error;
+    if (!SignIn(o, me, error)) {
+        std::fprintf(stderr, "%s: %s\n", o.Name.c_str(), error.c_str());
+        return 1;
+    }
+
+    auto world = std::make_unique<Engine::World>();
+    Engine::PhysicsSystem::Install(*world);
+    std::filesystem::path data = o.DataDir.empty()
+                                     ? std::filesystem::temp_directory_path() / ("zolt-duel-" + o.Name)
+                                     : std::filesystem::path(o.DataDir);
+    std::filesystem::create_directories(data);
+    Engine::Application::SetPersistentDataPath(data);
+    Quarnix::UI::UIManager::Reset();
+    RegisterGameScenes();
+    UI::Game::GameRandom::Seed(o.Seed);
+    Login::SplashSceneController::LanguagePopUp = {};
+
+    std::string result;
+    auto run = std::make_shared<UI::Game::Scripted::ScriptedRun>();
+    run->Autoplay = true;
+    run->Finished = [&](UI::Game::GameSceneController& c, const UI::Game::Scripted::MatchRecorder& recorder) {
+        result = UI::Game::ResultLine(c, recorder);
+    };
+    UI::Game::Scripted::InstallScriptedStrategies(run);
+    bool atMenu = false;
+    Quarnix::UI::UIManager::SceneLoaded().Add([&] {
+        if (dynamic_cast<UI::Menu::MenuSceneController*>(Quarnix::UI::UIManager::CurrentSceneController()))
+            atMenu = true;
+    });
+    Engine::SceneManager::LoadScene(FirstSceneName);
+
+    Net::NetController* net = Net::NetController::Instance();
+    Online::RelaySettings relay;
+    relay.Host = o.Services.Host;
+    relay.Port = o.Services.RelayPort;
+    relay.UserId = me.PlayerId;
+    relay.Token = me.RealtimeToken;
+    relay.AppVersion = "duel";
+    net->Client().Connect(relay);
+
+    enum class Phase { Connecting, Meeting, Playing } phase = Phase::Connecting;
+    const float dt = 1.0f / 60;
+    auto start = Clock::now();
+    auto deadline = start;
+    std::optional<Clock::time_point> matchStart;
+    bool cutDone = false;
+    bool cutting = false;
+    Clock::time_point cutEnd;
+    bool asked = false;
+    std::unique_ptr<std::ofstream> positions;
+    if (!o.Positions.empty()) positions = std::make_unique<std::ofstream>(o.Positions);
+    long lastSlot = -1;
+    while (result.empty()) {
+        auto now = Clock::now();
+        if (std::chrono::duration<double>(now - start).count() > o.Timeout) {
+            std::fprintf(stderr, "%s: no result after %.0f s\n", o.Name.c_str(), o.Timeout);
+            return 3;
+        }
+        auto& client = net->Client();
+        if (phase == Phase::Connecting && atMenu && client.IsConnectedAndReady()) {
+            if (o.Owner && !asked) {
+                Wire::RoomOptions options;
+                options.MaxPlayers = 2;
+                options.EmptyRoomTtlMs = 30000;
+                client.CreateRoom(o.Room, options);
+                asked = true;
+            } else if (!o.Owner && !client.CurrentRoom() &&
+                       client.State() == Online::ClientState::ConnectedToMaster) {
+                // The room may not be there yet: ask again until it is.
+                client.JoinRoom(o.Room);
+            }
+            if (client.InRoom()) phase = Phase::Meeting;
+        }
+        if (phase == Phase::Meeting && client.InRoom() && client.CurrentRoom()->PlayerCount() == 2) {
+            std::string other;
+            for (const auto& [actor, player] : client.CurrentRoom()->Players)
+                if (!player.IsLocal && !player.IsInactive) other = player.UserId;
+            auto model = AppModel::Instance();
+            model->Player = std::make_shared<Domain::PlayerInfo>(me.PlayerId, o.Name);
+            model->Game = std::make_shared<Domain::GameInfo>();
+            model->Game->Id = o.Room;
+            model->Game->OwnerId = o.Owner ? me.PlayerId : other;
+            model->Game->Opponent = std::make_shared<Domain::PlayerInfo>(other, "Opponent");
+            auto args = UI::Game::DefaultInitArgs(Enums::GameType::Remote);
+            args.LocalTeam.Team = TeamNamed(o.Owner ? o.Home : o.Away);
+            args.OpponentTeam.Team = TeamNamed(o.Owner ? o.Away : o.Home);
+            args.Duration = Domain::Duration(o.Minutes);
+            args.PhisicsType = Enums::PhysicsType::Regular;
+            net->IsOpponentOnline = true;
+            Quarnix::UI::UIManager::Load<UI::Game::GameSceneController>({args});
+            phase = Phase::Playing;
+        }
+        if (phase == Phase::Playing && !matchStart &&
+            Engine::FindObjectOfType<UI::Game::Commands::RemoteMatchTimerCommand>())
+            matchStart = now;
+        // The fault: the connection stays down for the cut's length.
+        if (matchStart && o.CutAt >= 0 && !cutDone && !cutting &&
+            std::chrono::duration<double>(now - *matchStart).count() >= o.CutAt) {
+            cutting = true;
+            cutEnd = now + std::chrono::milliseconds(static_cast<int>(o.CutFor * 1000));
+            std::fprintf(stderr, "%s: connection cut for %.0f s\n", o.Name.c_str(), o.CutFor);
+        }
+        if (cutting) {
+            if (now >= cutEnd) {
+                cutting = false;
+                cutDone = true;
+            } else if (client.State() != Online::ClientState::Disconnected &&
+                       client.State() != Online::ClientState::Disconnecting) {
+                client.Disconnect();
+            }
+        }
+        world->Step(dt);
+        if (positions && phase == Phase::Playing) {
+            // One line per quarter second of the shared clock: slot, whether anything moves, and
+            // every piece by its view, so both sides' lines can be laid side by side.
+            long slot = static_cast<long>(Net::ServiceClock::Now() / 0.25);
+            auto* c = Engine::FindObjectOfType<UI::Game::GameSceneController>();
+            auto* players = c && c->View ? c->View->Players.Get() : nullptr;
+            // (The shoot-out is not mirrored: only the match is sampled.)
+            if (players && slot != lastSlot && net->IsInRoom() && c->Model && c->Model->PenaltyRound == 0) {
+                lastSlot = slot;
+                std::map<int, Engine::Vector3> at;
+                for (auto* view : Engine::FindObjectsOfType<UI::Game::Components::PhotonView>())
+                    if (view->GetGameObject().GetComponent<UI::Game::Components::GameComponent>())
+                        at[view->ViewId] = view->GetTransform().Position();
+                *positions << slot << ' ' << (players->IsGameMoved() ? 1 : 0);
+                for (auto& [id, p] : at)
+                    *positions << ' ' << id << ' ' << (o.Owner ? p.x : -p.x) << ' ' << p.y;
+                *positions << '\n';
+            }
+        }
+        deadline += std::chrono::microseconds(static_cast<int>(dt * 1e6));
+        std::this_thread::sleep_until(deadline);
+    }
+    std::cout << result << std::endl;
+    Quarnix::UI::UIManager::Reset();
+    return 0;
+}
