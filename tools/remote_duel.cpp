@@ -5,7 +5,9 @@
 // the match started (every reconnection attempt is dropped while the cut lasts).
 // Usage: remote_duel --relay-port P --identity-port P --backend-port P --name NAME --room ROOM
 //                    [--owner] [--home TEAM --away TEAM] [--minutes 5] [--seed N]
+#include "app/AppConfig.h"
 #include "app/AppModel.h"
+#include "app/GameConfig.h"
 #include "app/SplashSceneController.h"
 #include "engine/Application.h"
 #include "engine/LogStream.h"
@@ -108,9 +110,10 @@ bool SignIn(const Options& o, SignedIn& out, std::string& error) {
 }
 
 Domain::Team TeamNamed(const std::string& name) {
-    for (const auto& team : AppConfig::Game()->GetTeams())
+    const auto teams = AppConfig::Game()->GetTeams();
+    for (const auto& team : teams)
         if (team.Name == name) return team;
-    return AppConfig::Game()->GetTeams().front();
+    return teams.front();
 }
 
 } // namespace
@@ -156,7 +159,7 @@ int main(int argc, char** argv) {
     Quarnix::UI::UIManager::Reset();
     RegisterGameScenes();
     UI::Game::GameRandom::Seed(o.Seed);
-    Login::SplashSceneController::LanguagePopUp = {};
+    UI::Login::SplashSceneController::LanguagePopUp = {};
 
     std::string result;
     auto run = std::make_shared<UI::Game::Scripted::ScriptedRun>();
