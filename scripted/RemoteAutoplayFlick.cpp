@@ -3,16 +3,29 @@
 #include "match/GameRandom.h"
 #include "match/PlayerComponent.h"
 #include "match/scene/AIPlayerComponent.h"
-#include "scripted/AutoplayTurnCommand.h"
+#include "match/scene/GameScene.h"
 
 #include <cmath>
 
 namespace Zolt::UI::Game::Scripted {
 
+Components::AIPlayerComponent* RemoteAutoplayFlick::Player(GameSceneController& controller) {
+    // Made at the first turn, when the user's team is known: the joining device's team is only
+    // swapped in once the start is agreed.
+    Engine::GameObject& owner = controller.GetGameObject();
+    if (Engine::GameObject* existing = owner.FindChild(PlayerName))
+        return existing->GetComponent<Components::AIPlayerComponent>();
+    GameView* view = controller.View.Get();
+    PlayersController* players = view ? view->Players.Get() : nullptr;
+    if (!players) return nullptr;
+    Engine::GameObject* ball = players->Ball() ? &players->Ball()->GetGameObject() : nullptr;
+    return MakeComputer(&owner, PlayerName, players->_localPlayers, ball, 1);
+}
+
 void RemoteAutoplayFlick::OnStart(const Quarnix::Core::Args& args) {
     GameState::OnStart(args);
     GameSceneController* c = Controller();
-    Components::AIPlayerComponent* player = c ? AutoplayTurnCommand::AutoPlayer(*c) : nullptr;
+    Components::AIPlayerComponent* player = c ? Player(*c) : nullptr;
     if (!player) return;
     _player = player;
     PlayersController* players = View() ? View()->Players.Get() : nullptr;

@@ -19,6 +19,9 @@ public:
     static constexpr float MinDrag = 0.75f * 3;
     /// Degrees either way.
     static constexpr float MaxAimError = 4;
+    static constexpr const char* PlayerName = "RemoteAutoPlayer";
+    /// The computer side that flicks the user's team, made on first use.
+    static Components::AIPlayerComponent* Player(GameSceneController& controller);
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;

@@ -54,8 +54,9 @@ struct Options {
     std::string Name;
     std::string Room;
     bool Owner = false;
-    std::string Home = "tovo_flag_argentina";
-    std::string Away = "tovo_flag_brazil";
+    /// Empty: the first two free teams of the balance.
+    std::string Home;
+    std::string Away;
     int Minutes = 5;
     unsigned Seed = 1;
     double CutAt = -1;
@@ -109,11 +110,11 @@ bool SignIn(const Options& o, SignedIn& out, std::string& error) {
     return done && error.empty();
 }
 
-Domain::Team TeamNamed(const std::string& name) {
+Domain::Team TeamNamed(const std::string& name, const Domain::Team& fallback) {
     const auto teams = AppConfig::Game()->GetTeams();
     for (const auto& team : teams)
         if (team.Name == name) return team;
-    return teams.front();
+    return fallback;
 }
 
 } // namespace
@@ -228,8 +229,10 @@ int main(int argc, char** argv) {
             model->Game->OwnerId = o.Owner ? me.PlayerId : other;
             model->Game->Opponent = std::make_shared<Domain::PlayerInfo>(other, "Opponent");
             auto args = UI::Game::DefaultInitArgs(Enums::GameType::Remote);
-            args.LocalTeam.Team = TeamNamed(o.Owner ? o.Home : o.Away);
-            args.OpponentTeam.Team = TeamNamed(o.Owner ? o.Away : o.Home);
+            Domain::Team home = TeamNamed(o.Home, args.LocalTeam.Team);
+            Domain::Team away = TeamNamed(o.Away, args.OpponentTeam.Team);
+            args.LocalTeam.Team = o.Owner ? home : away;
+            args.OpponentTeam.Team = o.Owner ? away : home;
             args.Duration = Domain::Duration(o.Minutes);
             args.PhisicsType = Enums::PhysicsType::Regular;
             net->IsOpponentOnline = true;
