@@ -153,6 +153,10 @@ void GameResultState::OnStart(const Args& args) {
     GameState::OnStart(args);
     GameSceneController* c = Controller();
     if (auto* panel = c->TopPanel.Get()) panel->StopTimer();
+    // The match is over: a goal just before the whistle owes no kick-off. A level match goes on
+    // as a shoot-out, whose first kick is the owner's.
+    (void)c->TakeGoalForLocal();
+    (void)c->TakeGoalForRemote();
     if (GameView* view = View())
         if (auto* p = view->Players.Get()) {
             p->StopMove();

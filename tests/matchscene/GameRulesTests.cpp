@@ -252,6 +252,31 @@ TEST_F(MatchSceneTest, ADrawGoesThroughDrawAndPenaltyKicksToTheShootOutWithTheSa
     EXPECT_FALSE(Panel().IsTimerRunning());
 }
 
+// A goal whose kick-off was not yet handed out when the clock ran out: the shoot-out still starts
+// with the user's kick, from the shooting spot, and the sides then take turns.
+TEST_F(MatchSceneTest, AGoalJustBeforeTheFinalWhistleLeavesNoKickOffForTheShootOut) {
+    Start();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(1));
+    Model().RaoundWithOutGoal = 2;
+    Model().Score = {0, 1, true};
+    FlickBallInto({14, -3, 0}, {1, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return Model().Score.FirstTeam == 1; }, 3));
+    Controller()->StateMachine.ApplyState<GameResultState>(); // the clock runs out during the goal
+    ASSERT_TRUE(StepUntil([&] { return NotificationText() == "PENALTY KICKS"; }, 4));
+    ASSERT_TRUE(StepUntil([&] { return In<GameTurnState>() || In<GameWaitState>(); }, 4));
+    EXPECT_TRUE(In<GameTurnState>()) << "the computer took the first kick";
+    EXPECT_TRUE(Model().Player()->IsTurn);
+    auto* kicker = Players().LocalPenaltyPlayer();
+    ASSERT_NE(kicker, nullptr);
+    EXPECT_EQ(kicker->StartPosition(), PitchLayout::PenaltyShotStart);
+    // The user's kick goes wide, and the computer kicks next.
+    Steps(30);
+    FlickDriver::Flick(*kicker, {0, 1, 0}, 1.5f);
+    ASSERT_TRUE(StepUntilIn<GameWaitState>(10));
+    EXPECT_EQ(Model().PenaltyRound, 2);
+    EXPECT_TRUE(Model().Opponent()->IsTurn);
+}
+
 struct EndCase {
     int roundBefore; // kicks started before the redirect
     int first, second;
