@@ -43,6 +43,7 @@ public:
     void DrawUncached();
     /// How the last frame was drawn.
     FrameCache::Outcome LastOutcome() const { return _lastOutcome; }
+    const FrameCache& Cache() const { return _cache; }
 
     /// Draws one canvas layer now (benchmarks and tools).
     void DrawCanvas(Canvas& canvas);

@@ -23,9 +23,9 @@ protected:
         cam->GetTransform().SetPosition({0, 0, -10});
         cam->AddComponent<Camera>()->OrthographicSize = 5;
         Sprite("Ground", SpriteShape::RoundedRect, {0, 0}, {16, 9}, 0, Color::FromRgb(0x1d7a4b));
-        Sprite("Board", SpriteShape::RoundedRect, {0, 3}, {12, 0.4f}, 3, Color::FromRgb(0xeef4f0));
+        board = Sprite("Board", SpriteShape::RoundedRect, {0, 3}, {12, 0.4f}, 3, Color::FromRgb(0xeef4f0));
         Sprite("Post", SpriteShape::Circle, {4, 0}, {0.5f, 0.5f}, 3, Color::White());
-        Sprite("Resting", SpriteShape::Circle, {-3, -1}, {1, 1}, 4, Color::FromRgb(0xe03030));
+        resting = Sprite("Resting", SpriteShape::Circle, {-3, -1}, {1, 1}, 4, Color::FromRgb(0xe03030));
         mover = Sprite("Mover", SpriteShape::RoundedRect, {-6, 0}, {1, 0.6f}, 2, Color{0, 0, 0, 0.3f});
         GameObject* canvas = MakeCanvas("Panel");
         MakeImage(canvas, "Strip", {640, 680}, {1280, 80}, Color{0.05f, 0.1f, 0.1f, 0.8f});
@@ -60,6 +60,8 @@ protected:
     }
 
     SpriteRenderer* mover = nullptr;
+    SpriteRenderer* resting = nullptr;
+    SpriteRenderer* board = nullptr;
     RenderSystem* render = nullptr;
 };
 
@@ -108,6 +110,50 @@ TEST_F(FrameCacheTest, FramesThroughTheCacheAreTheFramesDrawnInOrder) {
         ExpectSameAsUncached(std::string(c.What) + ", held still");
         EXPECT_EQ(render->LastOutcome(), FrameCache::Outcome::Unchanged) << c.What;
     }
+}
+
+// What held still long enough is kept in a lower picture of its own; a piece of it that moves, or a
+// piece that moves under one of its boards, still gives the frame drawn in order.
+TEST_F(FrameCacheTest, ALongStillPieceThatMovesAgainIsDrawnWhereItIs) {
+    mover->GetTransform().SetPosition({-6, -3, 0});
+    for (int f = 0; f < FrameCache::DefaultSettleFrames + 5; ++f) {
+        // Something small keeps changing, so that frames are drawn.
+        mover->SetColor(Color{0, 0, 0, 0.2f + 0.01f * static_cast<float>(f % 10)});
+        Step();
+    }
+    const struct {
+        const char* What;
+        std::function<void(int)> Move;
+    } cases[] = {
+        {"the resting piece leaves",
+         [&](int f) {
+             resting->GetTransform().SetPosition({-3 + 0.3f * f, -1, 0});
+         }},
+        {"the piece goes under the board",
+         [&](int f) {
+             mover->GetTransform().SetPosition({-5 + 0.4f * f, 2.6f + 0.02f * f, 0});
+         }},
+        {"the board itself moves",
+         [&](int f) {
+             board->GetTransform().SetPosition({0, 3 - 0.06f * f, 0});
+         }},
+    };
+    for (const auto& c : cases) {
+        for (int f = 0; f < 25; ++f) {
+            c.Move(f);
+            Step();
+            ExpectSameAsUncached(std::string(c.What) + ", frame " + std::to_string(f));
+            if (HasFailure()) return;
+            if (f == 24 && &c == &cases[0])
+                ASSERT_GE(render->Cache().SettledCount(), 4u)
+                    << "the clear, the ground, the board and the post";
+        }
+    }
+    for (int f = 0; f < FrameCache::DefaultSettleFrames + 5; ++f) {
+        mover->SetColor(Color{0, 0, 0, 0.2f + 0.01f * static_cast<float>(f % 10)});
+        Step();
+    }
+    ExpectSameAsUncached("settled again");
 }
 
 TEST_F(FrameCacheTest, OnlyAFrameThatChangedIsDrawnAgain) {
