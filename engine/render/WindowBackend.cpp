@@ -1,7 +1,10 @@
 #include "engine/render/WindowBackend.h"
 
+#include "engine/LogStream.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace Engine {
@@ -10,6 +13,12 @@ namespace {
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
+}
+
+/// Whether the machine has a graphics device (a DRM node).
+bool HasGraphicsDevice() {
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec);
 }
 } // namespace
 
@@ -33,9 +42,20 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height, bo
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot open a window (" + error + ")");
     }
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    _renderer.reset(SDL_CreateRenderer(_window.get(), -1, flags));
-    if (!_renderer) _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
+    // Without a graphics device SDL's default OpenGL renderer runs on a software rasteriser, which
+    // costs more memory and more time a frame than SDL's own software renderer; there the software
+    // renderer is used, unless a driver was named (SDL_RENDER_DRIVER).
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((named && *named) || HasGraphicsDevice()) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        _renderer.reset(SDL_CreateRenderer(_window.get(), -1, flags));
+    }
+    if (!_renderer) {
+        // The software renderer's picture reaches the window as it is, not through an OpenGL
+        // texture, which would bring the software rasteriser back.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
     if (!_renderer) {
         std::string error = SDL_GetError();
         _window.reset();
@@ -43,6 +63,9 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height, bo
         throw std::runtime_error("cannot make a renderer (" + error + ")");
     }
     SDL_SetRenderDrawBlendMode(_renderer.get(), SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_renderer.get(), &info) == 0 && info.name)
+        LogStream::Info(std::string("Drawing with SDL's ") + info.name + " renderer");
 }
 
 WindowBackend::~WindowBackend() {

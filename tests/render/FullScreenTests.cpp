@@ -8,6 +8,10 @@
 #include "engine/render/RectTransform.h"
 #include "engine/render/RenderModule.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #define ZOLT_LEAK_CHECK_OFF() __lsan_disable()
@@ -114,6 +118,38 @@ TEST_F(WindowTest, FullScreenFillsTheDisplayAndTogglingBackRestoresTheWindow) {
     PressF11();
     Step(3);
     ExpectWholePicture(1280, 720);
+}
+
+/// The name of the renderer a new window draws with, under the renderer hint `named` ("" for none).
+std::string RendererOfANewWindow(const char* named) {
+    ZOLT_LEAK_CHECK_OFF();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, named);
+    std::string name;
+    {
+        DisplayOptions options;
+        options.VSync = false;
+        std::string error;
+        auto d = Display::Create(options, error);
+        SDL_RendererInfo info{};
+        if (d && d->Window() && SDL_GetRendererInfo(d->Renderer(), &info) == 0 && info.name) name = info.name;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    ZOLT_LEAK_CHECK_ON();
+    return name;
+}
+
+// Without a graphics device SDL's OpenGL renderer would run on a software rasteriser: a window
+// draws with SDL's own software renderer there, unless a driver is named.
+TEST(WindowRenderer, WithoutAGraphicsDeviceAWindowUsesTheSoftwareRendererUnlessOneIsNamed) {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/dri", ec)) GTEST_SKIP() << "this machine has a graphics device";
+    if (const char* env = std::getenv("SDL_RENDER_DRIVER"); env && *env)
+        GTEST_SKIP() << "SDL_RENDER_DRIVER is set";
+    std::string chosen = RendererOfANewWindow("");
+    if (chosen.empty()) GTEST_SKIP() << "no window";
+    EXPECT_EQ(chosen, "software");
+    std::string gl = RendererOfANewWindow("opengl");
+    if (gl != "opengl") GTEST_SKIP() << "no OpenGL renderer here (got " << gl << ")";
 }
 
 } // namespace
