@@ -32,8 +32,8 @@ int AppModel::ParseInt(const std::string& text) {
     return value;
 }
 
-void AppModel::Save() {
-    UserFiles::Save([this] { Config::Save(Quarnix::Data::StorageType::Documents); });
+void AppModel::Save(Quarnix::Data::AtomicFile::Durability durability) {
+    UserFiles::Save([this, durability] { Config::Save(Quarnix::Data::StorageType::Documents, durability); });
 }
 
 void AppModel::LogIn() {

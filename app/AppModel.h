@@ -41,7 +41,8 @@ public:
 
     /// Saves to model.json in the user's folder (or the file the model came from).
     /// A data folder that refuses the save keeps the change in memory (`UserFiles`).
-    void Save();
+    void
+    Save(Quarnix::Data::AtomicFile::Durability durability = Quarnix::Data::AtomicFile::Durability::Durable);
     void LogIn();
     /// Both totals unknown, logged out, the access token forgotten.
     void LogOut();

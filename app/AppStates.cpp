@@ -189,11 +189,14 @@ std::shared_ptr<AppModel> AppInitializeState::LoadOrCreateModel() {
     }
     if (model) return model;
 
+    // A new model and the default texts: a start that finds no model makes both again, so these
+    // saves need not wait for the disk.
+    using Quarnix::Data::AtomicFile;
     model = std::make_shared<AppModel>();
     model->ClienDataVersion = AppConfig::ClienDataVersion;
-    model->Save();
+    model->Save(AtomicFile::Durability::Recreatable);
     auto texts = std::make_shared<Configs::TextsConfig>();
-    UserFiles::Save([&] { texts->Save(); });
+    UserFiles::Save([&] { texts->Save(AtomicFile::Durability::Recreatable); });
     return model;
 }
 

@@ -18,8 +18,9 @@ LocalisationData& LocalisationController::GetLocalisationData() {
         }
     }
     if (!_localisationData) {
+        // The default choice: a start without the file makes the same one again.
         _localisationData = std::make_shared<LocalisationData>();
-        _localisationData->Save();
+        _localisationData->Save(Data::AtomicFile::Durability::Recreatable);
     }
     return *_localisationData;
 }

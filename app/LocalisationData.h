@@ -24,8 +24,8 @@ public:
     bool FirstShow = true;
 
     /// A data folder that refuses the save keeps the choice in memory (`Zolt::UserFiles`).
-    void Save() {
-        Zolt::UserFiles::Save([this] { Config::Save(Data::StorageType::Documents); });
+    void Save(Data::AtomicFile::Durability durability = Data::AtomicFile::Durability::Durable) {
+        Zolt::UserFiles::Save([this, durability] { Config::Save(Data::StorageType::Documents, durability); });
     }
 
     QX_FIELDS(LocalisationData, LanguageType, FirstShow)

@@ -39,7 +39,7 @@ private:
 
 } // namespace
 
-void AtomicFile::WriteAllText(const fs::path& path, const std::string& bytes) {
+void AtomicFile::WriteAllText(const fs::path& path, const std::string& bytes, Durability durability) {
     fs::path target = path;
     std::string leaf = ".";
     leaf += target.filename().string(); // appended, not "." + name: GCC 12's -Wrestrict misfires on that
@@ -69,7 +69,8 @@ void AtomicFile::WriteAllText(const fs::path& path, const std::string& bytes) {
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd.Get()) != 0) fail("Cannot flush", errno);
+    const bool durable = durability == Durability::Durable;
+    if (durable && ::fsync(fd.Get()) != 0) fail("Cannot flush", errno);
     if (::close(fd.Release()) != 0) {
         int error = errno;
         ::unlink(temporary.c_str());
@@ -80,6 +81,7 @@ void AtomicFile::WriteAllText(const fs::path& path, const std::string& bytes) {
         ::unlink(temporary.c_str());
         Raise("Cannot replace", target, error);
     }
+    if (!durable) return;
     // Make the rename itself durable.
     fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY));

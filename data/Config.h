@@ -45,15 +45,18 @@ public:
         return Restore(bytes, FilePath(storage, name));
     }
 
-    void Save(StorageType storage) { Save(storage, _name); }
+    void Save(StorageType storage, AtomicFile::Durability durability = AtomicFile::Durability::Durable) {
+        Save(storage, _name, durability);
+    }
     /// Writes the config to the file it came from or was first saved to; the first time, to
     /// `filename` in `storage`. The previous file stays whole when the save fails.
-    void Save(StorageType storage, const std::string& filename) {
+    void Save(StorageType storage, const std::string& filename,
+              AtomicFile::Durability durability = AtomicFile::Durability::Durable) {
         if (_path.empty()) _path = FilePath(storage, filename);
         Core::MonoLog::Log(Core::MonoLogChannel::Configs, "Saving config " + _path);
         std::ostringstream out;
         P().Store(static_cast<const T&>(*this), out);
-        AtomicFile::WriteAllText(_path, out.str());
+        AtomicFile::WriteAllText(_path, out.str(), durability);
     }
 
     /// Called after every load.

@@ -67,7 +67,10 @@ public:
                                      std::move(onError));
     }
 
-    void Save() { Quarnix::Data::Config<T, P>::Save(Quarnix::Data::StorageType::Documents); }
+    void
+    Save(Quarnix::Data::AtomicFile::Durability durability = Quarnix::Data::AtomicFile::Durability::Durable) {
+        Quarnix::Data::Config<T, P>::Save(Quarnix::Data::StorageType::Documents, durability);
+    }
 };
 
 } // namespace Zolt::Configs

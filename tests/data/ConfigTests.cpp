@@ -155,6 +155,29 @@ TEST_F(ConfigTest, AFailedSaveKeepsThePreviousFileWhole) {
         << "no temporary file is left behind";
 }
 
+// A save that need not reach the disk at once is still atomic: the new bytes or, when it fails,
+// the previous file whole, and no temporary left behind.
+TEST_F(ConfigTest, ASaveThatIsNotFlushedIsStillWholeAndLeavesNoTemporary) {
+    for (auto durability : {AtomicFile::Durability::Durable, AtomicFile::Durability::Recreatable}) {
+        SCOPED_TRACE(durability == AtomicFile::Durability::Durable ? "durable" : "recreatable");
+        fs::remove_all(Documents());
+        JsonProfile p;
+        p.Name = "first";
+        p.Save(StorageType::Documents, durability);
+        EXPECT_EQ(JsonProfile::Load(StorageType::Documents, "profile")->Name, "first");
+        EXPECT_EQ(fs::status(Documents() / "profile.json").permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        p.Name = "second";
+        p.Save(StorageType::Documents, durability);
+        EXPECT_EQ(JsonProfile::Load(StorageType::Documents, "profile")->Name, "second");
+        Profile<FailingPolicy> broken;
+        EXPECT_THROW(broken.Save(StorageType::Documents, "profile", durability), DataException);
+        EXPECT_EQ(JsonProfile::Load(StorageType::Documents, "profile")->Name, "second");
+        EXPECT_EQ(std::distance(fs::directory_iterator(Documents()), fs::directory_iterator()), 1)
+            << "no temporary file is left behind";
+    }
+}
+
 TEST_F(ConfigTest, AFullDiskDuringASaveKeepsThePreviousFileWhole) {
     JsonProfile p;
     p.Save(StorageType::Documents);
