@@ -163,6 +163,11 @@ void UIManager::RegisterController(UIController& controller) {
     m._controllers.emplace_back(&controller);
     if (auto* scene = dynamic_cast<UISceneController*>(&controller)) {
         m._currentSceneController = scene;
+        // The last scene's blocker went with it; its progress dialog, drawn over every scene, goes too.
+        if (m._nativeProgressShown) {
+            NativeServices::NativeServicesProxy::hideProgressDialog();
+            m._nativeProgressShown = false;
+        }
         m._sceneLoaded.Invoke();
     }
 }

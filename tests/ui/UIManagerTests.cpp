@@ -256,13 +256,16 @@ TEST_F(UIManagerTest, PopUpWithoutTemplateKeepsArgumentsForNobody) {
 /// Counts the native calls the UI makes.
 class CountingPlugin : public Quarnix::NativeServices::NativeServicesPlugin {
 public:
-    explicit CountingPlugin(int& progress) : _progress(progress) {}
+    explicit CountingPlugin(int& progress, int* hides = nullptr) : _progress(progress), _hides(hides) {}
     void showAlert(const std::string&, const std::string&, const std::vector<std::string>&) override {}
     void showProgressDialog(const std::string&, const std::string&) override { ++_progress; }
-    void hideProgressDialog() override {}
+    void hideProgressDialog() override {
+        if (_hides) ++*_hides;
+    }
 
 private:
     int& _progress;
+    int* _hides;
 };
 
 TEST_F(UIManagerTest, BlockerIsShownOnTheCurrentScene) {
@@ -280,6 +283,23 @@ TEST_F(UIManagerTest, BlockerIsShownOnTheCurrentScene) {
     EXPECT_TRUE(scene->IsShowedBlocker());
     UIManager::HideBlocker();
     EXPECT_FALSE(scene->IsShowedBlocker());
+    Quarnix::NativeServices::NativeServicesProxy::FindPlugins();
+}
+
+TEST_F(UIManagerTest, TheNextSceneClosesTheProgressDialogOfTheLastOnesBlocker) {
+    // A scene that shows its blocker and loads the next one never hides it itself: the progress
+    // dialog, drawn over every scene, must not stay up over the new one.
+    int shown = 0, hidden = 0;
+    Quarnix::NativeServices::NativeServicesProxy::SetPlugin(std::make_unique<CountingPlugin>(shown, &hidden));
+    UIManager::Load<FirstSceneController>();
+    Step(2);
+    UIManager::ShowBlocker(true);
+    ASSERT_EQ(shown, 1);
+    UIManager::Load<Zolt::UI::Menu::SecondSceneController>();
+    Step(2);
+    EXPECT_EQ(hidden, 1);
+    UIManager::ShowBlocker(true); // the new scene's own blocker shows the dialog again
+    EXPECT_EQ(shown, 2);
     Quarnix::NativeServices::NativeServicesProxy::FindPlugins();
 }
 
