@@ -6,6 +6,7 @@
 #include "screens/MenuSceneController.h"
 #include "screens/SettingSceneController.h"
 #include "scripted/ScriptedMatch.h"
+#include "scripted/ScriptedOnline.h"
 #include "ui/UIManager.h"
 
 #include <CLI/CLI.hpp>
@@ -50,7 +51,11 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--settings", SettingsFile, "Deployment settings file (default assets/settings.json)");
     app.add_option("--seed", given.Seed, "Seed for repeatable randomness (0 to 4294967295)");
     app.add_option("--screenshot", given.Screenshot, "Write the last frame as a PNG file on exit");
-    app.add_option("--match", given.Match, "Go straight into a match: single, two, tournament or penalty");
+    app.add_option(
+        "--match", given.Match,
+        "Go straight into a match: single, two, tournament, penalty, or remote (sign in and search)");
+    app.add_option("--account", given.Account,
+                   "Sign in as NAME:PASSWORD without the sign-in pop-up (the account is made when missing)");
     app.add_option("--home", given.Home, "The user's team");
     app.add_option("--away", given.Away, "The other team");
     app.add_option("--home-formation", given.HomeFormation, "The user's formation (default 1-2-2)");
@@ -92,8 +97,17 @@ void SeedGame(unsigned seed) {
     UI::Game::GameRandom::Seed(seed);
 }
 
+void UseAccountFromCommandLine(const CommandLine& cli) {
+    Scripted::UseAccount(cli.AccountName, cli.AccountPassword);
+}
+
 void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const std::string&)> finished,
                                std::function<void(const std::string&)> matchLine) {
+    if (cli.Match == "remote") {
+        UI::Login::SplashSceneController::LanguagePopUp = {};
+        Scripted::StartScriptedRemoteMatch(matchLine ? matchLine : finished, cli.ExitAtEnd);
+        return;
+    }
     UI::Game::ScriptedMatchOptions options;
     options.Mode = cli.Match == "penalty"      ? Enums::GameType::Penalty
                    : cli.Match == "two"        ? Enums::GameType::TwoPlayers

@@ -19,7 +19,9 @@ struct CommandLine {
     std::optional<unsigned> Seed;  // repeatable randomness
     std::string Screenshot;        // PNG written on exit
     // Straight into a match.
-    std::string Match; // single | two | tournament | penalty
+    std::string Match;       // single | two | tournament | penalty | remote
+    std::string AccountName; // --account NAME:PASSWORD: signs in without the pop-up
+    std::string AccountPassword;
     std::string Home;
     std::string Away;
     std::string HomeFormation = "1-2-2";
@@ -44,7 +46,7 @@ struct CommandLine {
     /// The flags as typed, before they are checked.
     struct Given {
         std::string Frames, FixedDt, Seed, Minutes, DataDir, Screenshot, Match, Home, Away, HomeFormation,
-            AwayFormation, Pitch;
+            AwayFormation, Pitch, Account;
         /// The flags that were on the command line, by name ("--minutes").
         std::vector<std::string> Present;
         bool Has(const std::string& flag) const;
@@ -59,6 +61,8 @@ std::optional<Enums::GameType> ParseScreenGameType(const std::string& name);
 void StartScreenFromCommandLine(const CommandLine& cli);
 /// Marks the ready state of start-up with the developer aids the command line asks for.
 void DeclareDiagnostics(const CommandLine& cli);
+/// Signs in with the command line's account instead of the sign-in pop-up.
+void UseAccountFromCommandLine(const CommandLine& cli);
 /// Seeds the one generator of the match's random choices.
 void SeedGame(unsigned seed);
 /// Goes into the match the command line names once the menu is reached; `finished` gets the

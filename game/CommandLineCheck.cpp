@@ -106,11 +106,19 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
         Screenshot = given.Screenshot;
     }
 
+    if (given.Has("--account")) {
+        auto colon = given.Account.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == given.Account.size())
+            return "--account: expected NAME:PASSWORD";
+        AccountName = given.Account.substr(0, colon);
+        AccountPassword = given.Account.substr(colon + 1);
+    }
+
     // What goes into a match needs the match.
     if (given.Has("--match")) {
         if (given.Match != "single" && given.Match != "two" && given.Match != "tournament" &&
-            given.Match != "penalty")
-            return "--match " + Shown(given.Match) + ": expected single, two, tournament or penalty";
+            given.Match != "penalty" && given.Match != "remote")
+            return "--match " + Shown(given.Match) + ": expected single, two, tournament, penalty or remote";
         Match = given.Match;
     } else {
         for (const char* flag : {"--home", "--away", "--home-formation", "--away-formation", "--minutes",

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     Zolt::DeclareDiagnostics(cli);
     if (!cli.NoAdverts) Zolt::UI::Adverts::HouseAdvertService::Install();
     if (cli.Seed) Zolt::SeedGame(*cli.Seed);
+    if (!cli.AccountName.empty()) Zolt::UseAccountFromCommandLine(cli);
     if (!cli.Match.empty()) {
         bool exitAtEnd = cli.ExitAtEnd;
         auto print = [](const std::string& line) {

@@ -6,6 +6,8 @@
 #include "engine/Time.h"
 #include "match/PhotonView.h"
 #include "net/ServiceClock.h"
+#include "net/JoinOrCreateGameState.h"
+#include "net/OnlineState.h"
 
 #include <exception>
 
@@ -32,19 +34,32 @@ void NetController::Init() {
         IsOnline = true;
         Updated.Invoke(*this);
     };
-    cb.OnDisconnected = [this](Online::DisconnectCause) {
+    cb.OnDisconnected = [this](Online::DisconnectCause cause) {
+        LastDisconnectCause = cause;
         IsOnline = false;
         Updated.Invoke(*this);
     };
     cb.OnJoinedRoom = [this] {
-        if (IsOnline) return;
-        IsOnline = true;
-        Updated.Invoke(*this);
+        if (!IsOnline) {
+            IsOnline = true;
+            Updated.Invoke(*this);
+        }
+        if (!JoinedRoom.Empty()) JoinedRoom.Invoke();
+    };
+    cb.OnJoinRandomFailed = [this](int code, const std::string& message) {
+        MonoLog::Log(MonoLogChannel::Debug, "No room to join (" + std::to_string(code) + " " + message + ")");
+        if (!JoinRandomFailed.Empty()) JoinRandomFailed.Invoke();
+    };
+    cb.OnCreateRoomFailed = [this](int code, const std::string& message) {
+        MonoLog::Log(MonoLogChannel::Debug,
+                     "Room not created (" + std::to_string(code) + " " + message + ")");
+        if (!CreateRoomFailed.Empty()) CreateRoomFailed.Invoke(code, message);
     };
     cb.OnPlayerEntered = [this](const Online::Player& player) {
         MonoLog::Log(MonoLogChannel::Debug, "Player entered the room: " + player.UserId);
         IsOpponentOnline = true;
         OpponentUpdateStatus.Invoke(true);
+        if (!PlayerEntered.Empty()) PlayerEntered.Invoke(player);
     };
     cb.OnPlayerLeft = [this](const Online::Player& player) {
         MonoLog::Log(MonoLogChannel::Debug, "Player left the room: " + player.UserId);
@@ -111,6 +126,14 @@ void NetController::StopSearchGame() {
         _leaveWhenInRoom = true;
         ScheduleUpdate(StopSearchCheckInterval, true);
     }
+    StateMachine.ApplyState<States::OnlineState>();
+}
+
+Quarnix::Core::StateCommand* NetController::StartSearchGame(const UI::Game::GameTeam& localTeam) {
+    // A search started again keeps no order to leave the next room from a search stopped earlier.
+    _leaveWhenInRoom = false;
+    UnscheduleUpdate();
+    return StateMachine.ApplyState<States::JoinOrCreateGameState>({localTeam});
 }
 
 void NetController::OnScheduledUpdate() {

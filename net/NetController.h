@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/GameTeam.h"
 #include "core/Event.h"
 #include "core/MonoSingleton.h"
+#include "core/StateMachine.h"
 #include "match/MoveData.h"
 #include "net/MessageType.h"
 #include "net/RoomProperty.h"
@@ -17,7 +19,8 @@ namespace Zolt::Net {
 /// the next player, goals, chat phrases, the agreed start time, the joining client's readiness and
 /// the shared pause totals. It owns the relay client and runs its dispatch once per frame, so
 /// every callback and notification arrives on the main thread inside the frame's update.
-class NetController : public Quarnix::Core::MonoSingleton<NetController> {
+class NetController : public Quarnix::Core::MonoSingleton<NetController>,
+                      public Quarnix::Core::IStateMachineContainer {
 public:
     static constexpr std::uint8_t EVENT_TURN = 10;
     /// A goal for the receiver's opponent.
@@ -52,8 +55,25 @@ public:
     Quarnix::Core::Event<bool> OpponentUpdateStatus;
     Quarnix::Core::Event<double> StartMatchHandler;
 
-    /// Leaves the room being searched for or entered; a room that is reported only later is left
-    /// as soon as it is.
+    /// The net states: connecting, online, finding an opponent.
+    Quarnix::Core::StateMachine StateMachine{*this};
+    /// A finished net state is followed by nothing: the machine stays where it is.
+    void Next(Quarnix::Core::StateCommand*) override {}
+    Engine::GameObject* RootObject() override { return &GetGameObject(); }
+
+    /// What the relay reported to the net states.
+    Quarnix::Core::Event<> JoinedRoom;
+    Quarnix::Core::Event<> JoinRandomFailed;
+    Quarnix::Core::Event<int, const std::string&> CreateRoomFailed;
+    Quarnix::Core::Event<const Online::Player&> PlayerEntered;
+    Online::DisconnectCause LastDisconnectCause = Online::DisconnectCause::None;
+
+    /// Applies the search for an opponent with the user's team; answers the search state, whose
+    /// token reports the outcome.
+    Quarnix::Core::StateCommand* StartSearchGame(const UI::Game::GameTeam& localTeam);
+
+    /// Leaves the room being searched for or entered (a room that is reported only later is left
+    /// as soon as it is) and returns the net states to online.
     void StopSearchGame();
     void CheckOnline();
 

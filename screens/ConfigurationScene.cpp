@@ -124,6 +124,10 @@ SearchRemoteOpponentComponent* SearchPanel(GameObject* canvas) {
     auto* search = o->AddComponent<SearchRemoteOpponentComponent>();
     search->_title = Look::LocalisedLabel(o, "Title", "", Look::BodySize, true, Theme::Accent,
                                           At(0, SideSize.y / 2 - 30), {440, 32});
+    // The opponent: the reel is its picture, the title its name.
+    auto* remote = o->AddComponent<Zolt::UI::Components::PlayerInfoComponent>();
+    remote->_name = search->_title;
+    search->_remotePlayer = remote;
     // The reel: its frame clips the pictures to the window.
     Look::Shape(Look::Place(o, "ReelBack", At(0, 40), {184, 184}), Color{0, 0, 0, 0.35f}, 92, 3,
                 Theme::Accent)

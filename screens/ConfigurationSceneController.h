@@ -2,6 +2,7 @@
 
 #include "app/Duration.h"
 #include "app/GameType.h"
+#include "app/PhysicsType.h"
 #include "core/Event.h"
 #include "core/TypeKey.h"
 #include "match/GameModel.h"
@@ -10,6 +11,7 @@
 
 #include <any>
 #include <functional>
+#include <optional>
 
 namespace Zolt::UI::Configuration {
 
@@ -36,6 +38,13 @@ public:
     static inline std::function<std::any(GameTeam localTeam, GameTeam opponentTeam, Domain::Duration duration,
                                          Enums::GameType gameType)>
         MakeGameArgs;
+    /// Completes the argument record of an online match once the opponent is found: the
+    /// opponent's team, the pitch (none: the match draws one) and the game type.
+    static inline std::function<void(std::any& args, const GameTeam& opponentTeam,
+                                     std::optional<Enums::PhysicsType> pitch, Enums::GameType gameType)>
+        CompleteGameArgs;
+    /// The user's team in such a record.
+    static inline std::function<GameTeam(const std::any& args)> LocalTeamOf;
     /// The tournament's bracket scene and the argument record that starts a new cup, registered by
     /// the bracket scene.
     static inline Quarnix::Core::TypeKey TournamentScene;

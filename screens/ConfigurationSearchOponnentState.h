@@ -1,29 +1,79 @@
 #pragma once
 
+#include "app/GameType.h"
+#include "core/AsyncToken.h"
+#include "core/StateCommand.h"
 #include "screens/ConfigurationState.h"
 
+#include "engine/Ref.h"
+
 #include <any>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Zolt::Net {
+class NetController;
+}
+namespace Zolt::UI::PopUps {
+class NotificationPopupController;
+}
 
 namespace Zolt::UI::Configuration::States {
 
 /// The search for an online opponent, inside the configuration scene; its one argument is the
-/// match's argument record. Online play is not there yet: the search panel shows the local player
-/// and waits, and Back (or the back key) returns to the menu.
+/// match's argument record. It spins the reel, connects to the relay when needed, and asks the net
+/// controller for an opponent: found, the match is played online (`Remote`); not found in time,
+/// against the computer dressed as a random real player (`RemoteAI`). A relay that cannot be
+/// reached within `ConnectLimit` seconds, or a backend that fails, ends in "Connection Failed"
+/// and the menu. Back (and the back key) return to the menu in every phase.
 class ConfigurationSearchOponnentState : public ConfigurationState {
 public:
+    static constexpr float SoundSpeed = 0.15f;
+    static constexpr float ConnectLimit = 15;
+    static constexpr float ConnectRetry = 1;
+
+    /// The fallback function's answer.
+    struct LoadPlayerDataResponse {
+        std::string AvatarUrl;
+        std::string DisplayName;
+    };
+
     const std::any& InitArgs() const { return _initArgs; }
+    /// The matchmaking state searching, while it runs.
+    Quarnix::Core::StateCommand* StartSearchToken() const { return _search.Get(); }
+    bool IsSearching() const { return _search.Get() != nullptr; }
+    bool IsConnecting() const { return _connectStarted >= 0; }
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
+    void OnScheduledUpdate() override;
     void OnReleaseResources() override;
 
 private:
+    void OnLoaded();
+    void OnUpdated(Net::NetController& controller);
+    void StartSearch();
+    void OnSearchSucceeded(Quarnix::Core::StateCommand* state);
+    void OnSearchFailed();
+    void StartMatch(std::shared_ptr<Domain::PlayerInfo> opponent, Enums::GameType gameType);
+    void OnStopped(Enums::GameType gameType);
+    void ShowConnectionFailed();
     void OnBack();
     void OnBackClick();
+    void RemoveSearchResponder();
+    void Unsubscribe();
 
     std::any _initArgs;
+    Engine::Ref<Quarnix::Core::StateCommand> _search;
+    std::optional<Quarnix::Core::Responder<Quarnix::Core::StateCommand>> _searchResponder;
+    Engine::Ref<PopUps::NotificationPopupController> _errorPopup;
+    float _connectStarted = -1;
+    bool _leaving = false;
     int _backHandler = 0;
     int _backClickHandler = 0;
+    Quarnix::Core::HandlerId _loadedHandler = 0, _errorHandler = 0, _stoppedHandler = 0, _updatedHandler = 0,
+                             _popUpClosed = 0;
 };
 
 } // namespace Zolt::UI::Configuration::States

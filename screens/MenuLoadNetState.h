@@ -3,23 +3,47 @@
 #include "screens/MenuState.h"
 
 #include "engine/Ref.h"
+#include "net/OnlineServices.h"
+
+#include <functional>
+#include <string>
 
 namespace Zolt::UI::PopUps {
 class LoadingPopupController;
-}
+class SignInPopupController;
+} // namespace Zolt::UI::PopUps
 
 namespace Zolt::UI::Menu::States {
 
-/// Signs the user in before online play. The desktop game has no sign-in service yet, so the
-/// sign-in fails at once with an empty message and the menu shows why.
+/// Signs the user in before online play: at the sign-in provider (with the stored token while it
+/// is valid, else through the sign-in pop-up), then at the backend, which also hands out the
+/// relay's token. Opens the configuration scene for an online match, or shows why it failed
+/// (`MenuFaultNetState`); the whole chain must complete within `TimeOut` seconds.
 class MenuLoadNetState : public MenuState {
+public:
+    static constexpr float TimeOut = 30;
+    using SignInDone = std::function<void(const Net::SignInAnswer&)>;
+    /// When set, the provider's sign-in runs through it instead of the pop-up (the command line's
+    /// account), and a stored token is not used.
+    static inline std::function<void(SignInDone)> AccountSignIn;
+
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
+    void OnScheduledUpdate() override;
+    void OnReleaseResources() override;
 
 private:
+    void OnProviderReady();
+    void LogInWithReadPermissions();
+    void OnLogin(const Net::SignInAnswer& answer);
+    void BackendLogin(const std::string& accessToken);
+    void OnRealtimeToken(const std::string& token);
     void Fail(const std::string& message);
+    bool Alive() const { return IsRunning(); }
 
     Engine::Ref<PopUps::LoadingPopupController> _loadingPopup;
+    Engine::Ref<PopUps::SignInPopupController> _signInPopup;
+    Quarnix::Core::HandlerId _signInClosed = 0;
 };
 
 } // namespace Zolt::UI::Menu::States

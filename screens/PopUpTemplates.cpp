@@ -4,6 +4,7 @@
 #include "screens/Look.h"
 #include "screens/NotificationPopupController.h"
 #include "screens/SceneBuilders.h"
+#include "screens/SignInPopupController.h"
 #include "ui/TemplateFactory.h"
 
 #include "engine/GameObject.h"
@@ -95,6 +96,7 @@ void RegisterPopUpTemplates() {
     Register<LoadingPopupController>(BuildLoading);
     Register<NotificationPopupController>(BuildNotification);
     Register<LocalicedPopupController>(BuildLanguage);
+    Register<SignInPopupController>(BuildSignIn);
 }
 
 } // namespace Zolt::UI::Builders

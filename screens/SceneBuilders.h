@@ -1,8 +1,9 @@
 #pragma once
 
 namespace Engine {
+class GameObject;
 class Scene;
-}
+} // namespace Engine
 
 /// The builders of the screens' scenes and pop-up templates (their layout and look).
 namespace Zolt::UI::Builders {
@@ -10,5 +11,7 @@ namespace Zolt::UI::Builders {
 void BuildConfiguration(Engine::Scene& scene);
 void BuildSetting(Engine::Scene& scene);
 void RegisterPopUpTemplates();
+/// The sign-in pop-up's template (part of the pop-up templates).
+void BuildSignIn(Engine::GameObject& root);
 
 } // namespace Zolt::UI::Builders

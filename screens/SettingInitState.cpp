@@ -3,6 +3,7 @@
 #include "app/AppConfig.h"
 #include "app/AppModel.h"
 #include "app/SoundManager.h"
+#include "net/OnlineServices.h"
 #include "screens/ClickSound.h"
 #include "screens/LocalicedPopupController.h"
 #include "screens/MenuSceneController.h"
@@ -104,8 +105,13 @@ void SettingInitState::OnLogOut() {
     if (view && view->BtnLogOut) view->BtnLogOut->OnClick.RemoveListener(_logOutHandler);
     _logOutHandler = 0;
     PlayClick();
-    // There is no social sign-in service on the desktop yet: only the local sign-in is cleared.
-    if (auto model = AppModel::Instance()) model->LogOut();
+    auto model = AppModel::Instance();
+    std::string stored = model ? model->FacebookAccessToken : std::string();
+    if (model) model->LogOut();
+    // The sign-in provider's session ends too (the one of this run and the stored one).
+    if (auto* services = Net::OnlineServices::Instance();
+        services && (services->IsLoggedIn() || !stored.empty()))
+        services->LogOut(stored);
     if (view && view->ItemLogOut) view->ItemLogOut->SetActive(false);
 }
 

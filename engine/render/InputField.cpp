@@ -151,9 +151,15 @@ bool InputField::OnTextKey(int keycode) {
 
 void InputField::Refresh() {
     if (Text* t = TextComponent.Get()) {
-        t->SetText(_text);
+        size_t caret = _caret;
+        if (Masked) {
+            caret = CountChars(_text.substr(0, _caret));
+            t->SetText(std::string(CountChars(_text), '*'));
+        } else {
+            t->SetText(_text);
+        }
         bool blinkOn = std::fmod(Time::UnscaledTime(), 1.0f) < 0.6f;
-        t->SetCaret(_focused && blinkOn ? static_cast<int>(_caret) : -1);
+        t->SetCaret(_focused && blinkOn ? static_cast<int>(caret) : -1);
     }
     if (Graphic* p = Placeholder.Get()) p->SetEnabled(_text.empty() && !_focused);
 }

@@ -18,6 +18,8 @@ public:
     Ref<Graphic> Placeholder;
     /// Most characters the text may hold (0: no limit).
     int CharacterLimit = 0;
+    /// Shows one '*' per character instead of the text (passwords).
+    bool Masked = false;
     UIEvent<const std::string&> OnValueChanged;
     UIEvent<const std::string&> OnEndEdit;
 

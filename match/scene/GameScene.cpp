@@ -372,6 +372,19 @@ void RegisterGameScene() {
         return std::any(GameSceneController::InitArgs(std::move(localTeam), std::move(opponentTeam),
                                                       std::move(duration), gameType));
     };
+    ConfigurationSceneController::CompleteGameArgs =
+        [](std::any& args, const GameModel::GameTeam& opponentTeam, std::optional<Enums::PhysicsType> pitch,
+           Enums::GameType gameType) {
+            auto* initArgs = std::any_cast<GameSceneController::InitArgs>(&args);
+            if (!initArgs) return;
+            initArgs->OpponentTeam = opponentTeam;
+            initArgs->PhisicsType = pitch;
+            initArgs->GameType = gameType;
+        };
+    ConfigurationSceneController::LocalTeamOf = [](const std::any& args) {
+        const auto* initArgs = std::any_cast<GameSceneController::InitArgs>(&args);
+        return initArgs ? initArgs->LocalTeam : GameModel::GameTeam{};
+    };
 }
 
 } // namespace Zolt::UI::Game

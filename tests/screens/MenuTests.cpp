@@ -122,27 +122,6 @@ TEST_F(MenuTest, TournamentContinuesAStoredCupAndOtherwiseConfiguresANewOne) {
     }
 }
 
-TEST_F(MenuTest, AFailedOnlineSignInShowsConnectionFailedAndLeavesEveryButtonLive) {
-    LaunchToMenu();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        SCOPED_TRACE(attempt);
-        Click(View().BtnNetPlay.Get(), 4);
-        auto* notification = Find<PopUps::NotificationPopupController>();
-        ASSERT_NE(notification, nullptr);
-        EXPECT_EQ(notification->_notificationText->GetText(), "Connection Failed");
-        EXPECT_NE(StateOf<Menu::States::MenuFaultNetState>(Menu()), nullptr);
-        // The sign-in's own loading pop-up is gone.
-        EXPECT_EQ(Find<PopUps::LoadingPopupController>(), nullptr);
-        Click(notification->_confirmBtn.Get(), 4);
-        EXPECT_EQ(Find<PopUps::NotificationPopupController>(), nullptr);
-        ASSERT_TRUE(MenuIdle());
-        ExpectEveryButtonLive();
-    }
-    EXPECT_TRUE(loads.empty());
-    Click(View().BtnSinglePlayer.Get(), 10);
-    EXPECT_EQ(loads["Config"], 1);
-}
-
 TEST_F(MenuTest, LeaderboardOpensTheLeaderboardOnEveryTapAndStaysInTheMenu) {
     LaunchToMenu();
     int before = Quarnix::Social::SocialManager::LeaderboardRequests();

@@ -1,0 +1,124 @@
+#include "scripted/ScriptedOnline.h"
+
+#include "app/AppModel.h"
+#include "core/Enum.h"
+#include "match/scene/GameSceneController.h"
+#include "net/NetController.h"
+#include "net/OnlineServices.h"
+#include "screens/ConfigurationInitState.h"
+#include "screens/ConfigurationSceneController.h"
+#include "screens/MenuFaultNetState.h"
+#include "screens/MenuInitState.h"
+#include "screens/MenuLoadNetState.h"
+#include "screens/MenuSceneController.h"
+#include "ui/UIManager.h"
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+namespace Zolt::Scripted {
+
+using Quarnix::UI::UIManager;
+using UI::Menu::States::MenuLoadNetState;
+
+void UseAccount(const std::string& name, const std::string& password) {
+    if (name.empty()) {
+        MenuLoadNetState::AccountSignIn = nullptr;
+        return;
+    }
+    MenuLoadNetState::AccountSignIn = [name, password](MenuLoadNetState::SignInDone done) {
+        Net::OnlineServices::Instance()->SignIn(
+            name, password, Net::OnlineServices::AccountMode::CreateWhenMissing, std::move(done));
+    };
+}
+
+namespace {
+
+/// Follows the scripted run from scene to scene; lives on its own object for the whole run.
+class RemoteRun : public Engine::Component {
+public:
+    std::function<void(const std::string&)> Report;
+    bool ExitAfter = false;
+
+protected:
+    void Update() override {
+        auto* current = UIManager::CurrentSceneController();
+        if (_quitIn > 0 && --_quitIn == 0) Engine::Application::Quit();
+        if (auto* menu = dynamic_cast<UI::Menu::MenuSceneController*>(current)) {
+            if (!_reported && (_searchStarted || dynamic_cast<UI::Menu::States::MenuFaultNetState*>(
+                                                     menu->StateMachine.State()))) {
+                Finish(nlohmann::json{{"event", "menu"}});
+                return;
+            }
+            if (!_signInStarted &&
+                dynamic_cast<UI::Menu::States::MenuInitState*>(menu->StateMachine.State()) &&
+                menu->StateMachine.State()->IsRunning()) {
+                _signInStarted = true;
+                menu->StateMachine.ApplyState<MenuLoadNetState>();
+            }
+            return;
+        }
+        if (auto* config = dynamic_cast<UI::Configuration::ConfigurationSceneController*>(current)) {
+            auto* init = dynamic_cast<UI::Configuration::States::ConfigurationInitState*>(
+                config->StateMachine.State());
+            if (!_searchStarted && init && init->IsRunning()) {
+                _searchStarted = true;
+                init->OnStart();
+            }
+            if (_searchStarted && !_roomReported && Net::NetController::Exists()) {
+                if (const auto* room = Net::NetController::Instance()->Client().CurrentRoom()) {
+                    _roomReported = true;
+                    Report(nlohmann::json{
+                        {"event", "room"}, {"room", room->Name}, {"players", room->PlayerCount()}}
+                               .dump());
+                }
+            }
+            return;
+        }
+        if (auto* game = dynamic_cast<UI::Game::GameSceneController*>(current); game && !_reported) {
+            const auto& args = game->StartArgs;
+            auto model = AppModel::Instance();
+            nlohmann::json line{
+                {"event", "match"},
+                {"gameType", Quarnix::Core::EnumName(args.GameType)},
+                {"home", args.LocalTeam.Team.Name},
+                {"away", args.OpponentTeam.Team.Name},
+                {"pitch", args.PhisicsType ? Quarnix::Core::EnumName(*args.PhisicsType) : ""}};
+            if (model && model->Player) line["player"] = model->Player->Id;
+            if (model && model->Game) {
+                line["owner"] = model->Game->OwnerId;
+                if (model->Game->Opponent) line["opponent"] = model->Game->Opponent->Id;
+            }
+            Finish(line);
+        }
+    }
+
+private:
+    void Finish(const nlohmann::json& line) {
+        _reported = true;
+        if (Report) Report(line.dump());
+        if (ExitAfter) _quitIn = 30;
+    }
+
+    bool _signInStarted = false;
+    bool _searchStarted = false;
+    bool _roomReported = false;
+    bool _reported = false;
+    int _quitIn = 0;
+};
+
+} // namespace
+
+void StartScriptedRemoteMatch(std::function<void(const std::string&)> report, bool exitAfter) {
+    auto* holder = Engine::GameObject::Create("ScriptedRemoteMatch");
+    Engine::DontDestroyOnLoad(holder);
+    auto* run = holder->AddComponent<RemoteRun>();
+    run->Report = std::move(report);
+    run->ExitAfter = exitAfter;
+}
+
+} // namespace Zolt::Scripted
