@@ -81,6 +81,8 @@ protected:
         }
         if (auto* game = dynamic_cast<UI::Game::GameSceneController*>(current); game && !_reported) {
             const auto& args = game->StartArgs;
+            // The scene's controller gets its argument record when it starts.
+            if (args.LocalTeam.Team.Name.empty()) return;
             auto model = AppModel::Instance();
             nlohmann::json line{
                 {"event", "match"},
