@@ -13,10 +13,13 @@ void Image::Draw(DrawContext& ctx, const Rect& area) {
     int w = std::max(1, static_cast<int>(std::lround(dst.w)));
     int h = std::max(1, static_cast<int>(std::lround(dst.h)));
 
-    if (!TexturePath.empty()) {
+    if (Texture || !TexturePath.empty()) {
+        auto picture = [&] {
+            return Texture ? ctx.Resources->Picture(*Texture) : ctx.Resources->Image(TexturePath, w, h);
+        };
         if (PreserveAspect) {
             // Fit the picture's own proportions inside the rectangle.
-            const CachedTexture* natural = ctx.Resources->Image(TexturePath, w, h);
+            const CachedTexture* natural = picture();
             if (natural && natural->Width > 0 && natural->Height > 0) {
                 float aspect = float(natural->Width) / float(natural->Height);
                 float fw = std::min(dst.w, dst.h * aspect), fh = fw / aspect;
@@ -25,7 +28,7 @@ void Image::Draw(DrawContext& ctx, const Rect& area) {
                 h = std::max(1, static_cast<int>(std::lround(fh)));
             }
         }
-        const CachedTexture* tex = ctx.Resources->Image(TexturePath, w, h);
+        const CachedTexture* tex = picture();
         if (!tex) return;
         SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tex->Width * fill))), tex->Height};
         SDL_FRect part{dst.x, dst.y, dst.w * fill, dst.h};

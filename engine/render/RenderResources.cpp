@@ -31,6 +31,13 @@ const CachedTexture* RenderResources::Image(const std::string& path, int width, 
     return Textures.Put(isSvg && surface ? svgKey : key, std::move(surface));
 }
 
+const CachedTexture* RenderResources::Picture(const Texture2D& texture) {
+    bool known = false;
+    if (const CachedTexture* t = Textures.Find(texture.CacheKey(), &known); known) return t;
+    return Textures.Put(texture.CacheKey(),
+                        SurfacePtr(SDL_DuplicateSurface(const_cast<SDL_Surface*>(&texture.Pixels()))));
+}
+
 const CachedTexture* RenderResources::Shape(ShapeKind kind, int width, int height, float radius,
                                             float outline) {
     std::string key = "shape:" + std::to_string(static_cast<int>(kind)) + ":" + std::to_string(width) + "x" +
