@@ -1,9 +1,10 @@
 #include "backend/SocialManager.h"
 
-#include "core/MonoLog.h"
-#include "core/MonoLogChannel.h"
+#include "backend/GameServiceManager.h"
 
 namespace Quarnix::Social {
+
+using GameService::GameServiceManager;
 
 namespace {
 int& Requests() {
@@ -12,10 +13,25 @@ int& Requests() {
 }
 } // namespace
 
+Core::StateCommand* SocialManager::ReportScore(const std::string& leaderboardId, int score) {
+    return GameServiceManager::ReportScore(leaderboardId, score);
+}
+
+Core::StateCommand* SocialManager::LoadAchievements() {
+    return GameServiceManager::LoadAchievements();
+}
+
 void SocialManager::ShowLeaderboard(const std::string& leaderboardId) {
     ++Requests();
-    Core::MonoLog::Log(Core::MonoLogChannel::UI,
-                       "Leaderboard requested" + (leaderboardId.empty() ? "" : ": " + leaderboardId));
+    GameServiceManager::ShowLeaderboard(leaderboardId);
+}
+
+void SocialManager::ShowAchievements() {
+    GameServiceManager::ShowAchievements();
+}
+
+void SocialManager::ReportProgress(const std::string& achievementId, float progress) {
+    GameServiceManager::ReportProgress(achievementId, progress);
 }
 
 int SocialManager::LeaderboardRequests() {

@@ -22,12 +22,13 @@ public:
     virtual void UpdateUserData(const std::map<std::string, std::string>& data) = 0;
 };
 
-/// Where the totals are reported. Both do nothing until the online services fill them in.
+/// Where the totals are reported: by default the game service (`SocialManager`) and the user data
+/// of the player signed in at the backend; tests put their own in.
 class LeaderBoardReports {
 public:
     static IScoreReporter& Scores();
     static IUserDataStore& UserData();
-    /// Replaces a service; empty puts back the one that does nothing.
+    /// Replaces a service; empty puts back the default.
     static void Install(std::shared_ptr<IScoreReporter> scores);
     static void Install(std::shared_ptr<IUserDataStore> userData);
 };

@@ -10,6 +10,7 @@ namespace Zolt::UI::Builders {
 
 void BuildConfiguration(Engine::Scene& scene);
 void BuildSetting(Engine::Scene& scene);
+void BuildLeaderboard(Engine::Scene& scene);
 void RegisterPopUpTemplates();
 /// The sign-in pop-up's template (part of the pop-up templates).
 void BuildSignIn(Engine::GameObject& root);

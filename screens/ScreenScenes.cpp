@@ -2,10 +2,14 @@
 
 #include "app/AppConfig.h"
 #include "app/SplashSceneController.h"
+#include "backend/GameServiceManager.h"
 #include "screens/ConfigurationSceneController.h"
+#include "screens/LeaderboardSceneController.h"
+#include "screens/LoadingPopupController.h"
 #include "screens/LocalicedPopupController.h"
 #include "screens/Look.h"
 #include "screens/MenuSceneController.h"
+#include "screens/NotificationPopupController.h"
 #include "screens/SceneBuilders.h"
 #include "screens/SettingSceneController.h"
 #include "ui/UIManager.h"
@@ -111,6 +115,25 @@ void BuildMenu(Scene&) {
     controllerObject->AddComponent<Menu::MenuSceneController>()->View = view;
 }
 
+/// The game service's screens are ours: the leaderboard scene, and until the sign-in installs its
+/// own prompt, a notice that the leaderboards need a signed-in player.
+void RegisterGameServiceScreens() {
+    using Quarnix::Social::GameService::GameServiceManager;
+    using Quarnix::UI::UIManager;
+    GameServiceManager::SetLeaderboardScreen([](const std::string& leaderboardId) {
+        UIManager::OpenPopUp<PopUps::LoadingPopupController>();
+        UIManager::Load<Leaderboard::LeaderboardSceneController>(
+            {Leaderboard::LeaderboardSceneController::InitArgs{leaderboardId}});
+    });
+    if (!GameServiceManager::GetSignInPrompt())
+        GameServiceManager::SetSignInPrompt([](std::function<void(bool)> done) {
+            UIManager::OpenPopUp<PopUps::NotificationPopupController>(
+                {PopUps::NotificationPopupController::OpenArgs(
+                    "Sign in with PLAY ONLINE to see the leaderboards")});
+            done(false);
+        });
+}
+
 } // namespace
 
 void RegisterScreens() {
@@ -120,10 +143,13 @@ void RegisterScreens() {
     SceneManager::Register(Configuration::ConfigurationSceneController::UISceneName,
                            Builders::BuildConfiguration);
     SceneManager::Register(Setting::SettingSceneController::UISceneName, Builders::BuildSetting);
+    SceneManager::Register(Leaderboard::LeaderboardSceneController::UISceneName, Builders::BuildLeaderboard);
     UIManager::RegisterSceneName<Login::SplashSceneController>();
     UIManager::RegisterSceneName<Menu::MenuSceneController>();
     UIManager::RegisterSceneName<Configuration::ConfigurationSceneController>();
     UIManager::RegisterSceneName<Setting::SettingSceneController>();
+    UIManager::RegisterSceneName<Leaderboard::LeaderboardSceneController>();
+    RegisterGameServiceScreens();
     Login::SplashSceneController::MenuScene = TypeKey::Of<Menu::MenuSceneController>();
     Login::SplashSceneController::LanguagePopUp = TypeKey::Of<PopUps::LocalicedPopupController>();
     Builders::RegisterPopUpTemplates();

@@ -37,7 +37,7 @@ std::vector<LeaderboardEntry> ReadLeaderboard(const Json& data) {
     for (const Json& item : *list)
         out.push_back({StringField(item, "PlayerId").value_or(""),
                        StringField(item, "DisplayName").value_or(""), IntField(item, "StatValue").value_or(0),
-                       IntField(item, "Position").value_or(0)});
+                       IntField(item, "Position").value_or(0), StringField(item, "AvatarUrl").value_or("")});
     return out;
 }
 

@@ -63,6 +63,7 @@ struct LeaderboardEntry {
     std::string DisplayName;
     long long StatValue = 0;
     long long Position = 0; ///< 0 is the first place
+    std::string AvatarUrl;  ///< empty when the player has none
 };
 
 /// The backend's client. Log in first; the session ticket is kept and sent with every later

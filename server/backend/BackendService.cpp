@@ -160,7 +160,8 @@ Json BackendService::LeaderboardJson(const std::vector<LeaderboardRow>& rows) {
         list.push_back({{"PlayerId", row.PlayerId},
                         {"DisplayName", row.DisplayName},
                         {"StatValue", row.Value},
-                        {"Position", row.Position}});
+                        {"Position", row.Position},
+                        {"AvatarUrl", row.AvatarUrl}});
     return list;
 }
 

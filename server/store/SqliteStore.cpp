@@ -300,13 +300,14 @@ std::vector<LeaderboardRow> SqliteStore::Leaderboard(const std::string& leaderbo
                                                      std::int64_t count) {
     std::lock_guard lock(_mutex);
     Statement s(_db, "SELECT st.player_id, COALESCE(p.display_name, ''), st.value,"
-                     " ROW_NUMBER() OVER (ORDER BY st.value DESC, st.seq ASC) - 1 AS position"
+                     " ROW_NUMBER() OVER (ORDER BY st.value DESC, st.seq ASC) - 1 AS position,"
+                     " COALESCE(p.avatar_url, '')"
                      " FROM statistics st LEFT JOIN players p ON p.id = st.player_id"
                      " WHERE st.leaderboard = ? ORDER BY position LIMIT ? OFFSET ?");
     s.Bind(leaderboard).Bind(count).Bind(start);
     std::vector<LeaderboardRow> out;
     while (s.Step())
-        out.push_back(LeaderboardRow{s.Text(0), s.Text(1), s.Int(2), s.Int(3)});
+        out.push_back(LeaderboardRow{s.Text(0), s.Text(1), s.Int(2), s.Int(3), s.Text(4)});
     return out;
 }
 

@@ -46,6 +46,7 @@ struct LeaderboardRow {
     std::string DisplayName;
     std::int64_t Value = 0;
     std::int64_t Position = 0; ///< 0 for the first place
+    std::string AvatarUrl;
 };
 
 class Store {

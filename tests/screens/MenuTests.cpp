@@ -122,11 +122,16 @@ TEST_F(MenuTest, TournamentContinuesAStoredCupAndOtherwiseConfiguresANewOne) {
     }
 }
 
-TEST_F(MenuTest, LeaderboardOpensTheLeaderboardOnEveryTapAndStaysInTheMenu) {
+TEST_F(MenuTest, LeaderboardAsksASignedOutPlayerToSignInOnEveryTapAndStaysInTheMenu) {
     LaunchToMenu();
     int before = Quarnix::Social::SocialManager::LeaderboardRequests();
-    Click(View().BtnLeaderboard.Get());
-    Click(View().BtnLeaderboard.Get());
+    for (int tap = 0; tap < 2; ++tap) {
+        Click(View().BtnLeaderboard.Get(), 6);
+        auto* notice = Engine::FindObjectOfType<PopUps::NotificationPopupController>();
+        ASSERT_NE(notice, nullptr) << "tap " << tap;
+        EXPECT_NE(notice->_notificationText->GetText().find("Sign in"), std::string::npos);
+        Click(notice->_confirmBtn.Get(), 30);
+    }
     EXPECT_EQ(Quarnix::Social::SocialManager::LeaderboardRequests(), before + 2);
     EXPECT_TRUE(MenuIdle());
     EXPECT_TRUE(loads.empty());

@@ -295,4 +295,27 @@ TEST_F(BackendTest, LeaderboardsOrderByValueAndThenByWhoReachedItFirst) {
     EXPECT_TRUE(empty.Value.empty());
 }
 
+TEST_F(BackendTest, LeaderboardRowsCarryThePlayersPictures) {
+    auto ada = Player("Ada");
+    auto bob = Player("Bob");
+    ASSERT_TRUE((Await<Done>(ada->Backend, [&](auto d) {
+                    ada->Backend.UpdateAvatarUrl("http://pictures/ada", d);
+                })).Ok);
+    for (OnlinePlayer* p : {ada.get(), bob.get()})
+        ASSERT_TRUE((Await<Done>(p->Backend, [&](auto d) {
+                        p->Backend.UpdateStatistic("zolt.goals_difference", 3, d);
+                    })).Ok);
+    for (bool around : {false, true}) {
+        auto rows = Await<std::vector<LeaderboardEntry>>(ada->Backend, [&](auto d) {
+            if (around)
+                ada->Backend.GetLeaderboardAroundPlayer("zolt.goals_difference", "", 2, d);
+            else
+                ada->Backend.GetLeaderboard("zolt.goals_difference", 0, 2, d);
+        });
+        ASSERT_EQ(rows.Value.size(), 2u);
+        EXPECT_EQ(rows.Value[0].AvatarUrl, "http://pictures/ada");
+        EXPECT_EQ(rows.Value[1].AvatarUrl, "") << "a player without a picture";
+    }
+}
+
 } // namespace ZoltTest
