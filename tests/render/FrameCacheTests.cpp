@@ -144,9 +144,10 @@ TEST_F(FrameCacheTest, ALongStillPieceThatMovesAgainIsDrawnWhereItIs) {
             Step();
             ExpectSameAsUncached(std::string(c.What) + ", frame " + std::to_string(f));
             if (HasFailure()) return;
-            if (f == 24 && &c == &cases[0])
+            if (f == 24 && &c == &cases[0]) {
                 ASSERT_GE(render->Cache().SettledCount(), 4u)
                     << "the clear, the ground, the board and the post";
+            }
         }
     }
     for (int f = 0; f < FrameCache::DefaultSettleFrames + 5; ++f) {
