@@ -84,8 +84,11 @@ public:
         std::string OnPenalties = "{0} : {1} on penalties";
         std::string YourTurn = "YOUR TURN";
         std::string TimesUp = "TIME'S UP";
+        // A player on this device, named with the side's number: "Player 1".
+        std::string Player = "Player";
         QX_FIELDS(GameSceneTexts, Win, Player1Win, Player2Win, Lose, Goal, Foul, Tournament, Draw, Penalty,
-                  Shootout, Paused, Continue, Menu, Next, AfterFullTime, OnPenalties, YourTurn, TimesUp)
+                  Shootout, Paused, Continue, Menu, Next, AfterFullTime, OnPenalties, YourTurn, TimesUp,
+                  Player)
     };
     struct LiveTournamentPopupTexts {
         std::string Notification = "Are you sure to quit current tournament?";

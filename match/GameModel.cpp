@@ -1,5 +1,6 @@
 #include "match/GameModel.h"
 
+#include "app/AppConfig.h"
 #include "app/GameConfig.h"
 #include "match/GameTime.h"
 
@@ -14,7 +15,7 @@ namespace {
 std::shared_ptr<Domain::PlayerInfo> LocalPlayerInfo(int number) {
     auto info = std::make_shared<Domain::PlayerInfo>();
     info->Id = std::to_string(number);
-    info->Name.assign("Player ").append(info->Id);
+    info->Name = AppConfig::Texts()->GameScene.Player + ' ' + std::to_string(number);
     return info;
 }
 } // namespace

@@ -75,8 +75,8 @@ void BuildLanguage(GameObject& root) {
     flag->PreserveAspect = true;
     flag->RaycastTarget = false;
     component->_flag = flag;
-    component->_name = Look::Label(selector, "Name", "", Look::HeadingSize * 0.75f, true, Theme::TextLight,
-                                   {640, 316}, {360, 48});
+    component->_name = Look::LocalisedLabel(selector, "Name", "", Look::HeadingSize * 0.75f, true,
+                                            Theme::TextLight, {640, 316}, {360, 48});
     auto arrow = [&](const char* name, const char* glyph, float x) {
         Button* b = Look::RoundButton(selector, name, glyph, {x, 316}, 70, Look::ButtonKind::Secondary);
         b->GetGameObject().FindChild("Text")->GetComponent<Text>()->FontSize = 30;

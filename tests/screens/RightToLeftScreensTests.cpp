@@ -185,7 +185,7 @@ TEST_F(RightToLeftScreensTest, SharedPopUpsAndTheBracketShowHebrewRightToLeft) {
     ASSERT_TRUE(StepUntil(
         [&] { return !HebrewLetters(AppConfig::Texts()->LanguagePopup.ChooseLanguage).empty(); }, 20));
     Step(2);
-    ExpectShapedHebrew({AppConfig::Texts()->LanguagePopup.ChooseLanguage});
+    ExpectShapedHebrew({AppConfig::Texts()->LanguagePopup.ChooseLanguage, "עברית"});
 }
 
 TEST_F(RightToLeftScreensTest, AMatchShowsItsPopUpsInHebrewRightToLeft) {
@@ -202,7 +202,7 @@ TEST_F(RightToLeftScreensTest, AMatchShowsItsPopUpsInHebrewRightToLeft) {
     ASSERT_NE(UIManager::OpenPopUp<Pause>(), nullptr);
     Step(3);
     const auto& g = texts->GameScene;
-    ExpectShapedHebrew({g.Paused, g.Continue, g.Menu});
+    ExpectShapedHebrew({g.Paused, g.Continue, g.Menu, g.Player + " 1", g.Player + " 2"});
 }
 
 TEST_F(RightToLeftScreensTest, TheHouseAdvertShowsItsPromotionInHebrewRightToLeft) {
