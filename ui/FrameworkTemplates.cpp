@@ -1,5 +1,6 @@
 #include "ui/FrameworkTemplates.h"
 
+#include "ui/ComboBoxLayout.h"
 #include "ui/PopUpCamera.h"
 #include "ui/TemplateFactory.h"
 #include "ui/UIPopUpGlass.h"
@@ -32,6 +33,7 @@ void RegisterFrameworkTemplates() {
                                     camera->Depth = 10;
                                     root.AddComponent<PopUpCamera>();
                                 });
+    ComboBox::RegisterComboBoxTemplates();
 }
 
 } // namespace Quarnix::UI

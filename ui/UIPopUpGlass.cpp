@@ -16,7 +16,9 @@ void UIPopUpGlass::OnReleaseResources() {
 }
 
 void UIPopUpGlass::Click() {
-    if (OnClick) OnClick(*this);
+    // A copy: the handler may replace or clear OnClick while it runs.
+    auto onClick = OnClick;
+    if (onClick) onClick(*this);
 }
 
 void UIPopUpGlass::SetInvisible() {

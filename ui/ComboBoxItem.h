@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/Event.h"
+#include "core/QxComponent.h"
+#include "utils/Easing.h"
+
+#include "engine/Ref.h"
+
+#include <string>
+
+namespace Engine {
+class Button;
+class RectTransform;
+class Text;
+} // namespace Engine
+
+namespace Quarnix::UI::ComboBox {
+
+/// One entry of a combo box (and the entry showing its current choice): a button with a label.
+class ComboBoxItem : public QxComponent {
+public:
+    Core::Event<ComboBoxItem&> Clicked;
+    Engine::Ref<Engine::Button> _listButton;
+    Engine::Ref<Engine::RectTransform> _rectTransform;
+    Engine::Ref<Engine::Text> _labelText;
+    int Index = 0;
+
+    std::string Label() const;
+    void Label(const std::string& text);
+    /// Slides the entry `distanceY` layout units up (negative: down) from where it is now.
+    void MoveAdd(float distanceY, Utils::EaseType easeType, float time, float delay);
+    /// Ends the entry's slides where they are.
+    void StopTweens();
+
+protected:
+    void OnStart() override;
+    void OnReleaseResources() override;
+
+private:
+    int _clickHandler = 0;
+    Engine::Ref<Engine::Button> _subscribed;
+};
+
+} // namespace Quarnix::UI::ComboBox
