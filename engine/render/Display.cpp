@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/World.h"
 #include "engine/render/HeadlessBackend.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/WindowBackend.h"
 
 #include <SDL2/SDL_image.h>
@@ -80,28 +81,7 @@ bool Display::SaveScreenshot(const std::filesystem::path& file, std::string& err
         error = "cannot write " + file.string() + " (" + SDL_GetError() + ")";
         return false;
     }
-    // Written through a stream of our own: a full disk shows only when the last bytes are flushed.
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) {
-        error = "cannot write " + file.string() + " (" + std::strerror(errno) + ")";
-        return false;
-    }
-    SDL_RWops* rw = SDL_RWFromFP(out, SDL_FALSE);
-    bool written = rw && IMG_SavePNG_RW(opaque.get(), rw, 1) == 0;
-    std::string why = written ? "" : SDL_GetError();
-    if (written && (std::fflush(out) != 0 || std::ferror(out))) {
-        written = false;
-        why = std::strerror(errno);
-    }
-    if (std::fclose(out) != 0 && written) {
-        written = false;
-        why = std::strerror(errno);
-    }
-    if (!written) {
-        error = "cannot write " + file.string() + " (" + why + ")";
-        return false;
-    }
-    return true;
+    return WritePng(*opaque, file, error);
 }
 
 } // namespace Engine

@@ -5,6 +5,35 @@
 
 namespace Engine {
 
+void Image::SetSprite(const Sprite* sprite) {
+    if (!sprite) {
+        TexturePath.clear();
+        TextureRect.reset();
+        return;
+    }
+    Texture.reset();
+    TexturePath = sprite->TexturePath;
+    TextureRect = sprite->Rect;
+}
+
+void Image::DrawPart(DrawContext& ctx, SDL_FRect dst, Color color, float fill) {
+    // A part of a picture file (atlases are PNG, drawn from their own pixels).
+    const CachedTexture* tex = ctx.Resources->Image(TexturePath, 0, 0);
+    if (!tex) return;
+    SDL_Rect part{TextureRect->X, TextureRect->Y, TextureRect->Width, TextureRect->Height};
+    SDL_Rect whole{0, 0, tex->Width, tex->Height};
+    SDL_Rect src;
+    if (!SDL_IntersectRect(&part, &whole, &src)) return;
+    if (PreserveAspect) {
+        float aspect = float(src.w) / float(src.h);
+        float fw = std::min(dst.w, dst.h * aspect), fh = fw / aspect;
+        dst = {dst.x + (dst.w - fw) / 2, dst.y + (dst.h - fh) / 2, fw, fh};
+    }
+    src.w = std::max(1, static_cast<int>(std::lround(src.w * fill)));
+    SDL_FRect shown{dst.x, dst.y, dst.w * fill, dst.h};
+    ctx.List->Copy(*tex, shown, color, 0, &src);
+}
+
 void Image::Draw(DrawContext& ctx, const Rect& area) {
     float fill = std::clamp(FillAmount, 0.0f, 1.0f);
     if (fill <= 0 || area.Width <= 0 || area.Height <= 0) return;
@@ -14,6 +43,10 @@ void Image::Draw(DrawContext& ctx, const Rect& area) {
     int h = std::max(1, static_cast<int>(std::lround(dst.h)));
 
     if (Texture || !TexturePath.empty()) {
+        if (TextureRect && !Texture) {
+            DrawPart(ctx, dst, color, fill);
+            return;
+        }
         auto picture = [&] {
             return Texture ? ctx.Resources->Picture(*Texture) : ctx.Resources->Image(TexturePath, w, h);
         };

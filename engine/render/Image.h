@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/render/Graphic.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
 #include <memory>
-
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -25,9 +26,19 @@ public:
     bool PreserveAspect = false;
     /// Part of the width drawn, from the left (a bar that runs down).
     float FillAmount = 1;
+    /// The part of the picture shown (a sprite of an atlas); unset: the whole picture.
+    std::optional<PixelRect> TextureRect;
 
-    void SetTexture(std::string path) { TexturePath = std::move(path); }
+    void SetTexture(std::string path) {
+        TexturePath = std::move(path);
+        TextureRect.reset();
+    }
+    /// Shows the sprite's part of its picture; nullptr leaves no picture (a shape of the colour).
+    void SetSprite(const Sprite* sprite);
     void Draw(DrawContext& context, const Rect& rect) override;
+
+private:
+    void DrawPart(DrawContext& context, SDL_FRect dst, Color color, float fill);
 };
 
 } // namespace Engine

@@ -141,10 +141,23 @@ void RenderSystem::RecordSprites(Camera& camera) {
         Color color = s.GetColor();
         const CachedTexture* tex = nullptr;
         float pad = ShapeRasterizer::ShapePadding;
+        SDL_Rect part{};
+        bool hasPart = false;
         switch (s.Shape) {
         case SpriteShape::Texture:
             pad = 0;
-            if (!s.TexturePath.empty()) tex = _resources->Image(s.TexturePath, iw, ih);
+            if (s.TexturePath.empty()) break;
+            if (s.TextureRect) {
+                // A sprite of an atlas: its rectangle of the picture's own pixels.
+                tex = _resources->Image(s.TexturePath, 0, 0);
+                SDL_Rect wanted{s.TextureRect->X, s.TextureRect->Y, s.TextureRect->Width,
+                                s.TextureRect->Height};
+                SDL_Rect whole{0, 0, tex ? tex->Width : 0, tex ? tex->Height : 0};
+                hasPart = SDL_IntersectRect(&wanted, &whole, &part);
+                if (!hasPart) tex = nullptr;
+            } else {
+                tex = _resources->Image(s.TexturePath, iw, ih);
+            }
             break;
         case SpriteShape::Circle:
             tex = _resources->Shape(ShapeKind::Circle, iw, ih, 0, 0);
@@ -167,7 +180,7 @@ void RenderSystem::RecordSprites(Camera& camera) {
         bool round = s.Shape == SpriteShape::Circle || s.Shape == SpriteShape::CircleOutline;
         if (round && iw == ih) angle = 0;
         SDL_FRect dst{cx - w / 2 - pad, cy - h / 2 - pad, w + 2 * pad, h + 2 * pad};
-        _frame.Copy(*tex, dst, color, angle);
+        _frame.Copy(*tex, dst, color, angle, hasPart ? &part : nullptr);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/Sprite.h"
 
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -26,8 +28,17 @@ public:
 
     Engine::Color GetColor() const { return _color; }
     void SetColor(Engine::Color color) { _color = color; }
+    /// The part of the picture shown (a sprite of an atlas); unset: the whole picture.
+    std::optional<PixelRect> TextureRect;
     void SetTexture(std::string path) {
         TexturePath = std::move(path);
+        TextureRect.reset();
+        Shape = SpriteShape::Texture;
+    }
+    /// Shows the sprite's part of its picture.
+    void SetSprite(const Sprite& sprite) {
+        TexturePath = sprite.TexturePath;
+        TextureRect = sprite.Rect;
         Shape = SpriteShape::Texture;
     }
 
