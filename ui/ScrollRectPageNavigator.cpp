@@ -32,6 +32,7 @@ void ScrollRectPageNavigator::OnStart() {
         area->Horizontal = _navigationType == NavigationType::Horizontal;
         area->Vertical = _navigationType == NavigationType::Vertical;
         area->Movement = Engine::ScrollMovement::Unrestricted;
+        area->ScrollSensitivity = 0;
     }
     CalculateDimensions();
     MoveToPage(_startingPage, false);
@@ -163,6 +164,15 @@ void ScrollRectPageNavigator::OnEndDrag(Engine::PointerEventData& data) {
         MoveToPage(target, true);
     }
     NavigateFinish.Invoke(*this);
+}
+
+void ScrollRectPageNavigator::OnScroll(Engine::PointerEventData& data) {
+    // Wheel down (negative) shows what comes next: the next page down, or to the right.
+    float notches = _navigationType == NavigationType::Horizontal && data.ScrollDelta.x != 0
+                        ? -data.ScrollDelta.x
+                        : data.ScrollDelta.y;
+    int pages = static_cast<int>(std::lround(-notches));
+    if (pages != 0) MoveToPage(_pageNumber + pages, true);
 }
 
 void ScrollRectPageNavigator::OnUpdate() {

@@ -32,7 +32,8 @@ enum class NavigationType { Horizontal = 0, Vertical = 1 };
 /// and `MakePage` (ControlsLayout.h) build exactly that.
 class ScrollRectPageNavigator : public QxComponent,
                                 public Engine::IBeginDragHandler,
-                                public Engine::IEndDragHandler {
+                                public Engine::IEndDragHandler,
+                                public Engine::IScrollHandler {
 public:
     /// The scroll area whose content is moved; the one on the same object when unset.
     Engine::Ref<Engine::ScrollRect> _area;
@@ -81,6 +82,9 @@ public:
 
     void OnBeginDrag(Engine::PointerEventData& data) override;
     void OnEndDrag(Engine::PointerEventData& data) override;
+    /// The mouse wheel turns a page per notch (the scroll area's own wheel scrolling is switched
+    /// off, as it would leave the content between pages).
+    void OnScroll(Engine::PointerEventData& data) override;
 
 protected:
     void OnStart() override;

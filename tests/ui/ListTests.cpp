@@ -130,6 +130,19 @@ TEST_F(ListTest, ADragScrollsTheRowsAndSnapsToARow) {
     EXPECT_EQ(rows.made, 7);
 }
 
+TEST_F(ListTest, TheWheelTurnsARowPerNotch) {
+    NumberRows rows(1000);
+    QxList* list = MakeRowsList(rows);
+    InputDriver::PointerMove({640, 450});
+    for (float notches : {-1.0f, -1.0f, -1.0f, 1.0f}) {
+        InputDriver::Scroll(notches);
+        Step();
+    }
+    Step(60);
+    EXPECT_EQ(list->Scroll()->PageNumber(), 2);
+    EXPECT_EQ(RowsInView(*list), Expected(2, 5, 600)) << "on a row, not between two";
+}
+
 TEST_F(ListTest, PoolSizeFollowsTheData) {
     NumberRows rows(2);
     QxList* list = MakeList(MakeCanvas("Canvas"), "List", {640, 450}, {500, 300}, 3);
@@ -150,6 +163,12 @@ TEST_F(ListTest, PoolSizeFollowsTheData) {
     Step();
     EXPECT_EQ(list->RowList().size(), 1u);
     EXPECT_EQ(RowsInView(*list), Expected(0, 1, 600));
+
+    rows.count = 0; // an empty list has no rows at all
+    list->InvalidateData();
+    Step();
+    EXPECT_TRUE(list->RowList().empty());
+    EXPECT_EQ(list->Scroll()->PageNumber(), 0);
 }
 
 TEST_F(ListTest, AListWithoutControllerSaysSo) {
