@@ -11,15 +11,58 @@ class DomainObject;
 
 namespace Quarnix::Data::Serialization {
 
-/// One serialised member of a record: its name in the stored form and the member itself.
+/// The marks a member may carry for the binary and XML forms.
+struct FieldMarks {
+    /// The member's key in the binary form ("3"); -1 when it has none of its own.
+    int SerializableIndex = -1;
+    /// Written as an XML element (the default of the XML form) or as an attribute of its record.
+    bool XmlElement = false;
+    bool XmlAttribute = false;
+    /// Left out of the XML and the binary forms.
+    bool XmlIgnore = false;
+
+    constexpr FieldMarks operator|(FieldMarks o) const {
+        FieldMarks m = *this;
+        if (o.SerializableIndex >= 0) m.SerializableIndex = o.SerializableIndex;
+        m.XmlElement = m.XmlElement || o.XmlElement;
+        m.XmlAttribute = m.XmlAttribute || o.XmlAttribute;
+        m.XmlIgnore = m.XmlIgnore || o.XmlIgnore;
+        return m;
+    }
+};
+
+/// Marks: `QX_MARKED(Score, SerializableField(3) | XmlElement())`.
+constexpr FieldMarks SerializableField(int index = 0) {
+    FieldMarks m;
+    m.SerializableIndex = index;
+    return m;
+}
+constexpr FieldMarks XmlElement() {
+    FieldMarks m;
+    m.XmlElement = true;
+    return m;
+}
+constexpr FieldMarks XmlAttribute() {
+    FieldMarks m;
+    m.XmlAttribute = true;
+    return m;
+}
+constexpr FieldMarks XmlIgnore() {
+    FieldMarks m;
+    m.XmlIgnore = true;
+    return m;
+}
+
+/// One serialised member of a record: its name in the stored form, the member itself and its marks.
 template <class Class, class Member> struct Field {
     const char* Name;
     Member Class::*Pointer;
+    FieldMarks Marks{};
 };
 
 template <class Class, class Member>
-constexpr Field<Class, Member> MakeField(const char* name, Member Class::*pointer) {
-    return {name, pointer};
+constexpr Field<Class, Member> MakeField(const char* name, Member Class::*pointer, FieldMarks marks = {}) {
+    return {name, pointer, marks};
 }
 
 /// A record declares its serialised members once, with QX_FIELDS; writing and reading both walk
@@ -33,10 +76,12 @@ template <class T> inline constexpr bool IsRecordV = IsRecord<T>::value;
 /// Calls `f(name, memberPointer)` for every serialised member of T: its own, then its parent
 /// record's (QX_FIELDS_OF), then `Id` and `IsChanged` where T has them.
 template <class T, class F> void ForEachField(F&& f);
+/// The same with the member's marks: `f(name, memberPointer, marks)`.
+template <class T, class F> void ForEachMarkedField(F&& f);
 
 namespace Detail {
 template <class T, class F> void ForEachOwnField(F& f) {
-    std::apply([&](auto... field) { (f(field.Name, field.Pointer), ...); }, T::QxFields());
+    std::apply([&](auto... field) { (f(field.Name, field.Pointer, field.Marks), ...); }, T::QxFields());
 }
 } // namespace Detail
 
@@ -46,17 +91,21 @@ template <class T, class F> void ForEachOwnField(F& f) {
 
 namespace Quarnix::Data::Serialization {
 
-template <class T, class F> void ForEachField(F&& f) {
+template <class T, class F> void ForEachMarkedField(F&& f) {
     Detail::ForEachOwnField<T>(f);
     using Parent = typename T::QxParent;
     if constexpr (!std::is_void_v<Parent>) {
-        ForEachField<Parent>(f);
+        ForEachMarkedField<Parent>(f);
     } else {
         if constexpr (std::is_base_of_v<Core::DomainObject, T>)
-            f("Id", static_cast<std::string T::*>(&T::Id));
+            f("Id", static_cast<std::string T::*>(&T::Id), FieldMarks{});
         if constexpr (std::is_base_of_v<Core::Observable, T>)
-            f("IsChanged", static_cast<bool T::*>(&T::IsChanged));
+            f("IsChanged", static_cast<bool T::*>(&T::IsChanged), FieldMarks{});
     }
+}
+
+template <class T, class F> void ForEachField(F&& f) {
+    ForEachMarkedField<T>([&](const char* name, auto pointer, const FieldMarks&) { f(name, pointer); });
 }
 
 } // namespace Quarnix::Data::Serialization
@@ -124,6 +173,12 @@ template <class T, class F> void ForEachField(F&& f) {
     }
 #define QX_FIELD_AS(name, m) ::Quarnix::Data::Serialization::MakeField(name, &QxSelf::m)
 #define QX_FIELD(m) QX_DATA_FIELD(m)
+/// A member with marks for the binary and XML forms: QX_MARKED(Score, SerializableField(3) | XmlElement())
+#define QX_MARKED(m, marks)                                                                                  \
+    ::Quarnix::Data::Serialization::MakeField(#m, &QxSelf::m, [] {                                           \
+        using namespace ::Quarnix::Data::Serialization;                                                      \
+        return marks;                                                                                        \
+    }())
 
 /// A record with no members of its own.
 #define QX_NO_FIELDS(Class)                                                                                  \

@@ -157,20 +157,39 @@ template <> struct XmlCodec<Engine::Color> {
 };
 
 template <class T> struct XmlCodec<T, std::enable_if_t<IsRecordV<T>>> {
+    /// Members marked XmlIgnore() are left out; those marked XmlAttribute() are attributes.
     static void Write(const T& v, pugi::xml_node& n) {
         if constexpr (XmlDetail::IsAutoRegistered<T>) XmlDetail::Register<T>();
-        ForEachField<T>([&](const char* name, auto pointer) {
+        ForEachMarkedField<T>([&](const char* name, auto pointer, const FieldMarks& marks) {
+            if (marks.XmlIgnore) return;
             using M = std::remove_cvref_t<decltype(v.*pointer)>;
+            if (marks.XmlAttribute) {
+                pugi::xml_document scratch;
+                pugi::xml_node value = scratch.append_child("value");
+                XmlCodec<M>::Write(v.*pointer, value);
+                n.append_attribute(name) = XmlDetail::Text(value).c_str();
+                return;
+            }
             pugi::xml_node child = n.append_child(name);
             XmlCodec<M>::Write(v.*pointer, child);
         });
     }
     static void Read(const pugi::xml_node& n, T& v, const std::string& path) {
         if constexpr (XmlDetail::IsAutoRegistered<T>) XmlDetail::Register<T>();
-        ForEachField<T>([&](const char* name, auto pointer) {
+        ForEachMarkedField<T>([&](const char* name, auto pointer, const FieldMarks& marks) {
+            if (marks.XmlIgnore) return;
+            using M = std::remove_cvref_t<decltype(v.*pointer)>;
+            if (marks.XmlAttribute) {
+                pugi::xml_attribute attribute = n.attribute(name);
+                if (!attribute) return;
+                pugi::xml_document scratch;
+                pugi::xml_node value = scratch.append_child("value");
+                XmlDetail::SetText(value, attribute.value());
+                XmlCodec<M>::Read(value, v.*pointer, XmlDetail::Member(path, std::string("@") + name));
+                return;
+            }
             pugi::xml_node child = n.child(name);
             if (!child) return;
-            using M = std::remove_cvref_t<decltype(v.*pointer)>;
             XmlCodec<M>::Read(child, v.*pointer, XmlDetail::Member(path, name));
         });
     }
@@ -251,14 +270,14 @@ class XmlSerializer {
 public:
     template <class T> static std::string Serialize(const T& value) {
         pugi::xml_document doc;
-        pugi::xml_node root = NewRoot(doc, RootName(Engine::ShortTypeName<T>()));
+        pugi::xml_node root = NewRoot(doc, RootNameOf<T>());
         XmlCodec<T>::Write(value, root);
         return Dump(doc);
     }
     /// The record stored in `xml`; empty when the root element carries xsi:nil="true".
     template <class T> static std::unique_ptr<T> Deserialize(const std::string& xml) {
         pugi::xml_document doc;
-        const std::string rootName = RootName(Engine::ShortTypeName<T>());
+        const std::string rootName = RootNameOf<T>();
         pugi::xml_node root = Parse(doc, xml, rootName);
         if (XmlDetail::IsNil(root)) return nullptr;
         auto value = std::make_unique<T>();
@@ -268,6 +287,13 @@ public:
 
     /// The root element's name: the class name without template arguments ("Profile<...>" gives "Profile").
     static std::string RootName(const std::string& className);
+    /// The root element's name of a T: its `XmlRootName` when it names one, else RootName of the class.
+    template <class T> static std::string RootNameOf() {
+        if constexpr (requires { T::XmlRootName; })
+            return T::XmlRootName;
+        else
+            return RootName(Engine::ShortTypeName<T>());
+    }
 
 private:
     static pugi::xml_node NewRoot(pugi::xml_document& doc, const std::string& name);
