@@ -387,6 +387,8 @@ void DebugPanel::DrawConsole(const Layout& layout) {
     ImGui::EndChild();
 
     bool previous = false, next = false, clear = false, copy = false;
+    // Dark text on the gold buttons, as on the game's own primary buttons.
+    ImGui::PushStyleColor(ImGuiCol_Text, ToIm(Engine::Theme::PitchDeep));
     if (console.Page > 0) {
         previous = ImGui::Button("Previous");
         ImGui::SameLine();
@@ -395,12 +397,15 @@ void DebugPanel::DrawConsole(const Layout& layout) {
         next = ImGui::Button("Next");
         ImGui::SameLine();
     }
+    ImGui::PopStyleColor();
     ImGui::AlignTextToFramePadding();
     ImGui::Text("Page %d / %d", console.Page + 1, pages);
     ImGui::SameLine();
+    ImGui::PushStyleColor(ImGuiCol_Text, ToIm(Engine::Theme::PitchDeep));
     clear = ImGui::Button("Clear");
     ImGui::SameLine();
     copy = ImGui::Button("Copy");
+    ImGui::PopStyleColor();
     ImGui::End();
     if (previous) Previous();
     if (next) Next();
