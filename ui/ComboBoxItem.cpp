@@ -4,8 +4,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/render/Button.h"
+#include "engine/render/Image.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/Text.h"
+#include "engine/render/Theme.h"
 
 namespace Quarnix::UI::ComboBox {
 
@@ -16,6 +18,14 @@ std::string ComboBoxItem::Label() const {
 
 void ComboBoxItem::Label(const std::string& text) {
     if (Engine::Text* label = _labelText.Get()) label->SetText(text);
+}
+
+void ComboBoxItem::SetCurrent(bool current) {
+    Engine::Image* image = GetGameObject().GetComponent<Engine::Image>();
+    if (!image) return;
+    if (!_plainOutline) _plainOutline = std::pair{image->OutlineWidth, image->OutlineColor};
+    image->OutlineWidth = current ? 2.0f : _plainOutline->first;
+    image->OutlineColor = current ? Engine::Theme::Accent : _plainOutline->second;
 }
 
 void ComboBoxItem::OnStart() {

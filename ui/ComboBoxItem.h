@@ -6,7 +6,11 @@
 
 #include "engine/Ref.h"
 
+#include "engine/Math.h"
+
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace Engine {
 class Button;
@@ -27,6 +31,8 @@ public:
 
     std::string Label() const;
     void Label(const std::string& text);
+    /// Marks the entry as the box's current choice (an outline of the accent colour) or unmarks it.
+    void SetCurrent(bool current);
     /// Slides the entry `distanceY` layout units up (negative: down) from where it is now.
     void MoveAdd(float distanceY, Utils::EaseType easeType, float time, float delay);
     /// Ends the entry's slides where they are.
@@ -38,6 +44,8 @@ protected:
 
 private:
     int _clickHandler = 0;
+    /// The entry's own outline, put back when it stops being the current choice.
+    std::optional<std::pair<float, Engine::Color>> _plainOutline;
     Engine::Ref<Engine::Button> _subscribed;
 };
 

@@ -121,6 +121,7 @@ void OpenedComboboxState::CreateEntries() {
         item->GetGameObject().SetAsLastSibling();
         item->Label(model.Items[i]);
         item->Index = i;
+        item->SetCurrent(i == model.CurrentItemIndex);
         int handler = item->Clicked.Add([this](ComboBoxItem& picked) { Pick(picked); });
         _items.push_back({item, handler});
     }

@@ -108,6 +108,27 @@ TEST_F(ComboBoxTest, OpensPicksAndCloses) {
     box->Model->RemoveObserver(&observer);
 }
 
+TEST_F(ComboBoxTest, TheOpenListOutlinesTheCurrentChoiceOnly) {
+    ComboBoxController* box = MakeBox({"A", "B", "C"}, 1);
+    auto outlined = [] {
+        std::vector<std::string> out;
+        for (ComboBoxItem* item : Engine::FindObjectsOfType<ComboBoxItem>(false)) {
+            if (item->GetGameObject().Name() == "Main") continue;
+            const auto* image = item->GetGameObject().GetComponent<Engine::Image>();
+            if (image->OutlineWidth > 0 && image->OutlineColor == Engine::Theme::Accent)
+                out.push_back(item->Label());
+        }
+        return out;
+    };
+    Open();
+    EXPECT_EQ(outlined(), std::vector<std::string>{"B"});
+    InputDriver::Click({640, 326}); // "C"
+    Step(2);
+    ASSERT_EQ(box->CurrentItemIndex(), 2);
+    Open();
+    EXPECT_EQ(outlined(), std::vector<std::string>{"C"});
+}
+
 TEST_F(ComboBoxTest, AClickOutsideClosesWithoutAPick) {
     Engine::GameObject* under = MakeImage(canvas, "Under", {200, 150}, {200, 100});
     int underClicks = 0;
