@@ -50,8 +50,10 @@ public:
         std::string Duration = "Duration";
         std::string SearchForOpponent = "Search for opponent";
         std::string Minutes = "Min"; // after a match length: "3 Min"
+        // A side's title; {0} is the side's owner ("PLAYER 1", "AI"), placed where the language wants it.
+        std::string SideTeam = "{0} TEAM";
         QX_FIELDS(ConfigurationSceneTexts, Player, AI, Team, Configurations, Power, Time, Duration,
-                  SearchForOpponent, Minutes)
+                  SearchForOpponent, Minutes, SideTeam)
     };
     struct TournamentSceneTexts {
         std::string Tournament = "Tournament";

@@ -3,6 +3,7 @@
 #include "app/AppConfig.h"
 #include "app/AppStyleController.h"
 #include "app/MonoLogChannel.h"
+#include "core/Args.h"
 #include "core/MonoLog.h"
 #include "screens/ClickSound.h"
 #include "screens/ConfigurationSearchOponnentState.h"
@@ -31,6 +32,17 @@ std::vector<std::shared_ptr<Models::FormationModel>> Formations() {
     return Shared(AppStyleController::StringToModel(AppConfig::Game()->TeamFormations.Keys()));
 }
 
+/// A side's title in the chosen language; a language file with a broken format falls back to
+/// the owner followed by the word for team.
+std::string SideTitle(const std::string& owner) {
+    const auto& texts = AppConfig::Texts()->ConfigurationScene;
+    try {
+        return Quarnix::Core::CompositeFormat(texts.SideTeam, {owner});
+    } catch (const Quarnix::Core::FormatError&) {
+        return owner + " " + texts.Team;
+    }
+}
+
 void Hide(Engine::Component* component) {
     if (component) component->GetGameObject().SetActive(false);
 }
@@ -50,7 +62,7 @@ void ConfigurationInitState::OnStart(const Quarnix::Core::Args& args) {
     if (view->ConfigurationText) view->ConfigurationText->SetText(texts.Configurations);
     if (auto* duration = view->Duration.Get()) duration->Init(Shared(config.TeamDuratioms));
     if (auto* side = view->Player1.Get())
-        side->Init(Shared(config.GetTeams()), Formations(), texts.Player + " 1 " + texts.Team);
+        side->Init(Shared(config.GetTeams()), Formations(), SideTitle(texts.Player + " 1"));
 
     const auto* init =
         args.empty() ? nullptr : std::any_cast<ConfigurationSceneController::InitArgs>(&args[0]);
@@ -70,7 +82,7 @@ void ConfigurationInitState::OnStart(const Quarnix::Core::Args& args) {
         // The other side starts on the last team, so that the two sides differ.
         if ((_gameType == GameType::Single || _gameType == GameType::TwoPlayers) && !teams.empty())
             std::rotate(teams.begin(), teams.end() - 1, teams.end());
-        side->Init(Shared(teams), Formations(), name + " " + texts.Team);
+        side->Init(Shared(teams), Formations(), SideTitle(name));
     }
     if (_gameType == GameType::Penalty) {
         for (auto* side : {view->Player1.Get(), view->Player2.Get()})

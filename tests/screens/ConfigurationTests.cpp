@@ -1,6 +1,7 @@
 #include "ScreensFixture.h"
 
 #include "app/AppConfig.h"
+#include "app/LocalisedTextWithRTLSupport.h"
 #include "match/scene/GameSceneController.h"
 #include "modes/TournamentSceneController.h"
 #include "screens/ConfigurationSearchOponnentState.h"
@@ -18,8 +19,8 @@ namespace {
 class ConfigurationTest : public ZoltTest::ScreensTest {
 protected:
     /// The configuration scene for `type`, opened from a running menu.
-    void Open(GameType type) {
-        LaunchToMenu();
+    void Open(GameType type, int languageType = 0) {
+        LaunchToMenu(languageType);
         UIManager::Load<ConfigurationSceneController>({ConfigurationSceneController::InitArgs(type)});
         ASSERT_TRUE(StepUntil([&] { return Init() && Init()->IsRunning(); }, 20));
         Step(2);
@@ -31,6 +32,12 @@ protected:
     static std::string TeamOf(Configuration::Components::TeamSelectComponent* side) {
         auto* team = side->TeamComponent();
         return team && team->Team ? team->Team->Name : "";
+    }
+    /// A text as it was set, before any right-to-left conversion.
+    static std::string SourceOf(Engine::Text* text) {
+        if (auto* rtl = dynamic_cast<Gorvane::Components::LocalisedTextWithRTLSupport*>(text))
+            return rtl->SourceText();
+        return text ? text->GetText() : "";
     }
     Zolt::UI::Game::GameSceneController* Game() { return Find<Zolt::UI::Game::GameSceneController>(); }
 };
@@ -74,6 +81,41 @@ TEST_F(ConfigurationTest, EachGameTypeShowsItsSidesFormationsAndDuration) {
         EXPECT_EQ(Shown(v.Duration->_right.Get()), c.durationArrows);
         EXPECT_FALSE(Shown(v.Search.Get()));
     }
+}
+
+// Each language puts the side's owner where its word for "team" wants it, rather than after
+// a fixed "PLAYER 1" in English word order.
+TEST_F(ConfigurationTest, EachLanguageTitlesTheSidesInItsOwnWordOrder) {
+    struct Case {
+        int languageType;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {0, "PLAYER 1 TEAM", "PLAYER 2 TEAM"},       {1, "קבוצת שחקן 1", "קבוצת שחקן 2"},
+        {2, "EQUIPO JUGADOR 1", "EQUIPO JUGADOR 2"}, {3, "TEAM SPIELER 1", "TEAM SPIELER 2"},
+        {4, "ÉQUIPE JOUEUR 1", "ÉQUIPE JOUEUR 2"},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        SCOPED_TRACE(c.languageType);
+        Open(GameType::TwoPlayers, c.languageType);
+        EXPECT_EQ(SourceOf(View().Player1->_playerName.Get()), c.first);
+        EXPECT_EQ(SourceOf(View().Player2->_playerName.Get()), c.second);
+    }
+}
+
+TEST_F(ConfigurationTest, ABrokenSideTitleFormatFallsBackToTheOwnerAndTheWordForTeam) {
+    LaunchToMenu();
+    std::string& format = AppConfig::Texts()->ConfigurationScene.SideTeam;
+    const std::string shipped = format;
+    format = "{1} TEAM";
+    UIManager::Load<ConfigurationSceneController>({ConfigurationSceneController::InitArgs(GameType::Single)});
+    ASSERT_TRUE(StepUntil([&] { return Init() && Init()->IsRunning(); }, 20));
+    EXPECT_EQ(View().Player1->_playerName->GetText(), "PLAYER 1 TEAM");
+    EXPECT_EQ(View().Player2->_playerName->GetText(), "AI TEAM");
+    format = shipped;
 }
 
 TEST_F(ConfigurationTest, TheArrowsStepThroughTheListsAndWrapAround) {

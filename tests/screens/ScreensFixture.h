@@ -47,9 +47,11 @@ protected:
         Engine::Application::SetAssetsPath({});
     }
 
-    /// Starts the game with the language already chosen, and steps until the menu runs.
-    void LaunchToMenu() {
-        folder.Write("Localisation.json", R"({"LanguageType":0,"FirstShow":false})");
+    /// Starts the game with the language already chosen (English unless given), and steps until
+    /// the menu runs.
+    void LaunchToMenu(int languageType = 0) {
+        folder.Write("Localisation.json",
+                     R"({"LanguageType":)" + std::to_string(languageType) + R"(,"FirstShow":false})");
         Launch();
         ASSERT_TRUE(StepUntil([&] { return Menu() && MenuIdle(); }, 60)) << "the menu did not come";
         loads.clear();
