@@ -111,8 +111,8 @@ TEST_F(RightToLeftScreensTest, MenuSettingsAndConfigurationShowEveryHebrewTextRi
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {GameType::Single, {c.AI + " " + c.Team, "3 " + c.Minutes}},
-        {GameType::TwoPlayers, {c.Player + " 2 " + c.Team, "3 " + c.Minutes}},
+        {GameType::Single, {"קבוצת מחשב", "3 " + c.Minutes}},
+        {GameType::TwoPlayers, {"קבוצת שחקן 2", "3 " + c.Minutes}},
         {GameType::Remote, {"5 " + c.Minutes}},
     };
     for (const Case& k : cases) {
@@ -127,8 +127,7 @@ TEST_F(RightToLeftScreensTest, MenuSettingsAndConfigurationShowEveryHebrewTextRi
             },
             20));
         Step(2);
-        std::vector<std::string> shown = {c.Configurations, c.Power, c.Time, c.Duration,
-                                          c.Player + " 1 " + c.Team};
+        std::vector<std::string> shown = {c.Configurations, c.Power, c.Time, c.Duration, "קבוצת שחקן 1"};
         shown.insert(shown.end(), k.shown.begin(), k.shown.end());
         ExpectShapedHebrew(shown);
     }
