@@ -62,9 +62,22 @@ void InterpolationPositionComponent::Receive(const State& state) {
             Quarnix::Core::MonoLog::Log(MonoLogChannel::Debug, "State inconsistent");
 }
 
+void InterpolationPositionComponent::SetInversPosition(bool value) {
+    if (value == _inversePosition) return;
+    _inversePosition = value;
+    Clear();
+}
+
 void InterpolationPositionComponent::OnOwnershipChanged() {
-    // The count is kept: the empty states carry time 0 and never count as newer than the clock.
+    Clear();
+}
+
+void InterpolationPositionComponent::Clear() {
+    // The count starts again too: an emptied entry counted as filled would be blended with the
+    // next owner's first states, pulling the piece towards the pitch's centre by the share of the
+    // delay in the clock's reading until two of them are older than the delay.
     m_BufferedState.fill(State{});
+    m_TimestampCount = 0;
 }
 
 void InterpolationPositionComponent::Interpolate(double now) {

@@ -21,7 +21,8 @@ public:
     static constexpr int BufferSize = 20;
     static constexpr double InterpolationDelay = 0.15;
 
-    void SetInversPosition(bool value) { _inversePosition = value; }
+    /// States kept from before a change are dropped: they stand the other way round.
+    void SetInversPosition(bool value);
     bool InversePosition() const { return _inversePosition; }
 
     void OnPhotonSerializeView(PhotonStream& stream) override;
@@ -38,6 +39,7 @@ protected:
 
 private:
     void Receive(const State& state);
+    void Clear();
 
     std::array<State, BufferSize> m_BufferedState{};
     int m_TimestampCount = 0;

@@ -29,7 +29,9 @@ public:
         if (NetController* net = Controller()) net->Client().RequestOwnership(viewId);
     }
     void SendState(std::int32_t viewId, std::vector<std::uint8_t> data) override {
-        if (NetController* net = Controller()) net->Client().SendState(viewId, std::move(data));
+        // Stamped with the clock the other device places the pieces by.
+        if (NetController* net = Controller())
+            net->Client().SendState(viewId, std::move(data), ServiceClock::Now());
     }
     double ServerTime() const override { return ServiceClock::Now(); }
 };

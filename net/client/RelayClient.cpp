@@ -519,11 +519,15 @@ bool RelayClient::IsMine(std::int32_t viewId) const {
 }
 
 bool RelayClient::SendState(std::int32_t viewId, std::vector<std::uint8_t> data) {
+    return SendState(viewId, std::move(data), ServerTime());
+}
+
+bool RelayClient::SendState(std::int32_t viewId, std::vector<std::uint8_t> data, double timestamp) {
     if (!InRoom() || data.size() > Wire::MaxStateDataBytes || viewId < 0) return false;
     Wire::StateRecord s;
     s.ViewId = viewId;
     s.Sequence = ++_sequences[viewId];
-    s.Timestamp = ServerTime();
+    s.Timestamp = timestamp;
     s.Data = std::move(data);
     _outgoing.push_back(std::move(s));
     return true;

@@ -181,6 +181,8 @@ public:
     /// Queues one state of a view; the states queued since the last `Service()` leave together at
     /// the end of the next one, each stamped with the shared clock of its own call.
     bool SendState(std::int32_t viewId, std::vector<std::uint8_t> data);
+    /// The same, stamped with `timestamp` (the shared clock as the caller reads it).
+    bool SendState(std::int32_t viewId, std::vector<std::uint8_t> data, double timestamp);
 
 private:
     bool SendRequest(const Wire::Request& request);
