@@ -2,7 +2,9 @@
 // the other side in a named room, and plays the whole match through the online commands with the
 // computer flicking for the user; prints the result line and quits. A fault can be laid over the
 // run: --cut-at S --cut-for D keeps the relay connection down for D seconds from S seconds after
-// the match started (every reconnection attempt is dropped while the cut lasts).
+// the match started (every reconnection attempt is dropped while the cut lasts). --trace writes
+// every frame's state of every piece; --frames draws the pitch offscreen during one move and saves
+// the pictures, to see the motion as this side shows it.
 // Usage: remote_duel --relay-port P --identity-port P --backend-port P --name NAME --room ROOM
 //                    [--owner] [--home TEAM --away TEAM] [--minutes 5] [--seed N]
 #include "app/AppConfig.h"
@@ -14,9 +16,14 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSystem.h"
 #include "game/GameScenes.h"
 #include "match/GameComponent.h"
 #include "match/GameRandom.h"
+#include "match/InterpolationPositionComponent.h"
 #include "match/PhotonView.h"
 #include "match/scene/GameScene.h"
 #include "match/scene/GameSceneController.h"
@@ -32,17 +39,22 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <typeinfo>
 
 namespace {
 
@@ -64,6 +76,11 @@ struct Options {
     double Timeout = 900;
     std::string DataDir;
     std::string Positions;
+    std::string Trace;
+    std::string Frames;
+    int FramesEvery = 4;
+    int FramesMove = 1;
+    bool FramesOwn = false;
 };
 
 struct SignedIn {
@@ -110,6 +127,87 @@ bool SignIn(const Options& o, SignedIn& out, std::string& error) {
     return done && error.empty();
 }
 
+UI::Game::GameSceneController* Match() {
+    return Engine::FindObjectOfType<UI::Game::GameSceneController>();
+}
+
+/// The class name of the match scene's current state, without its namespaces.
+std::string StateName() {
+    UI::Game::GameSceneController* c = Match();
+    Quarnix::Core::StateCommand* state = c ? c->StateMachine.State() : nullptr;
+    if (!state) return "-";
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(*state).name(), nullptr, nullptr, &status), std::free);
+    std::string full = status == 0 && name ? name.get() : typeid(*state).name();
+    return full.substr(full.rfind(':') + 1);
+}
+
+/// One frame of the trace: "t clock state", then for every piece "v view mine x y flags speed
+/// newest-state-time newest-x newest-y" with the flags moving, gliding to a place, waiting, asleep;
+/// places the owner's way round.
+void TraceFrame(std::ostream& out, bool owner) {
+    using namespace UI::Game::Components;
+    out << "t " << std::fixed << std::setprecision(4) << Net::ServiceClock::Now() << ' ' << StateName()
+        << '\n';
+    for (auto* view : Engine::FindObjectsOfType<PhotonView>()) {
+        Engine::GameObject& object = view->GetGameObject();
+        auto* piece = object.GetComponent<GameComponent>();
+        auto* streamed = object.GetComponent<InterpolationPositionComponent>();
+        auto* body = object.GetComponent<Engine::Rigidbody>();
+        if (!piece || !streamed) continue;
+        float side = owner ? 1.0f : -1.0f;
+        Engine::Vector3 p = view->GetTransform().Position();
+        const auto& newest = streamed->BufferedStates()[0];
+        out << "v " << view->ViewId << ' ' << view->IsMine() << ' ' << side * p.x << ' ' << p.y << ' '
+            << piece->IsMoving() << piece->IsMovingToPosition() << piece->IsWaiting()
+            << (body && body->IsSleeping()) << ' ' << (body ? body->Velocity().Magnitude() : 0.0f) << ' '
+            << newest.timestamp << ' ' << side * newest.pos.x << ' ' << newest.pos.y << '\n';
+    }
+}
+
+/// Pictures of one move as this side shows it: the `Move`-th time the match enters the watching
+/// state (or, `Own`, the playing state), every `Every`-th frame until the state ends, saved as
+/// <folder>/frame-<n>-<shared clock in ms>.png.
+class FrameSeries {
+public:
+    FrameSeries(const Options& o, Engine::Display& display)
+        : _folder(o.Frames), _every(std::max(1, o.FramesEvery)), _move(o.FramesMove),
+          _state(o.FramesOwn ? "GamePlayState" : "GameSpectateState"), _display(display) {
+        std::filesystem::create_directories(_folder);
+    }
+    /// Called before a frame: whether it is to be drawn.
+    bool Wanted() {
+        if (!_warm && Match()) {
+            // The first picture loads every texture, which takes long: not in the middle of the move.
+            _warm = true;
+            return true;
+        }
+        bool in = StateName() == _state;
+        if (in && !_wasIn) ++_entered;
+        _wasIn = in;
+        _draw = in && _entered == _move && _frame++ % _every == 0;
+        return _draw;
+    }
+    /// Called after the frame: saves it when it was drawn.
+    void Save() {
+        if (!_draw) return;
+        char name[64];
+        std::snprintf(name, sizeof name, "frame-%03d-%.0f.png", _saved++, Net::ServiceClock::Now() * 1000);
+        std::string error;
+        if (!_display.SaveScreenshot(_folder / name, error))
+            std::fprintf(stderr, "frames: %s\n", error.c_str());
+    }
+
+private:
+    std::filesystem::path _folder;
+    int _every, _move;
+    std::string _state;
+    Engine::Display& _display;
+    bool _warm = false, _wasIn = false, _draw = false;
+    int _entered = 0, _frame = 0, _saved = 0;
+};
+
 Domain::Team TeamNamed(const std::string& name, const Domain::Team& fallback) {
     const auto teams = AppConfig::Game()->GetTeams();
     for (const auto& team : teams)
@@ -140,6 +238,11 @@ int main(int argc, char** argv) {
     app.add_option(
         "--positions", o.Positions,
         "Writes every piece's place (the owner's way round) each quarter second of the shared clock");
+    app.add_option("--trace", o.Trace, "Writes every frame's state of every piece to this file");
+    app.add_option("--frames", o.Frames, "Saves pictures of one move as this side shows it in this folder");
+    app.add_option("--frames-every", o.FramesEvery, "Every how many frames a picture is saved");
+    app.add_option("--frames-move", o.FramesMove, "Which move: the first this side watches is 1");
+    app.add_flag("--frames-own", o.FramesOwn, "A move this side plays instead of one it watches");
     CLI11_PARSE(app, argc, argv);
 
     Engine::LogStream::SetStderrEnabled(false);
@@ -152,6 +255,22 @@ int main(int argc, char** argv) {
 
     auto world = std::make_unique<Engine::World>();
     Engine::PhysicsSystem::Install(*world);
+    std::unique_ptr<FrameSeries> frames;
+    if (!o.Frames.empty()) {
+        Engine::Application::SetHeadless(true);
+        Engine::DisplayOptions options;
+        options.Headless = true;
+        auto display = Engine::Display::Create(options, error);
+        if (!display) {
+            std::fprintf(stderr, "%s: %s\n", o.Name.c_str(), error.c_str());
+            return 1;
+        }
+        display->SetKeepLastFrame(true);
+        Engine::Display& shown = Engine::AddRenderSystems(*world, std::move(display));
+        frames = std::make_unique<FrameSeries>(o, shown);
+        if (auto* render = world->GetSystem<Engine::RenderSystem>())
+            render->SetFrameFilter([&frames] { return frames->Wanted(); });
+    }
     std::filesystem::path data = o.DataDir.empty()
                                      ? std::filesystem::temp_directory_path() / ("zolt-duel-" + o.Name)
                                      : std::filesystem::path(o.DataDir);
@@ -197,6 +316,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<std::ofstream> positions;
     if (!o.Positions.empty()) positions = std::make_unique<std::ofstream>(o.Positions);
     long lastSlot = -1;
+    std::unique_ptr<std::ofstream> trace;
+    if (!o.Trace.empty()) trace = std::make_unique<std::ofstream>(o.Trace);
     while (result.empty()) {
         auto now = Clock::now();
         if (std::chrono::duration<double>(now - start).count() > o.Timeout) {
@@ -266,7 +387,10 @@ int main(int argc, char** argv) {
             auto* c = Engine::FindObjectOfType<UI::Game::GameSceneController>();
             auto* players = c && c->View ? c->View->Players.Get() : nullptr;
             // (The shoot-out is not mirrored: only the match is sampled.)
-            if (players && slot != lastSlot && net->IsInRoom() && c->Model && c->Model->PenaltyRound == 0) {
+            // From the start to the end of the match: before it the joiner's pitch is not mirrored
+            // yet, and at its end a move may be cut short.
+            if (players && slot != lastSlot && net->IsInRoom() && c->Model && c->Model->PenaltyRound == 0 &&
+                matchStart && StateName() != "GameResultState") {
                 lastSlot = slot;
                 std::map<int, Engine::Vector3> at;
                 for (auto* view : Engine::FindObjectsOfType<UI::Game::Components::PhotonView>())
@@ -278,6 +402,8 @@ int main(int argc, char** argv) {
                 *positions << '\n';
             }
         }
+        if (trace && phase == Phase::Playing && net->IsInRoom()) TraceFrame(*trace, o.Owner);
+        if (frames) frames->Save();
         deadline += std::chrono::microseconds(static_cast<int>(dt * 1e6));
         std::this_thread::sleep_until(deadline);
     }
