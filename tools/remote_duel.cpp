@@ -79,6 +79,7 @@ struct Options {
     std::string Trace;
     std::string Frames;
     int FramesEvery = 4;
+    int FramesWidth = 640;
     int FramesMove = 1;
     bool FramesOwn = false;
 };
@@ -178,7 +179,7 @@ public:
     }
     /// Called before a frame: whether it is to be drawn.
     bool Wanted() {
-        if (!_warm && Match()) {
+        if (!_warm && Engine::FindObjectOfType<UI::Game::Commands::RemoteMatchTimerCommand>()) {
             // The first picture loads every texture, which takes long: not in the middle of the move.
             _warm = true;
             return true;
@@ -241,6 +242,8 @@ int main(int argc, char** argv) {
     app.add_option("--trace", o.Trace, "Writes every frame's state of every piece to this file");
     app.add_option("--frames", o.Frames, "Saves pictures of one move as this side shows it in this folder");
     app.add_option("--frames-every", o.FramesEvery, "Every how many frames a picture is saved");
+    app.add_option("--frames-width", o.FramesWidth,
+                   "The pictures' width (16:9); a small picture keeps the frame rate up");
     app.add_option("--frames-move", o.FramesMove, "Which move: the first this side watches is 1");
     app.add_flag("--frames-own", o.FramesOwn, "A move this side plays instead of one it watches");
     CLI11_PARSE(app, argc, argv);
@@ -260,6 +263,8 @@ int main(int argc, char** argv) {
         Engine::Application::SetHeadless(true);
         Engine::DisplayOptions options;
         options.Headless = true;
+        options.Width = o.FramesWidth;
+        options.Height = o.FramesWidth * 9 / 16;
         auto display = Engine::Display::Create(options, error);
         if (!display) {
             std::fprintf(stderr, "%s: %s\n", o.Name.c_str(), error.c_str());
