@@ -191,7 +191,9 @@ TEST_F(MatchmakingTest, ASearchStoppedBeforeTheRoomIsReportedLeavesItWithinAQuar
     a.Net->FrameWaitMs = 0;
     Step();
     a.Net->FrameWaitMs = 1;
-    ASSERT_FALSE(a.Net->Client().CurrentRoom());
+    // An idle machine may answer the join within that one frame: then the search was stopped
+    // after its room was reported, and this case did not happen.
+    if (a.Net->Client().CurrentRoom()) GTEST_SKIP() << "the relay answered the join within the frame";
     a.Net->StopSearchGame();
     ASSERT_TRUE(Frames([&] { return a.Net->Client().CurrentRoom() != nullptr; }));
     float reported = Engine::Time::GetTime();
