@@ -26,6 +26,9 @@ public:
     virtual void ToggleFullscreen() = 0;
     /// Grows whenever the renderer is replaced; textures made for an older one are invalid.
     virtual unsigned Generation() const { return 0; }
+    /// Whether what was drawn stays on the target from one frame to the next (it does not behind a
+    /// swap of buffers), so that a frame may be drawn as the last one mended where it changed.
+    virtual bool KeepsPicture() const { return false; }
 
     /// Nothing new was drawn this frame: the picture shown stays, without a present.
     void SetFrameUnchanged(bool unchanged) { _frameUnchanged = unchanged; }

@@ -56,10 +56,7 @@ SDL_Rect DrawCommand::Bounds(int frameWidth, int frameHeight) const {
         r = {static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
              static_cast<int>(std::ceil(x1 - x0)) + 3, static_cast<int>(std::ceil(y1 - y0)) + 3};
     } else if (Angle != 0) {
-        // A turned picture stays inside the circle through its corners.
-        int reach = static_cast<int>(std::ceil(0.5 * std::hypot(Target.w, Target.h))) + 1;
-        int cx = Target.x + Target.w / 2, cy = Target.y + Target.h / 2;
-        r = {cx - reach, cy - reach, 2 * reach + 1, 2 * reach + 1};
+        r = TurnedBox();
     }
     SDL_Rect out{};
     if (!SDL_IntersectRect(&r, &all, &out)) return {0, 0, 0, 0};
@@ -69,6 +66,16 @@ SDL_Rect DrawCommand::Bounds(int frameWidth, int frameHeight) const {
         out = clipped;
     }
     return out;
+}
+
+SDL_Rect DrawCommand::TurnedBox() const {
+    // The turned rectangle's box, with a pixel or two for the rounding of where the renderer puts
+    // the turned picture.
+    double a = Angle * 3.14159265358979 / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    int reachX = static_cast<int>(std::ceil(0.5 * (Target.w * c + Target.h * s))) + 2;
+    int reachY = static_cast<int>(std::ceil(0.5 * (Target.w * s + Target.h * c))) + 2;
+    int cx = Target.x + Target.w / 2, cy = Target.y + Target.h / 2;
+    return {cx - reachX, cy - reachY, 2 * reachX + 1, 2 * reachY + 1};
 }
 
 size_t DrawCommand::Hash() const {
@@ -111,6 +118,7 @@ void DrawList::Copy(const CachedTexture& texture, const SDL_FRect& dst, Color co
     c.Target = {static_cast<int>(dst.x), static_cast<int>(dst.y), WholeLength(dst.w, naturalW),
                 WholeLength(dst.h, naturalH)};
     if (c.Target.w <= 0 || c.Target.h <= 0) return;
+    c.Scaled = c.Target.w != naturalW || c.Target.h != naturalH;
     // A turn that moves no corner of the picture by half a pixel is no turn.
     double turn = std::remainder(angle, 360.0);
     double reach = 0.5 * std::hypot(c.Target.w, c.Target.h);
@@ -147,12 +155,28 @@ void DrawList::Clip(const SDL_Rect* clip) {
     if (clip) _clip = *clip;
 }
 
-void DrawList::Execute(SDL_Renderer* renderer, RenderResources& resources, const DrawCommand& c) {
-    SDL_RenderSetClipRect(renderer, c.HasClip ? &c.ClipRect : nullptr);
+void DrawList::Execute(SDL_Renderer* renderer, RenderResources& resources, const DrawCommand& c,
+                       const SDL_Rect* within) {
+    SDL_Rect clip{};
+    if (within && c.HasClip) {
+        if (!SDL_IntersectRect(within, &c.ClipRect, &clip)) return;
+    } else if (within) {
+        clip = *within;
+    } else if (c.HasClip) {
+        clip = c.ClipRect;
+    }
+    SDL_RenderSetClipRect(renderer, within || c.HasClip ? &clip : nullptr);
     switch (c.What) {
     case DrawCommand::Kind::Clear:
         SDL_SetRenderDrawColor(renderer, c.Tint.r, c.Tint.g, c.Tint.b, 255);
-        SDL_RenderClear(renderer);
+        if (within) {
+            // A clear takes the whole frame whatever the clip: fill the part instead.
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer, &clip);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_RenderClear(renderer);
+        }
         break;
     case DrawCommand::Kind::Fill:
         if (c.Tint.a != 255)
@@ -195,10 +219,17 @@ void DrawList::Execute(SDL_Renderer* renderer, RenderResources& resources, const
         bool opaque = texture == c.Texture && c.Opaque && c.Tint.a == 255 && c.Angle == 0;
         SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const SDL_Rect* src = c.HasSource ? &c.Source : nullptr;
-        if (c.Angle == 0)
+        if (c.Angle == 0) {
             SDL_RenderCopy(renderer, texture, src, &c.Target);
-        else
+        } else if (const CachedTexture* turned = plain ? resources.Turned(renderer, texture, c) : nullptr) {
+            // Drawn turned once before: the same pixels, copied straight.
+            SDL_RenderSetClipRect(renderer, within || c.HasClip ? &clip : nullptr);
+            SDL_Rect box = c.TurnedBox();
+            SDL_RenderCopy(renderer, turned->Texture, nullptr, &box);
+        } else {
+            SDL_RenderSetClipRect(renderer, within || c.HasClip ? &clip : nullptr);
             SDL_RenderCopyEx(renderer, texture, src, &c.Target, c.Angle, nullptr, SDL_FLIP_NONE);
+        }
         break;
     }
     }

@@ -23,6 +23,7 @@ struct DrawCommand {
     unsigned long Serial = 0;            // which texture (pointers may be reused once one is freed)
     const SDL_Surface* Pixels = nullptr; // the texture's pixels if kept (not compared)
     bool Opaque = false;                 // the texture has no transparent pixel
+    bool Scaled = false;                 // Copy: drawn at another size than its source
     SDL_Rect Source{};
     SDL_Rect Target{}; // Copy and Fill: where
     SDL_Rect ClipRect{};
@@ -33,7 +34,12 @@ struct DrawCommand {
     bool operator==(const DrawCommand& other) const;
     /// The pixels the command may touch (the whole frame for a clear).
     SDL_Rect Bounds(int frameWidth, int frameHeight) const;
+    /// Copy turned by Angle: the box round the turned picture, the frame's edges left aside.
+    SDL_Rect TurnedBox() const;
     size_t Hash() const;
+    /// Whether drawing it under a narrower clip gives the same pixels inside that clip (a scaled
+    /// copy or a shape of triangles samples its picture differently when clipped).
+    bool ClipsExactly() const { return What != Kind::Quad && !(What == Kind::Copy && Scaled && Angle == 0); }
 };
 
 /// The drawing of one frame, recorded before anything reaches the renderer, so that a frame like
@@ -62,8 +68,9 @@ public:
     void Clip(const SDL_Rect* clip);
 
     /// Runs one command on the renderer; tinted small pictures are drawn from tinted copies kept
-    /// in `resources`.
-    static void Execute(SDL_Renderer* renderer, RenderResources& resources, const DrawCommand& command);
+    /// in `resources`. `within` (if given) limits it further to that part of the frame.
+    static void Execute(SDL_Renderer* renderer, RenderResources& resources, const DrawCommand& command,
+                        const SDL_Rect* within = nullptr);
 
 private:
     std::vector<DrawCommand> _commands;

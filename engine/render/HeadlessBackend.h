@@ -23,6 +23,7 @@ public:
     void Resize(int width, int height) override;
     void ToggleFullscreen() override {}
     unsigned Generation() const override { return _generation; }
+    bool KeepsPicture() const override { return true; }
 
 private:
     void Make(int width, int height);

@@ -48,6 +48,54 @@ const CachedTexture* RenderResources::Shape(ShapeKind kind, int width, int heigh
     return Textures.Put(key, ShapeRasterizer::Make(kind, width, height, radius, outline));
 }
 
+const CachedTexture* RenderResources::Turned(SDL_Renderer* renderer, SDL_Texture* texture,
+                                             const DrawCommand& copy) {
+    // Only pictures in the frame's own pixel order come out of the renderer's turn unchanged.
+    Uint32 format = 0;
+    if (!renderer || !texture || copy.Angle == 0 ||
+        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return nullptr;
+    const SDL_Rect box = copy.TurnedBox();
+    if (box.w * box.h > TextureCache::KeepPixelsUpTo) return nullptr;
+    const SDL_Rect src = copy.HasSource ? copy.Source : SDL_Rect{0, 0, 0, 0};
+    char key[160];
+    std::snprintf(key, sizeof key, "turn:%lu:%02x%02x%02x%02x:%dx%d:%d,%d,%dx%d:%a", copy.Serial, copy.Tint.r,
+                  copy.Tint.g, copy.Tint.b, copy.Tint.a, copy.Target.w, copy.Target.h, src.x, src.y, src.w,
+                  src.h, copy.Angle);
+    bool known = false;
+    if (const CachedTexture* t = Textures.Find(key, &known); t || !known) {
+        // Asked for the first time: only remember that it was.
+        if (!known) Textures.Put(key, nullptr);
+        return t;
+    }
+    // The renderer turns the picture into a transparent one exactly as it would onto the frame
+    // (its pixels with their own alpha, nothing blended yet); copied with blending, that gives
+    // the frame's pixels.
+    TexturePtr target(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h));
+    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!target || !pixels) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, target.get()) != 0) return nullptr;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_Rect at{copy.Target.x - box.x, copy.Target.y - box.y, copy.Target.w, copy.Target.h};
+    bool drawn =
+        SDL_RenderCopyEx(renderer, texture, copy.HasSource ? &copy.Source : nullptr, &at, copy.Angle, nullptr,
+                         SDL_FLIP_NONE) == 0 &&
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0;
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!drawn) return nullptr;
+    const CachedTexture* turned = Textures.Put(key, std::move(pixels), false);
+    if (turned) SDL_SetTextureBlendMode(turned->Texture, SDL_BLENDMODE_BLEND);
+    return turned;
+}
+
 const CachedTexture* RenderResources::Solid(int width, int height, SDL_Color color) {
     if (width <= 0 || height <= 0 || width * height > 300000) return nullptr;
     char key[64];

@@ -27,6 +27,12 @@ public:
     /// The texture of a copy with its tint multiplied into its pixels (drawn without colour
     /// modulation, which the software renderer does slowly); nullptr when its pixels are not kept.
     const CachedTexture* Tinted(const DrawCommand& copy);
+    /// The turned copy `copy` of `texture` (drawn untinted) as a picture of its own the size of the
+    /// copy's turned box: copied straight there, it gives the pixels the turned copy gives, without
+    /// turning the picture again. Made the second time the same turn is asked for (a piece that
+    /// keeps turning is turned anew each frame); nullptr until then, for a picture whose pixels are
+    /// not in the frame's order (its turn would not come out the same), or when it cannot be made.
+    const CachedTexture* Turned(SDL_Renderer* renderer, SDL_Texture* texture, const DrawCommand& copy);
     /// A translucent rectangle of one colour as a texture (nullptr for very large ones).
     const CachedTexture* Solid(int width, int height, SDL_Color color);
 };

@@ -57,7 +57,7 @@ void RenderSystem::OnDraw() {
     _guiDrewOverLastFrame = guiDraws;
     _invalid = false;
     _lastOutcome = _cache.Draw(_backend->Renderer(), *_resources, _frame.Commands(), _backend->Width(),
-                               _backend->Height(), force);
+                               _backend->Height(), force, _backend->KeepsPicture());
     _backend->SetFrameUnchanged(_lastOutcome == FrameCache::Outcome::Unchanged);
 }
 
@@ -187,6 +187,7 @@ void RenderSystem::RecordSprites(Camera& camera) {
 void RenderSystem::DrawCanvas(Canvas& canvas) {
     if (!_backend) return;
     Prepare();
+    _invalid = true; // what it draws is not the frame's
     DrawList list;
     RecordCanvas(canvas, list);
     for (const DrawCommand& c : list.Commands())

@@ -64,8 +64,10 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height, bo
     }
     SDL_SetRenderDrawBlendMode(_renderer.get(), SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(_renderer.get(), &info) == 0 && info.name)
-        LogStream::Info(std::string("Drawing with SDL's ") + info.name + " renderer");
+    if (SDL_GetRendererInfo(_renderer.get(), &info) == 0) {
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (info.name) LogStream::Info(std::string("Drawing with SDL's ") + info.name + " renderer");
+    }
 }
 
 WindowBackend::~WindowBackend() {

@@ -23,12 +23,15 @@ public:
     void Resize(int width, int height) override { SDL_SetWindowSize(_window.get(), width, height); }
     /// Full screen over the window's display and back to the window's last place and size.
     void ToggleFullscreen() override;
+    /// The software renderer draws into the window's own picture, which stays between frames.
+    bool KeepsPicture() const override { return _software; }
     bool IsFullscreen() const { return _fullscreen; }
 
 private:
     WindowPtr _window;
     RendererPtr _renderer;
     bool _fullscreen = false;
+    bool _software = false;
     SDL_Rect _windowed{};
 };
 

@@ -157,6 +157,21 @@ TEST_F(FrameCacheTest, ALongStillPieceThatMovesAgainIsDrawnWhereItIs) {
     ExpectSameAsUncached("settled again");
 }
 
+// Where the target keeps its picture, a frame is the last one mended where it changed; two pieces
+// that only swap their drawing order change no command, yet where they overlap the frame does.
+TEST_F(FrameCacheTest, PiecesThatOnlySwapTheirOrderAreDrawnInTheirNewOrder) {
+    mover->GetTransform().SetPosition({-3.2f, -1, 0}); // over the resting piece, drawn before it
+    mover->SetColor(Color{0.1f, 0.1f, 0.9f, 0.6f});
+    Step(3);
+    const int layers[] = {5, 2, 5, 3};
+    for (int layer : layers) {
+        mover->SortingLayer = layer;
+        Step();
+        EXPECT_EQ(render->LastOutcome(), FrameCache::Outcome::Patched) << "layer " << layer;
+        ExpectSameAsUncached("the mover on layer " + std::to_string(layer));
+    }
+}
+
 TEST_F(FrameCacheTest, OnlyAFrameThatChangedIsDrawnAgain) {
     Step(3);
     EXPECT_EQ(render->LastOutcome(), FrameCache::Outcome::Unchanged);
