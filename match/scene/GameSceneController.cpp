@@ -34,13 +34,15 @@ void GameSceneController::OnStart(const Quarnix::Core::Args& args) {
     if (!args.empty())
         if (const auto* init = std::any_cast<InitArgs>(&args[0])) StartArgs = *init;
     // A formation the balance does not know (an old choice, a typing error) takes the first one
-    // rather than leaving the match without a kick-off.
+    // rather than leaving the match without a kick-off. An empty name is a side whose formation
+    // is left to the mode (the cup draws its opponent's): it takes the first one quietly.
     const auto& formations = AppConfig::Game()->TeamFormations;
     for (auto* team : {&StartArgs.LocalTeam, &StartArgs.OpponentTeam})
         if (!formations.Find(team->Formation.Name) && formations.Count() > 0) {
             const std::string& first = formations.begin()->first;
-            Engine::LogStream::Warning("No formation named \"" + team->Formation.Name + "\"; playing \"" +
-                                       first + "\" instead");
+            if (!team->Formation.Name.empty())
+                Engine::LogStream::Warning("No formation named \"" + team->Formation.Name + "\"; playing \"" +
+                                           first + "\" instead");
             team->Formation.Name = first;
         }
     if (!StartArgs.PhisicsType)

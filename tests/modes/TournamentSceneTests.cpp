@@ -161,6 +161,7 @@ TEST_F(TournamentTest, StartPlaysTheCurrentOpponentWithADrawnFormation) {
     auto keys = Zolt::AppConfig::Game()->TeamFormations.Keys();
     EXPECT_NE(std::find(keys.begin(), keys.end(), Model().OponentTeam.Formation.Name), keys.end())
         << Model().OponentTeam.Formation.Name;
+    EXPECT_FALSE(Logged("No formation named")) << "the opponent's formation is the cup's to draw";
 }
 
 TEST_F(TournamentTest, AWonRoundLeadsToTheNextRoundAndBackThenAsksBeforeDroppingTheCup) {
