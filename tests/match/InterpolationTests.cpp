@@ -183,17 +183,32 @@ protected:
     }
 
     /// One frame: Bob streams every view he owns (every other frame, 30 a second), the clock moves.
+    /// What Bob sends reaches Ada within the frame (the world is stepped on the same clock reading
+    /// until it has), so the test's clock never outruns the loopback.
     void Frame() {
+        bool sent = false;
         if (++frame % 2 == 0)
             for (int i = 0; i < Pieces; ++i)
                 if (peer->Client().IsMine(i + 1)) {
                     PhotonStream out;
                     for (float v : {bobAt[i].x, bobAt[i].y, bobAt[i].z, 0.0f, 0.0f, 0.0f, 1.0f})
                         out.SendNext(v);
-                    peer->Client().SendState(i + 1, out.Bytes(), clock);
+                    sent = peer->Client().SendState(i + 1, out.Bytes(), clock) || sent;
                 }
+        // (A state that crosses this device's notice of the change of owner is emptied away, and a
+        // lost one never comes: the wait is bounded.)
+        for (int i = 0; sent && i < 300 && Newest() < clock - 1e-4; ++i)
+            Step();
         clock += FrameDt;
         Step();
+    }
+    /// The time of the newest state this device holds for the last piece (the last one Bob sends).
+    double Newest() {
+        return views[Pieces - 1]
+            ->GetGameObject()
+            .GetComponent<InterpolationPositionComponent>()
+            ->BufferedStates()[0]
+            .timestamp;
     }
     bool Frames(const std::function<bool()>& done, int limit = 900) {
         for (int i = 0; i < limit; ++i) {
