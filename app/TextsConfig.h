@@ -125,6 +125,19 @@ public:
         QX_FIELDS(AdvertTexts, NowInZolt, TournamentLine, PenaltyKicksLine, TwoPlayersLine, PickInMenu)
     };
 
+    /// The leaderboard screen: its title, the two tabs, what stands in the list while it is not
+    /// shown, and the name of a player who has none.
+    struct LeaderboardTexts {
+        std::string Title = "LEADERBOARD";
+        std::string GoalsDifference = "GOAL DIFFERENCE";
+        std::string Wins = "WINS";
+        std::string Loading = "Loading…";
+        std::string SignInFirst = "Sign in with PLAY ONLINE to see the leaderboards";
+        std::string Empty = "Nobody is on this leaderboard yet: win a match to be the first";
+        std::string Player = "Player";
+        QX_FIELDS(LeaderboardTexts, Title, GoalsDifference, Wins, Loading, SignInFirst, Empty, Player)
+    };
+
     TextsConfig() : StreamingConfig(FILE_NAME) {}
 
     SettingSceneTexts SettingScene;
@@ -137,9 +150,10 @@ public:
     GameMessageTexts GameMessage;
     LanguagePopupTexts LanguagePopup;
     AdvertTexts Advert;
+    LeaderboardTexts Leaderboard;
 
     QX_FIELDS(TextsConfig, SettingScene, MenuScene, ConfigurationScene, TournamentScene, GameScene,
-              LiveTournamentPopup, ChatMessage, GameMessage, LanguagePopup, Advert)
+              LiveTournamentPopup, ChatMessage, GameMessage, LanguagePopup, Advert, Leaderboard)
 };
 
 } // namespace Zolt::Configs

@@ -21,7 +21,7 @@ void OnlineServices::Init() {
         MonoLog::LogWarning(MonoLogChannel::Error, std::string("Online settings unreadable: ") + e.what());
     }
     _identity = std::make_unique<Online::IdentityClient>(_settings);
-    _backend = std::make_unique<Online::BackendClient>(_settings);
+    _backend = std::make_shared<Online::BackendClient>(_settings);
 }
 
 void OnlineServices::Update() {

@@ -33,6 +33,8 @@ public:
     const Online::ServiceSettings& Settings() const { return _settings; }
     Online::IdentityClient& Identity() { return *_identity; }
     Online::BackendClient& Backend() { return *_backend; }
+    /// The backend client as a shared handle, for the services that act for the signed-in player.
+    std::shared_ptr<Online::BackendClient> SharedBackend() const { return _backend; }
 
     /// The provider is ready for sign-ins (`InitializeProvider` completed).
     bool IsInitialized() const { return _initialized; }
@@ -74,7 +76,7 @@ private:
 
     Online::ServiceSettings _settings;
     std::unique_ptr<Online::IdentityClient> _identity;
-    std::unique_ptr<Online::BackendClient> _backend;
+    std::shared_ptr<Online::BackendClient> _backend;
     bool _initialized = false;
     std::string _accessToken;
     std::string _providerUserId;

@@ -113,8 +113,8 @@ void BuildLeaderboard(Scene&) {
 
     GameObject* controllerObject = GameObject::Create("LeaderboardSceneController");
     auto* view = controllerObject->AddComponent<LeaderboardView>();
-    Look::LocalisedLabel(canvas, "TextTitle", "LEADERBOARD", Look::HeadingSize * 1.1f, true, Theme::TextLight,
-                         {640, 660}, {700, 64});
+    view->TextTitle = Look::LocalisedLabel(canvas, "TextTitle", "LEADERBOARD", Look::HeadingSize * 1.1f, true,
+                                           Theme::TextLight, {640, 660}, {700, 64});
     view->BtnBack = Look::RoundButton(canvas, "BtnBack", "←", {78, 652}, 76, Look::ButtonKind::Secondary);
     const char* captions[] = {"GOAL DIFFERENCE", "WINS"};
     for (int i = 0; i < 2; ++i)

@@ -4,6 +4,7 @@
 #include "app/GameConfig.h"
 #include "backend/BackendSession.h"
 #include "screens/ClickSound.h"
+#include "screens/Look.h"
 #include "screens/MenuSceneController.h"
 #include "ui/UIManager.h"
 
@@ -18,12 +19,12 @@ using Zolt::Online::Result;
 
 namespace {
 
-constexpr const char* kLoading = "Loading…";
-constexpr const char* kSignInFirst = "Sign in with PLAY ONLINE to see the leaderboards";
-constexpr const char* kEmpty = "Nobody is on this leaderboard yet: win a match to be the first";
+const Configs::TextsConfig::LeaderboardTexts& Texts() {
+    return AppConfig::Texts()->Leaderboard;
+}
 
 LeaderboardRow RowOf(const LeaderboardEntry& entry, const std::string& user) {
-    return {entry.Position, entry.DisplayName.empty() ? "Player" : entry.DisplayName, entry.AvatarUrl,
+    return {entry.Position, entry.DisplayName.empty() ? Texts().Player : entry.DisplayName, entry.AvatarUrl,
             entry.StatValue, !user.empty() && entry.PlayerId == user};
 }
 
@@ -41,6 +42,10 @@ void LeaderboardSceneController::OnStart(const Quarnix::Core::Args& args) {
                     init->LeaderboardId == _boards[static_cast<std::size_t>(i)].Id)
                     _selected = i;
     if (LeaderboardView* view = View.Get()) {
+        if (view->TextTitle) view->TextTitle->SetText(Texts().Title);
+        const std::string captions[] = {Texts().GoalsDifference, Texts().Wins};
+        for (std::size_t i = 0; i < 2; ++i)
+            if (view->Tabs[i]) Look::SetCaption(view->Tabs[i].Get(), captions[i]);
         for (int i = 0; i < 2; ++i)
             if (auto* tab = view->Tabs[static_cast<std::size_t>(i)].Get())
                 _tabHandlers[static_cast<std::size_t>(i)] = tab->OnClick.AddListener([this, i] {
@@ -59,7 +64,7 @@ void LeaderboardSceneController::Load(int index) {
     auto client = BackendSession::Client();
     if (!BackendSession::IsSignedIn()) {
         board.Loaded = true;
-        board.Error = kSignInFirst;
+        board.Error = Texts().SignInFirst;
         return;
     }
     std::string user = client->PlayerId();
@@ -111,11 +116,11 @@ void LeaderboardSceneController::Show() {
     const Board& board = _boards.at(static_cast<std::size_t>(_selected));
     std::string status;
     if (!board.Loaded)
-        status = kLoading;
+        status = Texts().Loading;
     else if (!board.Error.empty())
         status = board.Error;
     else if (board.Top.empty())
-        status = kEmpty;
+        status = Texts().Empty;
     if (view->TextStatus) {
         view->TextStatus->SetText(status);
         view->TextStatus->GetGameObject().SetActive(!status.empty());

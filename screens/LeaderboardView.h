@@ -29,6 +29,7 @@ public:
     static constexpr float RowHeight = 62;
     static constexpr float RowWidth = 860;
 
+    Engine::Ref<Engine::Text> TextTitle;
     Engine::Ref<Engine::Button> BtnBack;
     std::array<Engine::Ref<Engine::Button>, 2> Tabs;
     /// Where the rows go (inside the scroll area) and the scroll area itself.

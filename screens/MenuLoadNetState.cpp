@@ -1,14 +1,19 @@
 #include "screens/MenuLoadNetState.h"
 
+#include "app/AppConfig.h"
 #include "app/AppModel.h"
 #include "app/GameType.h"
 #include "app/MonoLogChannel.h"
+#include "backend/BackendSession.h"
 #include "core/MonoLog.h"
 #include "net/NetController.h"
 #include "net/SynchronizeFacebookDataCommand.h"
 #include "screens/ConfigurationSceneController.h"
 #include "screens/LoadingPopupController.h"
 #include "screens/MenuFaultNetState.h"
+#include "screens/MenuInitState.h"
+#include "screens/MenuSceneController.h"
+#include "screens/NotificationPopupController.h"
 #include "screens/SignInPopupController.h"
 #include "ui/UIManager.h"
 
@@ -26,8 +31,26 @@ std::string StoredToken() {
 }
 } // namespace
 
+void MenuLoadNetState::PromptSignIn(SignedInDone done) {
+    // A player who signed in on an earlier run (and did not log out) is signed in again from the
+    // idle menu; anybody else is shown where to sign in.
+    auto model = AppModel::Instance();
+    auto* menu = dynamic_cast<MenuSceneController*>(UIManager::CurrentSceneController());
+    auto* idle = menu ? dynamic_cast<MenuInitState*>(menu->StateMachine.State()) : nullptr;
+    if (!model || model->FacebookAccessToken.empty() || !idle || !idle->IsRunning()) {
+        UIManager::OpenPopUp<PopUps::NotificationPopupController>(
+            {PopUps::NotificationPopupController::OpenArgs(AppConfig::Texts()->Leaderboard.SignInFirst)});
+        if (done) done(false);
+        return;
+    }
+    menu->StateMachine.ApplyState<MenuLoadNetState>({std::move(done)});
+}
+
 void MenuLoadNetState::OnStart(const Quarnix::Core::Args& args) {
     MenuState::OnStart(args);
+    _serviceDone = nullptr;
+    if (!args.empty())
+        if (const auto* done = std::any_cast<SignedInDone>(&args[0])) _serviceDone = *done;
     _loadingPopup = UIManager::OpenPopUp<PopUps::LoadingPopupController>();
     ScheduleUpdate(TimeOut, false);
     OnlineServices* services = OnlineServices::Instance();
@@ -139,7 +162,6 @@ void MenuLoadNetState::BackendLogin(const std::string& accessToken) {
                 me->Fail(r.Error.Message);
                 return;
             }
-            MonoLog::Log(MonoLogChannel::Debug, "PlayFab authenticated. Requesting photon token...");
             auto model = AppModel::Instance();
             const Online::LoginResult& login = r.Value;
             if (login.NewlyCreated) {
@@ -173,6 +195,12 @@ void MenuLoadNetState::BackendLogin(const std::string& accessToken) {
                                          wins.value_or(std::to_string(model->TotalWinsDifference())));
                 }
             }
+            Quarnix::Social::BackendSession::Install(OnlineServices::Instance()->SharedBackend());
+            if (me->_serviceDone) {
+                me->FinishServiceSignIn(true);
+                return;
+            }
+            MonoLog::Log(MonoLogChannel::Debug, "PlayFab authenticated. Requesting photon token...");
             OnlineServices::Instance()->Backend().GetRealtimeToken(
                 [self](const Online::Result<Online::RealtimeToken>& t) {
                     MenuLoadNetState* state = self.Get();
@@ -197,6 +225,18 @@ void MenuLoadNetState::OnRealtimeToken(const std::string& token) {
         {Configuration::ConfigurationSceneController::InitArgs(Enums::GameType::Remote)});
 }
 
+void MenuLoadNetState::FinishServiceSignIn(bool signedIn) {
+    SignedInDone done = std::move(_serviceDone);
+    _serviceDone = nullptr;
+    if (auto* popUp = _loadingPopup.Get()) popUp->ClosePopUp();
+    _loadingPopup.Reset();
+    UnscheduleUpdate();
+    // The menu is idle again before the service goes on (it may open its screen).
+    if (signedIn)
+        if (auto* controller = Controller()) controller->StateMachine.ApplyState<MenuInitState>();
+    if (done) done(signedIn);
+}
+
 void MenuLoadNetState::OnScheduledUpdate() {
     Fail("Internet Error");
 }
@@ -210,6 +250,7 @@ void MenuLoadNetState::Fail(const std::string& message) {
     }
     _signInClosed = 0;
     _signInPopup.Reset();
+    if (_serviceDone) FinishServiceSignIn(false);
     if (auto* popUp = _loadingPopup.Get()) popUp->ClosePopUp();
     _loadingPopup.Reset();
     UnscheduleUpdate();
@@ -219,6 +260,11 @@ void MenuLoadNetState::Fail(const std::string& message) {
 void MenuLoadNetState::OnReleaseResources() {
     if (auto* popUp = _signInPopup.Get(); popUp && _signInClosed) popUp->Closed().Remove(_signInClosed);
     _signInClosed = 0;
+    // Left before the end: the service hears that nobody signed in.
+    if (auto done = std::move(_serviceDone)) {
+        _serviceDone = nullptr;
+        done(Quarnix::Social::BackendSession::IsSignedIn());
+    }
     MenuState::OnReleaseResources();
 }
 

@@ -8,6 +8,7 @@
 #include "screens/LoadingPopupController.h"
 #include "screens/LocalicedPopupController.h"
 #include "screens/Look.h"
+#include "screens/MenuLoadNetState.h"
 #include "screens/MenuSceneController.h"
 #include "screens/NotificationPopupController.h"
 #include "screens/SceneBuilders.h"
@@ -115,8 +116,8 @@ void BuildMenu(Scene&) {
     controllerObject->AddComponent<Menu::MenuSceneController>()->View = view;
 }
 
-/// The game service's screens are ours: the leaderboard scene, and until the sign-in installs its
-/// own prompt, a notice that the leaderboards need a signed-in player.
+/// The game service's screens are ours: the leaderboard scene, and the menu's sign-in for a player
+/// who is not signed in yet.
 void RegisterGameServiceScreens() {
     using Quarnix::Social::GameService::GameServiceManager;
     using Quarnix::UI::UIManager;
@@ -125,13 +126,7 @@ void RegisterGameServiceScreens() {
         UIManager::Load<Leaderboard::LeaderboardSceneController>(
             {Leaderboard::LeaderboardSceneController::InitArgs{leaderboardId}});
     });
-    if (!GameServiceManager::GetSignInPrompt())
-        GameServiceManager::SetSignInPrompt([](std::function<void(bool)> done) {
-            UIManager::OpenPopUp<PopUps::NotificationPopupController>(
-                {PopUps::NotificationPopupController::OpenArgs(
-                    "Sign in with PLAY ONLINE to see the leaderboards")});
-            done(false);
-        });
+    GameServiceManager::SetSignInPrompt(Menu::States::MenuLoadNetState::PromptSignIn);
 }
 
 } // namespace

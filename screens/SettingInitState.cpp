@@ -3,6 +3,7 @@
 #include "app/AppConfig.h"
 #include "app/AppModel.h"
 #include "app/SoundManager.h"
+#include "backend/BackendSession.h"
 #include "net/OnlineServices.h"
 #include "screens/ClickSound.h"
 #include "screens/LocalicedPopupController.h"
@@ -108,6 +109,7 @@ void SettingInitState::OnLogOut() {
     auto model = AppModel::Instance();
     std::string stored = model ? model->FacebookAccessToken : std::string();
     if (model) model->LogOut();
+    Quarnix::Social::BackendSession::Install(nullptr);
     // The sign-in provider's session ends too (the one of this run and the stored one).
     if (auto* services = Net::OnlineServices::Instance();
         services && (services->IsLoggedIn() || !stored.empty()))

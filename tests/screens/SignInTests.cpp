@@ -1,10 +1,13 @@
 #include "OnlineFixture.h"
 
 #include "app/AppModel.h"
+#include "backend/BackendSession.h"
+#include "modes/UpdateLeaderBoardsCommand.h"
 #include "net/SynchronizeFacebookDataCommand.h"
 #include "net/client/BackendClient.h"
 #include "net/client/IdentityClient.h"
 #include "screens/ConfigurationInitState.h"
+#include "screens/LeaderboardSceneController.h"
 #include "screens/LoadingPopupController.h"
 #include "screens/MenuFaultNetState.h"
 #include "screens/MenuLoadNetState.h"
@@ -234,6 +237,86 @@ TEST_F(SignInTest, LogOutEndsTheProviderSession) {
     ASSERT_TRUE(pump.Until([&] { return answered; }));
     EXPECT_FALSE(me.Ok);
     EXPECT_EQ(me.Error.Status, 401);
+}
+
+TEST_F(SignInTest, TheSignInServesTheLeaderboardsAndTheTotalsUntilLogOut) {
+    using Quarnix::Social::BackendSession;
+    LaunchToMenu();
+    auto expectNotice = [&](const char* when) {
+        Click(View().BtnLeaderboard.Get(), 6);
+        auto* notice = Find<PopUps::NotificationPopupController>();
+        ASSERT_NE(notice, nullptr) << when;
+        EXPECT_EQ(notice->_notificationText->GetText(), "Sign in with PLAY ONLINE to see the leaderboards");
+        EXPECT_EQ(Find<Leaderboard::LeaderboardSceneController>(), nullptr) << when;
+        Click(notice->_confirmBtn.Get(), 30);
+        EXPECT_TRUE(MenuIdle()) << when;
+    };
+    expectNotice("before the sign-in");
+    EXPECT_FALSE(BackendSession::IsSignedIn());
+
+    SignInThroughPopUp("Katherine", "johnson12", true);
+    ASSERT_TRUE(NetStepUntil([&] { return InRemoteConfiguration(); }, 600));
+    ASSERT_TRUE(BackendSession::IsSignedIn());
+    const std::string id = AppModel::Instance()->Player->Id;
+    EXPECT_EQ(BackendSession::Client()->PlayerId(), id);
+
+    // A finished match's totals go to the server for this player.
+    Quarnix::Core::MonoCommand::Execute<Net::Commands::UpdateLeaderBoardsCommand>(
+        {Net::Commands::UpdateLeaderBoardsCommand::InitArgs(3, 1)});
+    Step(5);
+    ASSERT_TRUE(NetStepUntil([&] { return BackendSession::Client()->Pending() == 0; }, 300));
+    auto* reader = Net::OnlineServices::Instance();
+    std::optional<long long> goals;
+    bool answered = false;
+    reader->Backend().GetLeaderboard("zolt.goals_difference", 0, 50,
+                                     [&](const Online::Result<std::vector<Online::LeaderboardEntry>>& r) {
+                                         answered = true;
+                                         for (const auto& e : r.Value)
+                                             if (e.PlayerId == id) goals = e.StatValue;
+                                     });
+    ASSERT_TRUE(NetStepUntil([&] { return answered; }, 300));
+    EXPECT_EQ(goals, 3);
+
+    // From the menu, LEADERBOARD now opens the screen with the player's own row lit.
+    Engine::SceneManager::LoadScene("Menu");
+    ASSERT_TRUE(NetStepUntil([&] { return Menu() && MenuIdle(); }, 120));
+    Click(View().BtnLeaderboard.Get(), 3);
+    auto board = [&] { return Find<Leaderboard::LeaderboardSceneController>(); };
+    ASSERT_TRUE(NetStepUntil(
+        [&] { return board() && board()->BoardAt(0).Loaded && board()->BoardAt(1).Loaded; }, 600));
+    const auto& top = board()->BoardAt(0).Top;
+    auto mine = std::find_if(top.begin(), top.end(), [](const auto& row) { return row.IsUser; });
+    ASSERT_NE(mine, top.end());
+    EXPECT_EQ(mine->Value, 3);
+    ASSERT_TRUE(board()->BoardAt(1).Own.has_value());
+    EXPECT_EQ(board()->BoardAt(1).Own->Value, 1);
+
+    // LOG OUT ends it: the leaderboards ask to sign in again and reports stay on the device.
+    Engine::SceneManager::LoadScene("Setting");
+    ASSERT_TRUE(
+        NetStepUntil([&] { return Settings() && Settings()->View && Settings()->View->BtnLogOut; }, 60));
+    Step(3);
+    Click(Settings()->View->BtnLogOut.Get(), 3);
+    EXPECT_FALSE(BackendSession::IsSignedIn());
+    Engine::SceneManager::LoadScene("Menu");
+    ASSERT_TRUE(NetStepUntil([&] { return Menu() && MenuIdle(); }, 120));
+    expectNotice("after LOG OUT");
+}
+
+TEST_F(SignInTest, AStoredSessionIsSignedInAgainByTheLeaderboardButton) {
+    using Quarnix::Social::BackendSession;
+    LaunchToMenu();
+    SignInThroughPopUp("Dorothy", "vaughan12", true);
+    ASSERT_TRUE(NetStepUntil([&] { return InRemoteConfiguration(); }, 600));
+    // A later run: the stored token is there, nobody is signed in at the backend yet.
+    BackendSession::Install(nullptr);
+    Engine::SceneManager::LoadScene("Menu");
+    ASSERT_TRUE(NetStepUntil([&] { return Menu() && MenuIdle(); }, 120));
+    Click(View().BtnLeaderboard.Get(), 3);
+    ASSERT_TRUE(
+        NetStepUntil([&] { return Find<Leaderboard::LeaderboardSceneController>() != nullptr; }, 600));
+    EXPECT_EQ(SignInPopUp(), nullptr);
+    EXPECT_TRUE(BackendSession::IsSignedIn());
 }
 
 } // namespace
