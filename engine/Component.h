@@ -50,6 +50,9 @@ protected:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
+    /// The application went to the background (true: its window lost the focus or was minimised)
+    /// or came back (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
 

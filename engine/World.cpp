@@ -118,6 +118,23 @@ void World::RunQuit() {
     }
 }
 
+void World::RunApplicationPause(bool paused) {
+    std::vector<Ref<Component>> all;
+    for (GameObject* o : AllObjects())
+        for (auto& c : o->_components)
+            if (!c->IsDestroyed() && c->_awoken) all.emplace_back(c.get());
+    // A component destroyed by an earlier one's hook hears nothing.
+    for (Ref<Component>& ref : all) {
+        Component* c = ref.Get();
+        if (!c || c->IsDestroyed()) continue;
+        try {
+            c->OnApplicationPause(paused);
+        } catch (...) {
+            ReportException("OnApplicationPause", std::current_exception());
+        }
+    }
+}
+
 Scene& World::ActiveScene() {
     return *_active;
 }

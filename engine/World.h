@@ -37,6 +37,8 @@ public:
     void Step(float unscaledDelta);
     /// Runs the quit hooks of every component (once).
     void RunQuit();
+    /// Tells every live component that the application went to the background or came back.
+    void RunApplicationPause(bool paused);
     bool QuitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
     /// Quits with a non-zero exit code: the run could not go on (the first code asked for stays).

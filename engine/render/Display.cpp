@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace Engine {
@@ -50,6 +51,21 @@ void Display::OnInput() {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
             _backend->ToggleFullscreen();
+        // Losing the focus or being minimised sends the application to the background; the
+        // components hear of it once each way.
+        std::optional<bool> background;
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                background = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                background = false;
+        }
+        if (e.type == SDL_APP_WILLENTERBACKGROUND) background = true;
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) background = false;
+        if (background && *background != _inBackground) {
+            _inBackground = *background;
+            World::Current().RunApplicationPause(_inBackground);
+        }
     }
 }
 

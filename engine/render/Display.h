@@ -63,6 +63,7 @@ private:
     std::shared_ptr<DisplayBackend> _backend;
     std::vector<SDL_Event> _events;
     std::vector<SDL_Event> _injected;
+    bool _inBackground = false; // the window lost the focus or was minimised
     SurfacePtr _lastFrame;
     bool _keepLastFrame = false;
 };

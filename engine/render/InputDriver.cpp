@@ -120,6 +120,13 @@ void InputDriver::TypeText(const std::string& utf8) {
     }
 }
 
+void InputDriver::WindowEvent(int event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(event);
+    Send(e);
+}
+
 void InputDriver::Quit() {
     SDL_Event e{};
     e.type = SDL_QUIT;

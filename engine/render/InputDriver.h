@@ -29,6 +29,8 @@ public:
     static void TypeText(const std::string& utf8);
     /// The platform asks to quit (window closed).
     static void Quit();
+    /// A window event (SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, ...).
+    static void WindowEvent(int event);
     /// Presses the button at `index` (0 the first) of the message box on show: a headless run
     /// shows none, and its message boxes wait for this answer.
     static void PressMessageBoxButton(int index);

@@ -179,13 +179,12 @@ void GameSceneController::SetPenaltyStrategy() {
 
 void GameSceneController::ShowWaitingPopup() {
     if (loadingPopup) return;
-    UIManager::ShowBlocker(true);
-    loadingPopup = &GetGameObject();
+    loadingPopup = UIManager::OpenPopUp<UI::PopUps::LoadingPopupController>(
+        {std::string(AppConfig::Texts()->GameMessage.AwaitingForPlayer)});
 }
 
 void GameSceneController::CloseWaitingPopup() {
-    if (!loadingPopup) return;
-    UIManager::HideBlocker();
+    if (auto* popUp = loadingPopup.Get()) popUp->ClosePopUp();
     loadingPopup.Reset();
 }
 

@@ -8,6 +8,7 @@
 #include "match/GameModel.h"
 #include "match/GameView.h"
 #include "match/scene/IGameStrategy.h"
+#include "screens/LoadingPopupController.h"
 #include "ui/UIProjectController.h"
 
 #include <functional>
@@ -92,7 +93,7 @@ private:
     void ShowNotification(int type, std::function<void()> onClosed, const std::string& team = {});
 
     std::shared_ptr<Services::SFXToken> _gamePreparationToken;
-    Engine::Ref<Engine::GameObject> loadingPopup;
+    Engine::Ref<UI::PopUps::LoadingPopupController> loadingPopup;
     bool _goalForLocal = false;
     bool _goalForRemote = false;
     float _startPauseTime = 0;

@@ -27,7 +27,7 @@ public:
     static constexpr int MaxReconnectTicks = 15 * 4;
 
     /// The application went to the background (true) or came back (false).
-    void OnApplicationPause(bool paused);
+    void OnApplicationPause(bool paused) override;
     /// The current UTC time, for the background rule (tests give their own).
     std::function<std::chrono::system_clock::time_point()> UtcNow = [] {
         return std::chrono::system_clock::now();

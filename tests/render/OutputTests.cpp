@@ -130,6 +130,36 @@ TEST_F(RenderTest, ImmediateModeWindowsDrawAndTakeClicksOffscreen) {
     Step();
 }
 
+/// Writes down what it hears of the application going to the background and back.
+class PauseListener : public Component {
+public:
+    std::vector<bool> Heard;
+    void OnApplicationPause(bool paused) override { Heard.push_back(paused); }
+};
+
+TEST_F(RenderTest, LosingTheFocusOrBeingMinimisedPausesTheApplicationOnceEachWay) {
+    auto* listener = GameObject::Create("Listener")->AddComponent<PauseListener>();
+    Step();
+    struct Case {
+        std::vector<int> events;
+        std::vector<bool> heard;
+    };
+    const Case cases[] = {
+        {{SDL_WINDOWEVENT_FOCUS_LOST}, {true}},
+        {{SDL_WINDOWEVENT_MINIMIZED}, {}}, // already in the background
+        {{SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}, {false}},
+        {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, {true, false}},
+        {{SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MOVED}, {}},
+    };
+    for (const Case& c : cases) {
+        listener->Heard.clear();
+        for (int e : c.events)
+            InputDriver::WindowEvent(e);
+        Step();
+        EXPECT_EQ(listener->Heard, c.heard) << "first event " << c.events.front();
+    }
+}
+
 TEST_F(RenderTest, WindowCloseAsksTheApplicationToQuit) {
     InputDriver::Quit();
     Step();
