@@ -14,7 +14,9 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <thread>
 
 using namespace Zolt::Server;
@@ -42,8 +44,17 @@ void Configure(httplib::Server& server, const ServerOptions& o) {
 }
 
 int Bind(httplib::Server& server, const std::string& host, std::uint16_t port) {
-    if (port == 0) return server.bind_to_any_port(host);
-    return server.bind_to_port(host, port) ? port : -1;
+    // The HTTP library listens with a queue of 5 connections not yet accepted: a burst of sign-ins
+    // (forty games starting at once) overflowed it and the connections that did not fit were reset.
+    // The listening socket gets the system's largest queue instead.
+    auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+    server.set_socket_options([listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        *listening = sock;
+    });
+    int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+    if (bound > 0 && *listening != INVALID_SOCKET) ::listen(*listening, SOMAXCONN);
+    return bound;
 }
 
 } // namespace

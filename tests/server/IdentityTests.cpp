@@ -5,7 +5,11 @@
 #include <httplib.h>
 #include <zlib.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstring>
+#include <latch>
+#include <thread>
 
 namespace ZoltTest {
 
@@ -181,6 +185,31 @@ TEST_F(IdentityTest, PictureShowsWhiteInitialsOnTheAccountsColour) {
     for (const char* bad : {"?width=64&height=32", "?width=8", "?width=100000", "?type=huge"})
         EXPECT_EQ(http.Get("/" + created.Value.Id + "/picture" + bad)->status, 400) << bad;
     EXPECT_EQ(http.Get("/123456789012345/picture")->status, 404);
+}
+
+TEST(IdentityUnderLoad, FortySignUpsAtOnceAreAllAnswered) {
+    // Forty games starting together: every connection must be taken, however long the hashing
+    // (at the shipped cost) keeps the later ones waiting.
+    ServerProcess server({"--password-hash-cost", "interactive"});
+    constexpr int Count = 40;
+    std::vector<int> status(Count, 0);
+    std::latch go(Count);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Count; ++i)
+        threads.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", server.IdentityPort());
+            client.set_connection_timeout(30);
+            client.set_read_timeout(30);
+            std::string body =
+                nlohmann::json{{"name", "burst" + std::to_string(i)}, {"password", "secret-burst"}}.dump();
+            go.arrive_and_wait();
+            auto answer = client.Post("/accounts", body, "application/json");
+            status[static_cast<std::size_t>(i)] = answer ? answer->status : -static_cast<int>(answer.error());
+        });
+    for (auto& t : threads)
+        t.join();
+    for (int i = 0; i < Count; ++i)
+        EXPECT_EQ(status[static_cast<std::size_t>(i)], 201) << "sign-up " << i;
 }
 
 TEST(IdentityExpiry, AnExpiredTokenIsRefusedByTheProviderAndTheBackend) {

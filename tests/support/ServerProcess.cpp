@@ -1,5 +1,6 @@
 #include "support/ServerProcess.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -38,19 +39,12 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs, std::filesystem
                    ("server-" + std::to_string(::getpid()) + "-" +
                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".log");
     }
-    std::vector<std::string> args = {Executable(),
-                                     "--host",
-                                     "127.0.0.1",
-                                     "--identity-port",
-                                     "0",
-                                     "--backend-port",
-                                     "0",
-                                     "--relay-port",
-                                     "0",
-                                     "--data-dir",
-                                     _dataDir.string(),
-                                     "--password-hash-cost",
-                                     "minimum"};
+    std::vector<std::string> args = {
+        Executable(),   "--host", "127.0.0.1",  "--identity-port", "0", "--backend-port", "0",
+        "--relay-port", "0",      "--data-dir", _dataDir.string()};
+    // Hashing at its cheapest keeps tests quick, unless a test names its own cost.
+    if (std::find(extraArgs.begin(), extraArgs.end(), "--password-hash-cost") == extraArgs.end())
+        args.insert(args.end(), {"--password-hash-cost", "minimum"});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
 
     int out[2];
