@@ -123,6 +123,20 @@ TEST_F(RemoteLookTest, TheChatListOffersTheTenPhrasesAndSendsThePressedOne) {
     EXPECT_FALSE(panel._disconnectIcon->ActiveSelf());
 }
 
+TEST_F(RemoteLookTest, TheWaitingPopUpSaysWhoItWaitsForAndOpensOnce) {
+    StartOnline();
+    using Zolt::UI::PopUps::LoadingPopupController;
+    Controller()->ShowWaitingPopup();
+    Controller()->ShowWaitingPopup();
+    Steps(2);
+    auto popUps = Engine::FindObjectsOfType<LoadingPopupController>();
+    ASSERT_EQ(popUps.size(), 1u);
+    EXPECT_EQ(popUps.front()->_loadingText->GetText(), "Awaiting for player");
+    Controller()->CloseWaitingPopup();
+    Steps(30);
+    EXPECT_EQ(Engine::FindObjectOfType<LoadingPopupController>(), nullptr);
+}
+
 using RemoteScreenshotTest = RemoteLookTestOn<DrawnMatchSceneTest>;
 
 bool White(Color c) {
