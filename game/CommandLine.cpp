@@ -64,6 +64,9 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--pitch", given.Pitch, "Pitch style: Regular, Mud, Sand or Neon (default: random)");
     app.add_flag("--autoplay", Autoplay, "The computer also plays the user's side");
     app.add_flag("--exit-at-end", ExitAtEnd, "Print one JSON result line and quit when the match ends");
+    app.add_option("--cut-at", given.CutAt,
+                   "Online: cut the connection this many seconds into the match (with --cut-for)");
+    app.add_option("--cut-for", given.CutFor, "Online: seconds the cut connection stays down");
     app.add_flag("--no-adverts", NoAdverts, "Never show adverts");
     app.add_flag("--debug-panel", DebugPanel,
                  "Show the debug panel (its \"...\" button in the bottom-left corner)");
@@ -105,7 +108,12 @@ void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const 
                                std::function<void(const std::string&)> matchLine) {
     if (cli.Match == "remote") {
         UI::Login::SplashSceneController::LanguagePopUp = {};
-        Scripted::StartScriptedRemoteMatch(matchLine ? matchLine : finished, cli.ExitAtEnd);
+        Scripted::RemoteRunOptions remote;
+        remote.Autoplay = cli.Autoplay;
+        remote.ExitAtEnd = cli.ExitAtEnd;
+        remote.CutAt = cli.CutAt;
+        remote.CutFor = cli.CutFor;
+        Scripted::StartScriptedRemoteMatch(matchLine ? matchLine : finished, remote);
         return;
     }
     UI::Game::ScriptedMatchOptions options;

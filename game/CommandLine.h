@@ -30,6 +30,8 @@ struct CommandLine {
     std::string Pitch;      // Regular | Mud | Sand | Neon (empty: random)
     bool Autoplay = false;  // the computer also plays the user's side
     bool ExitAtEnd = false; // print the result line and quit when the match ends
+    double CutAt = -1;      // online: the relay connection goes down this many seconds into the match
+    double CutFor = 0;      // ... and stays down this long
     bool NoAdverts = false; // never show the house adverts
     // Developer aids, marked on the ready state of start-up.
     bool DebugPanel = false;
@@ -46,7 +48,7 @@ struct CommandLine {
     /// The flags as typed, before they are checked.
     struct Given {
         std::string Frames, FixedDt, Seed, Minutes, DataDir, Screenshot, Match, Home, Away, HomeFormation,
-            AwayFormation, Pitch, Account;
+            AwayFormation, Pitch, Account, CutAt, CutFor;
         /// The flags that were on the command line, by name ("--minutes").
         std::vector<std::string> Present;
         bool Has(const std::string& flag) const;

@@ -122,7 +122,7 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
         Match = given.Match;
     } else {
         for (const char* flag : {"--home", "--away", "--home-formation", "--away-formation", "--minutes",
-                                 "--pitch", "--autoplay", "--exit-at-end"})
+                                 "--pitch", "--autoplay", "--exit-at-end", "--cut-at", "--cut-for"})
             if (given.Has(flag))
                 return std::string(flag) + " needs --match (single, two, tournament or penalty)";
         return std::nullopt;
@@ -151,6 +151,17 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
         if (!m)
             return "--minutes " + Shown(given.Minutes) + ": expected a whole number of minutes from 1 to 90";
         Minutes = *m;
+    }
+    if (given.Has("--cut-at") || given.Has("--cut-for")) {
+        if (Match != "remote") return "--cut-at and --cut-for need --match remote";
+        if (!given.Has("--cut-at") || !given.Has("--cut-for")) return "--cut-at and --cut-for go together";
+        auto at = Number(given.CutAt);
+        auto length = Number(given.CutFor);
+        if (!at || *at < 0) return "--cut-at " + Shown(given.CutAt) + ": expected seconds, 0 or more";
+        if (!length || *length <= 0)
+            return "--cut-for " + Shown(given.CutFor) + ": expected seconds, more than 0";
+        CutAt = *at;
+        CutFor = *length;
     }
     if (given.Has("--pitch")) {
         if (given.Pitch != "Regular" && given.Pitch != "Mud" && given.Pitch != "Sand" &&

@@ -1,6 +1,7 @@
 #include "scripted/ScriptedOnline.h"
 
 #include "app/AppModel.h"
+#include "backend/BackendSession.h"
 #include "core/Enum.h"
 #include "match/scene/GameSceneController.h"
 #include "net/NetController.h"
@@ -11,6 +12,10 @@
 #include "screens/MenuInitState.h"
 #include "screens/MenuLoadNetState.h"
 #include "screens/MenuSceneController.h"
+#include "scripted/ConnectionCut.h"
+#include "scripted/MatchRecorder.h"
+#include "scripted/ScriptedMatch.h"
+#include "scripted/ScriptedStrategy.h"
 #include "ui/UIManager.h"
 
 #include "engine/Application.h"
@@ -42,16 +47,36 @@ namespace {
 class RemoteRun : public Engine::Component {
 public:
     std::function<void(const std::string&)> Report;
-    bool ExitAfter = false;
+    bool ExitAtEnd = false;
+    /// Frames the run waits after the result for the totals to reach the backend.
+    static constexpr int MaxReportFrames = 600;
+
+    /// The match ended with this result line.
+    void MatchEnded(const std::string& line) {
+        if (_ended) return;
+        _ended = true;
+        if (Report) Report(line);
+        if (ExitAtEnd) _quitWait = MaxReportFrames;
+    }
 
 protected:
     void Update() override {
         auto* current = UIManager::CurrentSceneController();
         if (_quitIn > 0 && --_quitIn == 0) Engine::Application::Quit();
+        if (_quitWait > 0) {
+            // The totals' reports start on the frames after the result: quit once nothing is in flight.
+            --_quitWait;
+            auto backend = Quarnix::Social::BackendSession::Client();
+            bool busy = backend && backend->Pending() > 0;
+            if (_quitWait == 0 || (!busy && _quitWait < MaxReportFrames - 30)) {
+                _quitWait = 0;
+                Engine::Application::Quit();
+            }
+        }
         if (auto* menu = dynamic_cast<UI::Menu::MenuSceneController*>(current)) {
             if (!_reported && (_searchStarted || dynamic_cast<UI::Menu::States::MenuFaultNetState*>(
                                                      menu->StateMachine.State()))) {
-                Finish(nlohmann::json{{"event", "menu"}});
+                Finish(nlohmann::json{{"event", "menu"}}, true);
                 return;
             }
             if (!_signInStarted &&
@@ -95,32 +120,49 @@ protected:
                 line["owner"] = model->Game->OwnerId;
                 if (model->Game->Opponent) line["opponent"] = model->Game->Opponent->Id;
             }
-            Finish(line);
+            Finish(line, false);
         }
     }
 
 private:
-    void Finish(const nlohmann::json& line) {
+    void Finish(const nlohmann::json& line, bool failed) {
         _reported = true;
         if (Report) Report(line.dump());
-        if (ExitAfter) _quitIn = 30;
+        if (failed && ExitAtEnd) _quitIn = 30;
     }
 
     bool _signInStarted = false;
     bool _searchStarted = false;
     bool _roomReported = false;
     bool _reported = false;
+    bool _ended = false;
     int _quitIn = 0;
+    int _quitWait = 0;
 };
 
 } // namespace
 
-void StartScriptedRemoteMatch(std::function<void(const std::string&)> report, bool exitAfter) {
+void StartScriptedRemoteMatch(std::function<void(const std::string&)> report,
+                              const RemoteRunOptions& options) {
     auto* holder = Engine::GameObject::Create("ScriptedRemoteMatch");
     Engine::DontDestroyOnLoad(holder);
     auto* run = holder->AddComponent<RemoteRun>();
     run->Report = std::move(report);
-    run->ExitAfter = exitAfter;
+    run->ExitAtEnd = options.ExitAtEnd;
+    if (options.CutAt >= 0) {
+        auto* cut = holder->AddComponent<ConnectionCut>();
+        cut->CutAt = options.CutAt;
+        cut->CutFor = options.CutFor;
+    }
+    // The match reports its result line to the run, which lives as long as the program.
+    auto scripted = std::make_shared<UI::Game::Scripted::ScriptedRun>();
+    scripted->Autoplay = options.Autoplay;
+    Engine::Ref<RemoteRun> target(run);
+    scripted->Finished = [target](UI::Game::GameSceneController& c,
+                                  const UI::Game::Scripted::MatchRecorder& recorder) {
+        if (RemoteRun* r = target.Get()) r->MatchEnded(UI::Game::ResultLine(c, recorder));
+    };
+    UI::Game::Scripted::InstallScriptedStrategies(scripted);
 }
 
 } // namespace Zolt::Scripted

@@ -9,12 +9,26 @@ namespace Zolt::Scripted {
 /// provider has none of that name (`--account NAME:PASSWORD`). Empty name: the pop-up again.
 void UseAccount(const std::string& name, const std::string& password);
 
+/// How a scripted online run goes on once it is in the match.
+struct RemoteRunOptions {
+    /// The computer flicks for the user, through the online turn like the user's own.
+    bool Autoplay = false;
+    /// Quit once the result is reported and the totals have reached the backend (or the run came
+    /// back to the menu).
+    bool ExitAtEnd = false;
+    /// A connection cut this many seconds into the match (negative: none), lasting `CutFor` seconds.
+    double CutAt = -1;
+    double CutFor = 0;
+};
+
 /// Goes online as soon as the menu is reached (once): the sign-in, the configuration scene for an
-/// online match with its defaults, the search, and whatever the search finds. `report` hears one
-/// JSON line when the search has a room ({"event":"room",...}) and one when the match scene is
-/// loaded ({"event":"match","gameType":…,"home":…,"away":…,"pitch":…,"owner":…,"opponent":…}), and
-/// {"event":"menu"} when the run came back to the menu instead (a failure). With `exitAfter`, the
-/// run quits a few frames after the match scene loaded or the menu came back.
-void StartScriptedRemoteMatch(std::function<void(const std::string&)> report, bool exitAfter);
+/// online match with its defaults, the search, and whatever the search finds, then plays the
+/// match. `report` hears one JSON line when the search has a room ({"event":"room",...}), one when
+/// the match scene is loaded ({"event":"match","gameType":…,"home":…,"away":…,"pitch":…,"owner":…,
+/// "opponent":…}), the result line when the match ends ({"mode":"remote" or "remoteai",
+/// "score":…,"room":…,"player":…,"opponent":…,...}), and {"event":"menu"} when the run came back
+/// to the menu before a match (a failure).
+void StartScriptedRemoteMatch(std::function<void(const std::string&)> report,
+                              const RemoteRunOptions& options);
 
 } // namespace Zolt::Scripted
