@@ -5,6 +5,7 @@
 // the match started (every reconnection attempt is dropped while the cut lasts). --trace writes
 // every frame's state of every piece; --frames draws the pitch offscreen during one move and saves
 // the pictures, to see the motion as this side shows it.
+// A side that signs in or meets nobody in time gives up (exit status 1 or 4).
 // Usage: remote_duel --relay-port P --identity-port P --backend-port P --name NAME --room ROOM
 //                    [--owner] [--home TEAM --away TEAM] [--minutes 5] [--seed N]
 #include "app/AppConfig.h"
@@ -74,6 +75,8 @@ struct Options {
     double CutAt = -1;
     double CutFor = 0;
     double Timeout = 900;
+    /// Seconds the two sides have to meet in the room (the other side may never come).
+    double MeetTimeout = 120;
     std::string DataDir;
     std::string Positions;
     std::string Trace;
@@ -115,9 +118,11 @@ bool SignIn(const Options& o, SignedIn& out, std::string& error) {
             });
         });
     };
-    // An account made by an earlier run is simply signed in to.
-    identity.CreateAccount(o.Name, password,
-                           [&](const Online::Result<Online::IdentityProfile>&) { login(); });
+    // An account made by an earlier run is simply signed in to; any other refusal ends the sign-in.
+    identity.CreateAccount(o.Name, password, [&](const Online::Result<Online::IdentityProfile>& r) {
+        if (r.Ok || r.Error.Code == "name_taken") return login();
+        fail("account", r.Error);
+    });
     auto deadline = Clock::now() + std::chrono::seconds(30);
     while (!done && Clock::now() < deadline) {
         identity.Dispatch();
@@ -235,6 +240,7 @@ int main(int argc, char** argv) {
     app.add_option("--cut-at", o.CutAt, "Seconds after the start when the connection is cut");
     app.add_option("--cut-for", o.CutFor, "Seconds the cut lasts");
     app.add_option("--timeout", o.Timeout, "Seconds after which the run gives up");
+    app.add_option("--meet-timeout", o.MeetTimeout, "Seconds after which a side that met nobody gives up");
     app.add_option("--data-dir", o.DataDir);
     app.add_option(
         "--positions", o.Positions,
@@ -328,6 +334,10 @@ int main(int argc, char** argv) {
         if (std::chrono::duration<double>(now - start).count() > o.Timeout) {
             std::fprintf(stderr, "%s: no result after %.0f s\n", o.Name.c_str(), o.Timeout);
             return 3;
+        }
+        if (phase != Phase::Playing && std::chrono::duration<double>(now - start).count() > o.MeetTimeout) {
+            std::fprintf(stderr, "%s: nobody to play after %.0f s\n", o.Name.c_str(), o.MeetTimeout);
+            return 4;
         }
         auto& client = net->Client();
         if (phase == Phase::Connecting && atMenu && client.IsConnectedAndReady()) {
