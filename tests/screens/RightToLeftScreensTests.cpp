@@ -8,6 +8,7 @@
 #include "modes/TournamentSceneController.h"
 #include "screens/ConfigurationSearchOponnentState.h"
 #include "screens/HouseAdvertService.h"
+#include "screens/LeaderboardSceneController.h"
 #include "screens/LoadingPopupController.h"
 #include "screens/LocalicedPopupController.h"
 #include "screens/NotificationPopupController.h"
@@ -217,6 +218,20 @@ TEST_F(RightToLeftScreensTest, TheHouseAdvertShowsItsPromotionInHebrewRightToLef
     std::string error;
     EXPECT_TRUE(
         display->SaveScreenshot(std::filesystem::path(ZOLT_TEST_OUTPUT_DIR) / "advert-Hebrew.png", error))
+        << error;
+}
+
+TEST_F(RightToLeftScreensTest, TheLeaderboardScreenShowsItsTitleTabsAndNoticeInHebrew) {
+    LaunchToMenuInHebrew();
+    UIManager::Load<Leaderboard::LeaderboardSceneController>();
+    ASSERT_TRUE(StepUntil([&] { return Find<Leaderboard::LeaderboardSceneController>() != nullptr; }, 20));
+    Step(30);
+    const auto& l = AppConfig::Texts()->Leaderboard;
+    // Nobody is signed in: the notice stands in the list.
+    ExpectShapedHebrew({l.Title, l.GoalsDifference, l.Wins, l.SignInFirst});
+    std::string error;
+    ASSERT_TRUE(display->SaveScreenshot(
+        std::filesystem::path(ZOLT_TEST_OUTPUT_DIR) / "leaderboard-Hebrew.png", error))
         << error;
 }
 
