@@ -90,6 +90,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlag{"ScreenshotInAMissingFolder",
                 {"--screenshot", "/nonexistent-folder/x.png"},
                 {"--screenshot", "/nonexistent-folder/x.png"}},
+        BadFlag{"CutOutsideAnOnlineMatch",
+                InMatch({"--cut-at", "5", "--cut-for", "5"}),
+                {"--cut-at", "--match remote"}},
+        BadFlag{"CutAtAlone", {"--match", "remote", "--cut-at", "5"}, {"--cut-at", "--cut-for", "together"}},
+        BadFlag{"CutForZero",
+                {"--match", "remote", "--cut-at", "5", "--cut-for", "0"},
+                {"--cut-for", "0", "more than 0"}},
+        BadFlag{"CutAtNegative",
+                {"--match", "remote", "--cut-at", "-1", "--cut-for", "5"},
+                {"--cut-at", "-1", "0 or more"}},
         BadFlag{"UnknownFlag", {"--colour", "red"}, {"--colour"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
