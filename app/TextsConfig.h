@@ -10,7 +10,7 @@
 
 namespace Zolt::Configs {
 
-/// The texts shown to the user, in ten groups. The built-in values are the English texts;
+/// The texts shown to the user, in groups by screen. The built-in values are the English texts;
 /// one shipped file per language holds the same record.
 class TextsConfig
     : public StreamingConfig<TextsConfig, Quarnix::Data::Serialization::JSonSerializationPolicy> {
@@ -110,6 +110,34 @@ public:
         std::string ConnectionFailed = "Connection Failed";
         QX_FIELDS(GameMessageTexts, Loading, NoConnection, AwaitingForPlayer, ConnectionFailed)
     };
+    /// The sign-in pop-up: its captions, what it says while it works, and the sign-in provider's
+    /// refusals by their error names (a refusal without a text here shows the provider's message).
+    struct SignInPopupTexts {
+        std::string Title = "SIGN IN";
+        std::string NameCaption = "Display name";
+        std::string NameHint = "Your name in the game";
+        std::string PasswordCaption = "Password";
+        std::string PasswordHint = "At least 6 characters";
+        std::string SignIn = "SIGN IN";
+        std::string CreateAccount = "CREATE ACCOUNT";
+        std::string BackHint = "Esc: back to the menu";
+        std::string EnterName = "Enter your display name";
+        std::string EnterPassword = "Enter your password";
+        std::string SigningIn = "Signing in...";
+        std::string Creating = "Creating the account...";
+        std::string Failed = "The sign-in failed";
+        std::string InvalidName = "The name must have 3 to 32 characters and no blank at either end";
+        std::string InvalidPassword = "The password must have 6 to 128 characters";
+        std::string NameTaken = "That name is already taken";
+        std::string UnknownUser = "Unknown user";
+        std::string WrongPassword = "Wrong password";
+        std::string TooManyAttempts = "Too many failed attempts, try again later";
+        std::string Busy = "The sign-in service is busy, try again";
+        std::string NoAnswer = "The sign-in service cannot be reached";
+        QX_FIELDS(SignInPopupTexts, Title, NameCaption, NameHint, PasswordCaption, PasswordHint, SignIn,
+                  CreateAccount, BackHint, EnterName, EnterPassword, SigningIn, Creating, Failed, InvalidName,
+                  InvalidPassword, NameTaken, UnknownUser, WrongPassword, TooManyAttempts, Busy, NoAnswer)
+    };
     struct LanguagePopupTexts {
         std::string ChooseLanguage = "Choose Language";
         QX_FIELDS(LanguagePopupTexts, ChooseLanguage)
@@ -148,12 +176,13 @@ public:
     LiveTournamentPopupTexts LiveTournamentPopup;
     ChatMessageTexts ChatMessage;
     GameMessageTexts GameMessage;
+    SignInPopupTexts SignInPopup;
     LanguagePopupTexts LanguagePopup;
     AdvertTexts Advert;
     LeaderboardTexts Leaderboard;
 
     QX_FIELDS(TextsConfig, SettingScene, MenuScene, ConfigurationScene, TournamentScene, GameScene,
-              LiveTournamentPopup, ChatMessage, GameMessage, LanguagePopup, Advert, Leaderboard)
+              LiveTournamentPopup, ChatMessage, GameMessage, SignInPopup, LanguagePopup, Advert, Leaderboard)
 };
 
 } // namespace Zolt::Configs

@@ -137,6 +137,7 @@ void OnlineServices::SignIn(const std::string& name, const std::string& password
             }
         } else {
             a.Error = r.Error.Message;
+            a.ErrorCode = r.Error.Code;
         }
         if (done) done(a);
     };
@@ -156,6 +157,7 @@ void OnlineServices::SignIn(const std::string& name, const std::string& password
                                      }
                                      SignInAnswer a;
                                      a.Error = r.Error.Message;
+                                     a.ErrorCode = r.Error.Code;
                                      if (done) done(a);
                                  });
         break;
@@ -170,6 +172,7 @@ void OnlineServices::SignIn(const std::string& name, const std::string& password
                         again.Value.AccessToken = a.AccessToken;
                         again.Value.UserId = a.UserId;
                         again.Error.Message = a.Error;
+                        again.Error.Code = a.ErrorCode;
                         answer(again);
                     });
                     return;

@@ -16,6 +16,9 @@ namespace Zolt::Net {
 /// gave up, and the session's access token and user id.
 struct SignInAnswer {
     std::string Error;
+    /// The provider's name of the error ("wrong_password", "name_taken"...; "no_answer" when it
+    /// did not answer), for showing it in the user's language.
+    std::string ErrorCode;
     bool Cancelled = false;
     std::string AccessToken;
     std::string UserId;

@@ -1,3 +1,5 @@
+#include "app/AppConfig.h"
+#include "app/LocalisedText.h"
 #include "screens/Look.h"
 #include "screens/SceneBuilders.h"
 #include "screens/SignInPopupController.h"
@@ -13,23 +15,32 @@ using namespace Engine;
 
 namespace {
 
+/// Captions read from the right in a right-to-left language.
+TextAnchor CaptionAlignment() {
+    using Language = Quarnix::Localisation::LocalisationLanguageType;
+    return Quarnix::Localisation::LocalisedText::LocalisedText::CurrentLanguage() == Language::Hebrew
+               ? TextAnchor::MiddleRight
+               : TextAnchor::MiddleLeft;
+}
+
 InputField* Field(GameObject* parent, const std::string& name, const std::string& caption,
                   const std::string& placeholder, float y) {
-    Look::Label(parent, name + "Caption", caption, Look::BodySize, true, Color{1, 1, 1, 0.8f}, {640, y + 48},
-                {440, 30})
-        ->Alignment = TextAnchor::MiddleLeft;
+    Look::LocalisedLabel(parent, name + "Caption", caption, Look::BodySize, true, Color{1, 1, 1, 0.8f},
+                         {640, y + 48}, {440, 30})
+        ->Alignment = CaptionAlignment();
     GameObject* box = Look::Place(parent, name, {640, y}, {440, 56});
     Look::Shape(box, Color{0, 0, 0, 0.35f}, 12, 2, Color{1, 1, 1, 0.45f});
     auto* field = box->AddComponent<InputField>();
     field->CharacterLimit = 32;
-    Text* text =
-        Look::Label(box, "Text", "", Look::BodySize + 4, false, Theme::TextLight, {640, y}, {410, 44});
+    // The text line and the hint sit inside the box (positions are from the box's middle).
+    constexpr Vector2 Middle{640, 360};
+    Text* text = Look::Label(box, "Text", "", Look::BodySize + 4, false, Theme::TextLight, Middle, {410, 44});
     text->Alignment = TextAnchor::MiddleLeft;
     text->RaycastTarget = false;
     field->TextComponent = text;
-    Text* hint = Look::Label(box, "Placeholder", placeholder, Look::BodySize + 2, false, Color{1, 1, 1, 0.4f},
-                             {640, y}, {410, 44});
-    hint->Alignment = TextAnchor::MiddleLeft;
+    Text* hint = Look::LocalisedLabel(box, "Placeholder", placeholder, Look::BodySize + 2, false,
+                                      Color{1, 1, 1, 0.4f}, Middle, {410, 44});
+    hint->Alignment = CaptionAlignment();
     hint->RaycastTarget = false;
     field->Placeholder = hint;
     return field;
@@ -38,24 +49,25 @@ InputField* Field(GameObject* parent, const std::string& name, const std::string
 } // namespace
 
 void BuildSignIn(GameObject& root) {
+    const auto& texts = AppConfig::Texts()->SignInPopup;
     root.AddComponent<Engine::Canvas>()->SortingOrder = 1;
     root.AddComponent<RectTransform>()->Stretch();
     GameObject* canvas = &root;
     Look::Panel(canvas, "Panel", {640, 360}, {620, 560}, true);
-    Text* title = Look::Label(canvas, "TitleText", "SIGN IN", Look::HeadingSize, true, Theme::TextLight,
-                              {640, 590}, {560, 56});
-    InputField* name = Field(canvas, "NameField", "Display name", "Your name in the game", 470);
-    InputField* password = Field(canvas, "PasswordField", "Password", "At least 6 characters", 355);
+    Text* title = Look::LocalisedLabel(canvas, "TitleText", texts.Title, Look::HeadingSize, true,
+                                       Theme::TextLight, {640, 590}, {560, 56});
+    InputField* name = Field(canvas, "NameField", texts.NameCaption, texts.NameHint, 470);
+    InputField* password = Field(canvas, "PasswordField", texts.PasswordCaption, texts.PasswordHint, 355);
     password->Masked = true;
     password->CharacterLimit = 128;
-    Text* error = Look::Label(canvas, "ErrorText", "", Look::BodySize, false, Color::FromRgb(0xffb4a8),
-                              {640, 275}, {560, 34});
-    Button* signIn = Look::MakeButton(canvas, "BtnSignIn", "SIGN IN", {640, 205}, {300, 64},
+    Text* error = Look::LocalisedLabel(canvas, "ErrorText", "", Look::BodySize, false,
+                                       Color::FromRgb(0xffb4a8), {640, 282}, {560, 34});
+    Button* signIn = Look::MakeButton(canvas, "BtnSignIn", texts.SignIn, {640, 216}, {300, 64},
                                       Look::ButtonKind::Primary, false);
-    Button* create = Look::MakeButton(canvas, "BtnCreateAccount", "CREATE ACCOUNT", {640, 128}, {300, 56},
+    Button* create = Look::MakeButton(canvas, "BtnCreateAccount", texts.CreateAccount, {640, 148}, {300, 56},
                                       Look::ButtonKind::Secondary, false);
-    Look::Label(canvas, "HintText", "Esc: back to the menu", Look::SmallSize, false, Color{1, 1, 1, 0.55f},
-                {640, 96}, {560, 24})
+    Look::LocalisedLabel(canvas, "HintText", texts.BackHint, Look::SmallSize, false, Color{1, 1, 1, 0.55f},
+                         {640, 100}, {560, 24})
         ->RaycastTarget = false;
     auto* popUp = root.AddComponent<PopUps::SignInPopupController>();
     popUp->_titleText = title;

@@ -1,5 +1,6 @@
 #include "screens/SignInPopupController.h"
 
+#include "app/AppConfig.h"
 #include "screens/ClickSound.h"
 #include "ui/EngineSeams.h"
 
@@ -9,6 +10,23 @@
 namespace Zolt::UI::PopUps {
 
 using Net::OnlineServices;
+
+std::string SignInPopupController::ErrorText(const Net::SignInAnswer& answer) {
+    const auto& texts = AppConfig::Texts()->SignInPopup;
+    const std::pair<const char*, const std::string*> known[] = {
+        {"invalid_name", &texts.InvalidName},
+        {"invalid_password", &texts.InvalidPassword},
+        {"name_taken", &texts.NameTaken},
+        {"unknown_user", &texts.UnknownUser},
+        {"wrong_password", &texts.WrongPassword},
+        {"too_many_attempts", &texts.TooManyAttempts},
+        {"busy", &texts.Busy},
+        {"no_answer", &texts.NoAnswer},
+    };
+    for (const auto& [code, text] : known)
+        if (answer.ErrorCode == code && !text->empty()) return *text;
+    return answer.Error.empty() ? texts.Failed : answer.Error;
+}
 
 void SignInPopupController::OnStart(const Quarnix::Core::Args& args) {
     UIPopUpController::OnStart(args);
@@ -30,23 +48,24 @@ void SignInPopupController::Submit(OnlineServices::AccountMode mode) {
     if (_busy || _done) return;
     std::string name = _nameField ? _nameField->GetText() : std::string();
     std::string password = _passwordField ? _passwordField->GetText() : std::string();
+    const auto& texts = AppConfig::Texts()->SignInPopup;
     if (name.empty()) {
-        ShowError("Enter your display name");
+        ShowError(texts.EnterName);
         return;
     }
     if (password.empty()) {
-        ShowError("Enter your password");
+        ShowError(texts.EnterPassword);
         return;
     }
     SetBusy(true);
-    ShowError(mode == OnlineServices::AccountMode::Create ? "Creating the account..." : "Signing in...");
+    ShowError(mode == OnlineServices::AccountMode::Create ? texts.Creating : texts.SigningIn);
     Engine::Ref<SignInPopupController> self(this);
     OnlineServices::Instance()->SignIn(name, password, mode, [self](const Net::SignInAnswer& answer) {
         SignInPopupController* me = self.Get();
         if (!me || me->_done) return;
         me->SetBusy(false);
         if (!answer.IsLoggedIn()) {
-            me->ShowError(answer.Error.empty() ? "The sign-in failed" : answer.Error);
+            me->ShowError(ErrorText(answer));
             return;
         }
         me->_answer = answer;

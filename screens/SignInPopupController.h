@@ -8,6 +8,8 @@
 #include "engine/render/InputField.h"
 #include "engine/render/Text.h"
 
+#include <string>
+
 namespace Zolt::UI::PopUps {
 
 /// The sign-in at the game's own sign-in provider: a display name and a password, SIGN IN for an
@@ -29,6 +31,9 @@ public:
     void Submit(Net::OnlineServices::AccountMode mode);
     /// Gives up, as the back key does.
     void Cancel();
+    /// What the pop-up shows for a refused sign-in: the error in the user's language when the
+    /// provider named a known one, else the provider's own message.
+    static std::string ErrorText(const Net::SignInAnswer& answer);
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;

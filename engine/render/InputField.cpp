@@ -50,7 +50,8 @@ void InputField::SetText(std::string text) {
             text.erase(PrevChar(text, text.size()));
     if (text == _text) return;
     _text = std::move(text);
-    _caret = std::min(_caret, _text.size());
+    // Text given by code is typed on at its end.
+    _caret = _text.size();
     Refresh();
     OnValueChanged.Invoke(_text);
 }

@@ -114,6 +114,81 @@ TEST_F(RenderTest, InputFieldTakesTypedTextAtTheCaretUntilEnter) {
     EXPECT_EQ(ended, (std::vector<std::string>{"ZöXYZt"}));
 }
 
+TEST_F(RenderTest, TheCaretOfAFocusedFieldStandsInItsTextLine) {
+    // A dark field with its text line inset: the caret is the only light thing drawn. Empty, it
+    // stands at the line's start (left-aligned) or middle (centred), in the line's vertical middle;
+    // after typing, right after the text.
+    struct Case {
+        const char* Name;
+        TextAnchor Alignment;
+        const char* Typed;
+        float CaretX; // layout x the caret must be near
+        float Tolerance;
+    };
+    const Case cases[] = {
+        {"empty, left", TextAnchor::MiddleLeft, "", 500, 4},
+        {"empty, centred", TextAnchor::MiddleCenter, "", 640, 4},
+        {"typed, left", TextAnchor::MiddleLeft, "Zolt", 500, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TearDown();
+        SetUp();
+        GameObject* canvas = MakeCanvas("Canvas");
+        MakeImage(canvas, "Back", {640, 360}, {1280, 720}, {0, 0, 0, 1});
+        GameObject* o = MakeImage(canvas, "Name", {640, 360}, {320, 80}, {0.1f, 0.1f, 0.1f, 1});
+        GameObject* label = MakeRect(o, "Text", {640, 360}, {280, 40});
+        auto* text = label->AddComponent<Text>();
+        text->Alignment = c.Alignment;
+        text->FontSize = 24;
+        auto* field = o->AddComponent<InputField>();
+        field->TextComponent = text;
+        InputDriver::Click({640, 360});
+        if (*c.Typed) InputDriver::TypeText(c.Typed);
+        Step(2);
+        ASSERT_TRUE(field->IsFocused());
+        ASSERT_GE(text->Caret(), 0);
+        auto light = [](Color p) { return p.r > 0.6f && p.g > 0.6f && p.b > 0.6f; };
+        // Nothing light in the field outside its text line (its corners included).
+        EXPECT_EQ(CountFramePixels({480, 381}, {800, 400}, light), 0) << "above the line";
+        EXPECT_EQ(CountFramePixels({480, 320}, {800, 339}, light), 0) << "below the line";
+        EXPECT_EQ(CountFramePixels({480, 320}, {499, 400}, light), 0) << "left of the line";
+        if (c.Tolerance > 0) {
+            // The caret alone: a thin upright bar at its place, over the line's middle.
+            EXPECT_GT(CountFramePixels({c.CaretX - c.Tolerance, 355}, {c.CaretX + c.Tolerance, 365}, light),
+                      8);
+            EXPECT_EQ(CountFramePixels({500, 341}, {c.CaretX - c.Tolerance - 1, 379}, light), 0);
+            EXPECT_EQ(CountFramePixels({c.CaretX + c.Tolerance + 1, 341}, {780, 379}, light), 0);
+        } else {
+            // Typed: the text and the caret right after it.
+            Vector2 size = text->PreferredSize();
+            float end = 500 + size.x;
+            EXPECT_GT(CountFramePixels({end - 2, 352}, {end + 6, 368}, light), 8);
+            EXPECT_EQ(CountFramePixels({end + 8, 341}, {780, 379}, light), 0);
+        }
+    }
+}
+
+TEST_F(RenderTest, TextSetWhileTheFieldIsFocusedIsTypedOnAtItsEnd) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* o = MakeImage(canvas, "Name", {640, 360}, {300, 50});
+    auto* field = o->AddComponent<InputField>();
+    field->TextComponent = MakeRect(o, "Text", {640, 360}, {280, 40})->AddComponent<Text>();
+    InputDriver::Click({640, 360});
+    Step();
+    ASSERT_TRUE(field->IsFocused());
+    field->SetText("Ada");
+    EXPECT_EQ(field->CaretPosition(), 3u);
+    InputDriver::TypeText("m");
+    Step();
+    EXPECT_EQ(field->GetText(), "Adam");
+    // Shorter text set by code keeps the caret within it.
+    field->SetText("Al");
+    InputDriver::Key(SDLK_BACKSPACE);
+    Step();
+    EXPECT_EQ(field->GetText(), "A");
+}
+
 TEST_F(RenderTest, BackKeyIsQueryableForOneFrameAndCallsListeners) {
     int calls = 0;
     int id = Input::AddBackListener([&] { ++calls; });

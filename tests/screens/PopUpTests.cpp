@@ -2,6 +2,7 @@
 
 #include "screens/LoadingPopupController.h"
 #include "screens/NotificationPopupController.h"
+#include "screens/SignInPopupController.h"
 #include "screens/SlotsLineComponent.h"
 
 #include "engine/render/Image.h"
@@ -26,6 +27,31 @@ protected:
         return popUp;
     }
 };
+
+TEST_F(PopUpTest, TheSignInFieldsDrawTheirTextHintAndCaretInsideTheirBoxes) {
+    LaunchToMenu();
+    auto* popUp = Open<PopUps::SignInPopupController>({});
+    ASSERT_NE(popUp, nullptr);
+    Step(20);
+    auto rect = [](const Engine::Component* c) {
+        return c->GetGameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+    };
+    auto inside = [](const Engine::Rect& inner, const Engine::Rect& outer) {
+        return inner.X >= outer.X && inner.Y >= outer.Y && inner.X + inner.Width <= outer.X + outer.Width &&
+               inner.Y + inner.Height <= outer.Y + outer.Height;
+    };
+    for (Engine::InputField* field : {popUp->_nameField.Get(), popUp->_passwordField.Get()}) {
+        SCOPED_TRACE(field->GetGameObject().Name());
+        Engine::Rect box = rect(field);
+        EXPECT_TRUE(inside(rect(field->TextComponent.Get()), box)) << "the typed text stands outside its box";
+        EXPECT_TRUE(inside(rect(field->Placeholder.Get()), box)) << "the hint stands outside its box";
+    }
+    // The name field has the focus: its caret is the one light mark in its box, at the line's start.
+    ASSERT_TRUE(popUp->_nameField->IsFocused());
+    Engine::Rect box = rect(popUp->_nameField.Get());
+    auto light = [](Engine::Color p) { return p.r > 0.8f && p.g > 0.8f && p.b > 0.8f; };
+    EXPECT_GT(CountFramePixels({box.X + 4, box.Y + 8}, {box.X + 40, box.Y + box.Height - 8}, light), 8);
+}
 
 TEST_F(PopUpTest, TheLoadingPopUpShowsItsOneTextOrElseTheLoadedLoadingText) {
     LaunchToMenu();

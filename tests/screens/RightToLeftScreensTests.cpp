@@ -12,6 +12,7 @@
 #include "screens/LoadingPopupController.h"
 #include "screens/LocalicedPopupController.h"
 #include "screens/NotificationPopupController.h"
+#include "screens/SignInPopupController.h"
 
 #include "engine/World.h"
 
@@ -186,6 +187,43 @@ TEST_F(RightToLeftScreensTest, SharedPopUpsAndTheBracketShowHebrewRightToLeft) {
         [&] { return !HebrewLetters(AppConfig::Texts()->LanguagePopup.ChooseLanguage).empty(); }, 20));
     Step(2);
     ExpectShapedHebrew({AppConfig::Texts()->LanguagePopup.ChooseLanguage, "עברית"});
+}
+
+TEST_F(RightToLeftScreensTest, TheSignInPopUpAndItsErrorsAreInHebrewRightToLeft) {
+    LaunchToMenuInHebrew();
+    const auto& t = AppConfig::Texts()->SignInPopup;
+    // The provider's refusals by name are shown in the language; anything else as it came.
+    struct Case {
+        const char* code;
+        std::string message;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"wrong_password", "Wrong password", t.WrongPassword},
+        {"name_taken", "That name is already taken", t.NameTaken},
+        {"no_answer", "The sign-in service cannot be reached", t.NoAnswer},
+        {"something_new", "Something new", "Something new"},
+        {"", "", t.Failed},
+    };
+    for (const Case& c : cases) {
+        Net::SignInAnswer answer;
+        answer.ErrorCode = c.code;
+        answer.Error = c.message;
+        EXPECT_EQ(PopUps::SignInPopupController::ErrorText(answer), c.shown) << c.code;
+    }
+    auto* popUp = UIManager::OpenPopUp<PopUps::SignInPopupController>();
+    ASSERT_NE(popUp, nullptr);
+    Step(3);
+    Net::SignInAnswer wrong;
+    wrong.ErrorCode = "wrong_password";
+    popUp->_errorText->SetText(PopUps::SignInPopupController::ErrorText(wrong));
+    Step(3);
+    ExpectShapedHebrew({t.Title, t.NameCaption, t.PasswordCaption, t.PasswordHint, t.SignIn, t.CreateAccount,
+                        t.WrongPassword});
+    std::string error;
+    EXPECT_TRUE(
+        display->SaveScreenshot(std::filesystem::path(ZOLT_TEST_OUTPUT_DIR) / "signin-Hebrew.png", error))
+        << error;
 }
 
 TEST_F(RightToLeftScreensTest, AMatchShowsItsPopUpsInHebrewRightToLeft) {

@@ -2,6 +2,7 @@
 
 #include "screens/LocalicedPopupController.h"
 #include "screens/NotificationPopupController.h"
+#include "screens/SignInPopupController.h"
 #include "ui/UIPopUpGlass.h"
 
 #include "engine/World.h"
@@ -98,6 +99,19 @@ TEST_F(ScreenshotTest, TheMenuTheSettingsAndThePopUps) {
     Look("setting");
     Click(Settings()->View->BtnChangeLenguage.Get(), 10);
     Look("language");
+}
+
+TEST_F(ScreenshotTest, TheSignInPopUpEmptyAndFilledIn) {
+    LaunchToMenu();
+    auto* popUp = UIManager::OpenPopUp<PopUps::SignInPopupController>();
+    ASSERT_NE(popUp, nullptr);
+    Step(30);
+    // The name field has the focus at first: only its caret shows in it.
+    Look("signin");
+    popUp->_nameField->SetText("Ada Lovelace");
+    popUp->_passwordField->SetText("analytical");
+    popUp->_errorText->SetText("Wrong password");
+    Look("signin-filled");
 }
 
 TEST_F(ScreenshotTest, TheConfigurationForEachGameType) {
