@@ -181,6 +181,38 @@ TEST_F(MatchmakingTest, TwoSearchersAtTheSameMomentBothCreateAndBothGiveUpAfterE
     ASSERT_TRUE(Frames([&] { return !a.Net->Client().CurrentRoom() && !b.Net->Client().CurrentRoom(); }));
 }
 
+TEST_F(MatchmakingTest, ACreatorWhoseWaitEndsAsTheSecondPlayerArrivesFallsBackWhileTheJoinerCompletes) {
+    Side& a = Join("Ada", "tovo_club_Atletico");
+    Side& b = Join("Bob", "tovo_club_Barcelona");
+    StartSearch(a);
+    ASSERT_TRUE(Frames([&] { return a.Net->Client().InRoom(); }));
+    const float entered = Engine::Time::GetTime();
+    ASSERT_TRUE(
+        Frames([&] { return Engine::Time::GetTime() - entered > JoinOrCreateGameState::CreatorWait - 1; }));
+    ASSERT_FALSE(a.Outcome);
+    // The clock reaches the end of the creator's wait in the very frame the creator hears of the
+    // second player: its net controller's frame hook tells the search and then moves the clock on,
+    // before the search's own hook of that frame looks at its time-out.
+    int arrivals = 0;
+    a.Net->PlayerEntered.Add([&](const Zolt::Online::Player&) {
+        if (arrivals++ == 0) world->GetTime().time += 1.5f;
+    });
+    StartSearch(b);
+    ASSERT_TRUE(Frames([&] { return a.Outcome && b.Outcome; })) << "the handshake did not end";
+    EXPECT_EQ(arrivals, 1);
+    // The creator gives up (and gets the computer); the joiner, with no time-out of its own, has
+    // the creator's profile, team and pitch and waits for a start that is not coming.
+    EXPECT_FALSE(*a.Outcome);
+    ASSERT_TRUE(*b.Outcome);
+    ASSERT_TRUE(b.Game->Opponent);
+    EXPECT_EQ(b.Game->Opponent->Id, a.Player->PlayerId);
+    EXPECT_EQ(b.Game->OwnerId, a.Player->PlayerId);
+    EXPECT_EQ(b.OpponentTeam.Team.Name, "tovo_club_Atletico");
+    ASSERT_TRUE(Frames([&] { return !a.Net->Client().CurrentRoom() && !b.Net->IsOpponentOnline; }));
+    ASSERT_NE(b.Net->Client().CurrentRoom(), nullptr);
+    EXPECT_EQ(b.Net->Client().CurrentRoom()->PlayerCount(), 1);
+}
+
 TEST_F(MatchmakingTest, ASearchStoppedBeforeTheRoomIsReportedLeavesItWithinAQuarterSecond) {
     Side& a = Join("Ada", "tovo_club_Atletico");
     Side& b = Join("Bob", "tovo_club_Barcelona");
