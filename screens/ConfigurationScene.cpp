@@ -129,26 +129,28 @@ SearchRemoteOpponentComponent* SearchPanel(GameObject* canvas) {
     remote->_name = search->_title;
     search->_remotePlayer = remote;
     // The reel: its frame clips the pictures to the window.
-    Look::Shape(Look::Place(o, "ReelBack", At(0, 40), {184, 184}), Color{0, 0, 0, 0.35f}, 92, 3,
+    // A square window like the pictures in it, which clips the reel to exactly one picture.
+    Look::Shape(Look::Place(o, "ReelBack", At(0, 40), {176, 176}), Color{0, 0, 0, 0.35f}, 22, 3,
                 Theme::Accent)
         ->RaycastTarget = false;
-    Look::Label(o, "ReelMark", "?", 90, true, Color{1, 1, 1, 0.18f}, At(0, 40), {160, 160});
-    GameObject* frame = Look::Place(o, "Reel", At(0, 40), {160, 160});
+    Look::Label(o, "ReelMark", "?", 90, true, Color{1, 1, 1, 0.18f}, At(0, 40), {150, 150});
+    GameObject* frame = Look::Place(o, "Reel", At(0, 40), {150, 150});
     frame->AddComponent<RectMask>();
     GameObject* window = Look::Place(frame, "Window", At(0, 0), {150, 150});
     window->AddComponent<Image>()->RaycastTarget = false;
     search->_slots = window->AddComponent<SlotsLineComponent>();
     GameObject* player = Look::Place(o, "LocalPlayer", At(0, -150), {400, 60});
     auto* info = player->AddComponent<Zolt::UI::Components::PlayerInfoComponent>();
-    auto* avatar = Look::Place(player, "Avatar", At(-150, 0), {56, 56})->AddComponent<Image>();
-    avatar->PreserveAspect = true;
-    avatar->RaycastTarget = false;
-    // Until remote pictures are fetched every player shows the default picture.
-    avatar->SetTexture(SlotsLineComponent::DefaultPicture);
-    info->_avatar = avatar;
+    GameObject* avatar = Look::Place(player, "Avatar", At(-150, 0), {56, 56});
+    auto* image = avatar->AddComponent<Image>();
+    image->PreserveAspect = true;
+    image->RaycastTarget = false;
+    image->SetTexture(SlotsLineComponent::DefaultPicture);
+    info->_avatar = avatar->AddComponent<Quarnix::Net::PictureLoader::RemotePictureComponent>();
     info->_name = Look::LocalisedLabel(player, "Name", "", Look::BodySize, true, Theme::TextLight, At(30, 0),
                                        {300, 40});
     info->_name->Alignment = TextAnchor::MiddleLeft;
+    search->_localPlayer = info;
     o->SetActive(false);
     return search;
 }

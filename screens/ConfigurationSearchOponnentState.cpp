@@ -62,6 +62,8 @@ void ConfigurationSearchOponnentState::OnStart(const Quarnix::Core::Args& args) 
 }
 
 void ConfigurationSearchOponnentState::OnLoaded() {
+    // Pictures that come after the user left start no connection.
+    if (_leaving) return;
     if (auto* search = View() ? View()->Search.Get() : nullptr) search->OnLoaded.Remove(_loadedHandler);
     _loadedHandler = 0;
     NetController* net = NetController::Instance();

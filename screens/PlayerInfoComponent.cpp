@@ -10,7 +10,10 @@ void PlayerInfoComponent::Init(std::shared_ptr<Domain::PlayerInfo> model) {
 }
 
 void PlayerInfoComponent::Show(const Domain::PlayerInfo* model) {
-    if (Engine::Image* avatar = _avatar.Get()) avatar->GetGameObject().SetActive(model != nullptr);
+    if (auto* avatar = _avatar.Get()) {
+        avatar->GetGameObject().SetActive(model != nullptr);
+        if (model) avatar->LoadPicture(model->AvatarUrl, PictureSize);
+    }
     if (Engine::Text* name = _name.Get()) {
         name->GetGameObject().SetActive(model != nullptr);
         if (model) name->SetText(model->Name);

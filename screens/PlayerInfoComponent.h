@@ -1,20 +1,22 @@
 #pragma once
 
 #include "app/PlayerInfo.h"
+#include "backend/RemotePictureComponent.h"
 #include "core/QxComponent.h"
 #include "engine/Ref.h"
-#include "engine/render/Image.h"
 #include "engine/render/Text.h"
 
 #include <memory>
 
 namespace Zolt::UI::Components {
 
-/// A player's picture and name, bound to a `PlayerInfo`. Without a model both are hidden. The
-/// picture slot may be absent; until remote pictures exist it shows the picture it was given.
+/// A player's picture and name, bound to a `PlayerInfo`. Without a model both are hidden; with one
+/// the picture at the player's address is loaded into the picture slot (which may be absent).
 class PlayerInfoComponent : public Quarnix::UI::QxComponentWithModel<Domain::PlayerInfo> {
 public:
-    Engine::Ref<Engine::Image> _avatar;
+    static constexpr int PictureSize = 256;
+
+    Engine::Ref<Quarnix::Net::PictureLoader::RemotePictureComponent> _avatar;
     Engine::Ref<Engine::Text> _name;
 
     /// Shows `model` at once (or hides the picture and the name without one) and follows it.

@@ -42,6 +42,9 @@ void SlotsLineComponent::Awake() {
         image->PreserveAspect = true;
         image->RaycastTarget = false;
         Items[static_cast<size_t>(i)] = image;
+        auto* picture = item->AddComponent<Quarnix::Net::PictureLoader::RemotePictureComponent>();
+        picture->_defaultPicture = DefaultPicture;
+        Pictures[static_cast<size_t>(i)] = picture;
     }
     if (auto* own = GetGameObject().GetComponent<Engine::Image>()) own->SetEnabled(false);
     _startPosition = RectOf(Items.front().Get())->AnchoredPosition;
@@ -50,9 +53,7 @@ void SlotsLineComponent::Awake() {
 
 void SlotsLineComponent::LoadPicture(int index, const std::string& url) {
     _itemUrls[static_cast<size_t>(index)] = url;
-    // Remote pictures are not fetched yet: a loaded item shows the default player picture.
-    if (auto* image = Items[static_cast<size_t>(index)].Get())
-        image->SetTexture(url.empty() ? std::string() : DefaultPicture);
+    if (auto* picture = Pictures[static_cast<size_t>(index)].Get()) picture->LoadPicture(url, PictureSize);
 }
 
 void SlotsLineComponent::Spin(const std::vector<std::string>& urls) {

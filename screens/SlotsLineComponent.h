@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/RemotePictureComponent.h"
 #include "core/Event.h"
 #include "core/QxBehaviour.h"
 
@@ -19,12 +20,15 @@ namespace Zolt::UI::Configuration::Components {
 class SlotsLineComponent : public Quarnix::Core::MonoScheduledBehaviour {
 public:
     static constexpr int ItemCount = 5;
-    /// What a loaded item shows until remote pictures are fetched.
+    /// What an item shows while its picture is on its way, or for an empty address.
     static constexpr const char* DefaultPicture = "Avatars/Default";
+    static constexpr int PictureSize = 256;
 
     /// Raised once, AccelerateTime seconds after Stop.
     Quarnix::Core::Event<> Stopped;
     std::array<Engine::Ref<Engine::Image>, ItemCount> Items;
+    /// The remote pictures of the items, in item order.
+    std::array<Engine::Ref<Quarnix::Net::PictureLoader::RemotePictureComponent>, ItemCount> Pictures;
     /// Units per second at full speed, and the seconds to reach it and to settle.
     float MaxSpeed = 800;
     float AccelerateTime = 1;

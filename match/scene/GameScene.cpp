@@ -3,6 +3,7 @@
 #include "app/AppConfig.h"
 #include "app/GameConfig.h"
 #include "app/TextsConfig.h"
+#include "backend/RemotePictureComponent.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Templates.h"
@@ -71,8 +72,11 @@ Slider* TurnBar(GameObject* parent, const std::string& name, Vector2 center, Vec
     return slider;
 }
 
-/// One side of the band, from the outside in: emblem, name over the turn bar (and, in a shoot-out,
-/// the kick marks under it), goals.
+/// What a player's picture slot shows until the player's own picture is there (or without one).
+constexpr const char* DefaultPlayerPicture = "Avatars/Default";
+
+/// One side of the band, from the outside in: emblem, the player's picture, name over the turn bar (and, in a
+/// shoot-out, the kick marks under it), goals.
 Components::PlayerUIComponent* PlayerBlock(GameObject* content, const std::string& name, bool right) {
     float side = right ? 1.0f : -1.0f;
     auto x = [&](float fromCentre) { return 640 + side * fromCentre; };
@@ -85,15 +89,23 @@ Components::PlayerUIComponent* PlayerBlock(GameObject* content, const std::strin
     img->PreserveAspect = true;
     img->RaycastTarget = false;
     ui->_emblem = img;
-    // The player's name over the team's, both toward the emblem; the picture slot is the emblem's.
-    GameObject* info = Look::Place(content, name + "Info", InBand(x(330), 62), {200, 44});
+    // The player's picture beside the emblem, then the player's name over the team's.
+    GameObject* picture = Look::Place(content, name + "Picture", InBand(x(426), 58), {36, 36});
+    auto* pictureImage = picture->AddComponent<Image>();
+    pictureImage->PreserveAspect = true;
+    pictureImage->RaycastTarget = false;
+    pictureImage->SetTexture(DefaultPlayerPicture);
+    auto* remotePicture = picture->AddComponent<Quarnix::Net::PictureLoader::RemotePictureComponent>();
+    remotePicture->_defaultPicture = DefaultPlayerPicture;
+    GameObject* info = Look::Place(content, name + "Info", InBand(x(314), 62), {168, 44});
     auto* userInfo = info->AddComponent<Zolt::UI::Components::PlayerInfoComponent>();
+    userInfo->_avatar = remotePicture;
     userInfo->_name = Look::LocalisedLabel(info, "Name", "", Look::BodySize - 2, true, Theme::TextLight,
-                                           {640, 372}, {200, 24});
+                                           {640, 372}, {168, 24});
     userInfo->_name->Alignment = right ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
     ui->_userInfo = userInfo;
     ui->_teamName = Look::Label(info, "Team", "", Look::SmallSize - 2, false, Color{1, 1, 1, 0.7f},
-                                {640, 350}, {200, 18});
+                                {640, 350}, {168, 18});
     ui->_teamName->Alignment = right ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
     ui->_goalCounter =
         Look::Label(content, name + "Goals", "0", 54, true, Theme::TextLight, InBand(x(160), 46), {90, 70});

@@ -109,6 +109,8 @@ protected:
     using Reel = Configuration::Components::SlotsLineComponent;
     void SetUp() override {
         RenderTest::SetUp();
+        // The items' pictures are kept in the data folder.
+        Engine::Application::SetPersistentDataPath(folder.Path());
         Engine::GameObject* canvas = MakeCanvas("Canvas");
         Engine::GameObject* frame = MakeRect(canvas, "Frame", {640, 360}, {120, 120});
         Engine::GameObject* window = MakeImage(frame, "Window", {640, 360}, {100, 100});
@@ -129,7 +131,12 @@ protected:
         for (size_t i = 1; i < ys.size(); ++i)
             EXPECT_NEAR(ys[i - 1] - ys[i], reel->ItemHeight(), 0.5f) << "items " << i - 1 << " and " << i;
     }
+    void TearDown() override {
+        RenderTest::TearDown();
+        Engine::Application::SetPersistentDataPath({});
+    }
     Reel* reel = nullptr;
+    ZoltTest::TempFolder folder;
 };
 
 TEST_F(ReelTest, FiveItemsStandBelowInAndAboveTheWindowWhichItselfIsHidden) {
