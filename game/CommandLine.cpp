@@ -58,7 +58,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                    "Sign in as NAME:PASSWORD without the sign-in pop-up (the account is made when missing)");
     app.add_option("--home", given.Home, "The user's team");
     app.add_option("--away", given.Away, "The other team");
-    app.add_option("--home-formation", given.HomeFormation, "The user's formation (default 1-2-2)");
+    app.add_option("--home-formation", given.HomeFormation,
+                   "The user's formation (default 1-2-2; online the screen's own)");
     app.add_option("--away-formation", given.AwayFormation, "The other team's formation (default 1-2-2)");
     app.add_option("--minutes", given.Minutes, "Match length in minutes, 1 to 90 (default 3)");
     app.add_option("--pitch", given.Pitch, "Pitch style: Regular, Mud, Sand or Neon (default: random)");
@@ -113,6 +114,8 @@ void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const 
         remote.ExitAtEnd = cli.ExitAtEnd;
         remote.CutAt = cli.CutAt;
         remote.CutFor = cli.CutFor;
+        remote.Home = cli.Home;
+        remote.HomeFormation = cli.HomeFormation;
         Scripted::StartScriptedRemoteMatch(matchLine ? matchLine : finished, remote);
         return;
     }

@@ -169,6 +169,8 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
             return "--pitch " + Shown(given.Pitch) + ": expected Regular, Mud, Sand or Neon";
         Pitch = given.Pitch;
     }
+    // Online, the configuration screen keeps the user's own formation unless one is asked for.
+    if (Match == "remote" && !given.Has("--home-formation")) HomeFormation.clear();
     return std::nullopt;
 }
 

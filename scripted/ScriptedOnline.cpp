@@ -12,6 +12,7 @@
 #include "screens/MenuInitState.h"
 #include "screens/MenuLoadNetState.h"
 #include "screens/MenuSceneController.h"
+#include "screens/TeamSelectComponent.h"
 #include "scripted/ConnectionCut.h"
 #include "scripted/MatchRecorder.h"
 #include "scripted/ScriptedMatch.h"
@@ -48,6 +49,8 @@ class RemoteRun : public Engine::Component {
 public:
     std::function<void(const std::string&)> Report;
     bool ExitAtEnd = false;
+    std::string Home;
+    std::string HomeFormation;
     /// Frames the run waits after the result for the totals to reach the backend.
     static constexpr int MaxReportFrames = 600;
 
@@ -92,6 +95,7 @@ protected:
                 config->StateMachine.State());
             if (!_searchStarted && init && init->IsRunning()) {
                 _searchStarted = true;
+                if (auto* view = config->View.Get()) ChooseSide(view->Player1.Get());
                 init->OnStart();
             }
             if (_searchStarted && !_roomReported && Net::NetController::Exists()) {
@@ -125,6 +129,19 @@ protected:
     }
 
 private:
+    /// Turns the side's team and formation wheels to the ones asked for.
+    void ChooseSide(UI::Configuration::Components::TeamSelectComponent* side) const {
+        if (!side) return;
+        if (auto* teams = side->TeamComponent(); teams && !Home.empty())
+            for (const auto& team : teams->Models())
+                if (team && (team->Name == Home || team->Name == "tovo_club_" + Home ||
+                             team->Name == "tovo_flag_" + Home))
+                    teams->SetModel(team);
+        if (auto* formations = side->FormationComponent(); formations && !HomeFormation.empty())
+            for (const auto& formation : formations->Models())
+                if (formation && formation->Name == HomeFormation) formations->SetModel(formation);
+    }
+
     void Finish(const nlohmann::json& line, bool failed) {
         _reported = true;
         if (Report) Report(line.dump());
@@ -149,6 +166,8 @@ void StartScriptedRemoteMatch(std::function<void(const std::string&)> report,
     auto* run = holder->AddComponent<RemoteRun>();
     run->Report = std::move(report);
     run->ExitAtEnd = options.ExitAtEnd;
+    run->Home = options.Home;
+    run->HomeFormation = options.HomeFormation;
     if (options.CutAt >= 0) {
         auto* cut = holder->AddComponent<ConnectionCut>();
         cut->CutAt = options.CutAt;

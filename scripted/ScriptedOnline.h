@@ -19,6 +19,10 @@ struct RemoteRunOptions {
     /// A connection cut this many seconds into the match (negative: none), lasting `CutFor` seconds.
     double CutAt = -1;
     double CutFor = 0;
+    /// The user's team and formation chosen on the configuration screen before the search (empty:
+    /// the screen's own choice). A team is named in full or without its "tovo_club_"/"tovo_flag_".
+    std::string Home;
+    std::string HomeFormation;
 };
 
 /// Goes online as soon as the menu is reached (once): the sign-in, the configuration scene for an

@@ -9,6 +9,7 @@
 #include "screens/NotificationPopupController.h"
 #include "screens/SearchRemoteOpponentComponent.h"
 #include "screens/SignInPopupController.h"
+#include "support/FreePort.h"
 #include "support/OnlinePlayer.h"
 
 #include "engine/WebRequest.h"
@@ -16,9 +17,7 @@
 
 #include <SDL2/SDL_keycode.h>
 
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -121,17 +120,7 @@ protected:
             << error;
     }
     /// A loopback UDP port where nothing answers.
-    static int DeadPort() {
-        int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t length = sizeof addr;
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &length);
-        ::close(s);
-        return ntohs(addr.sin_port);
-    }
+    static int DeadPort() { return ZoltTest::FreeLoopbackPort(SOCK_DGRAM); }
 
     std::unique_ptr<Rival> rival;
 };

@@ -2,14 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <fstream>
-#include <poll.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace ZoltTest {
@@ -47,39 +42,16 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs, std::filesystem
         args.insert(args.end(), {"--password-hash-cost", "minimum"});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
 
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    _pid = ::fork();
-    if (_pid < 0) throw std::runtime_error("fork failed");
-    if (_pid == 0) {
-        int log = ::open(_logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out[1], 1);
-        if (log >= 0) ::dup2(log, 2);
-        ::close(out[0]);
-        ::close(out[1]);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-
-    // Read the address lines until "ready", waiting on the pipe for at most 15 s in all.
+    // Reads the address lines until "ready", for at most 15 s in all.
+    _child = std::make_unique<ChildProcess>(args, _logFile);
+    bool ready = !_child
+                      ->WaitForLine([](const std::string& l) { return l == "zolt-server ready"; },
+                                    std::chrono::seconds(15))
+                      .empty();
     std::string text;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    bool ready = false;
-    while (!ready && std::chrono::steady_clock::now() < deadline) {
-        pollfd p{out[0], POLLIN, 0};
-        if (::poll(&p, 1, 200) <= 0) continue;
-        char buffer[512];
-        ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        ready = text.find("zolt-server ready\n") != std::string::npos;
-    }
-    ::close(out[0]);
+    for (const std::string& line : _child->Lines())
+        text += line + "\n";
+    _child->CloseOutput();
     if (!ready) {
         Stop();
         throw std::runtime_error("zolt-server did not start: " + text + Log());
@@ -110,36 +82,11 @@ Zolt::Online::ServiceSettings ServerProcess::Settings() const {
 }
 
 bool ServerProcess::Running() {
-    if (_pid <= 0) return false;
-    int status = 0;
-    pid_t r = ::waitpid(_pid, &status, WNOHANG);
-    if (r == 0) return true;
-    if (r == _pid) _exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    _pid = -1;
-    return false;
+    return _child && _child->Running();
 }
 
 int ServerProcess::Stop() {
-    if (_pid <= 0) return _exitCode;
-    ::kill(_pid, SIGTERM);
-    // Waits on the process's own descriptor, which turns readable when it ends (bounded).
-    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, _pid, 0));
-    if (pidfd >= 0) {
-        pollfd p{pidfd, POLLIN, 0};
-        ::poll(&p, 1, 10000);
-        ::close(pidfd);
-    }
-    int status = 0;
-    if (::waitpid(_pid, &status, pidfd >= 0 ? WNOHANG : 0) == _pid) {
-        _exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        _pid = -1;
-        return _exitCode;
-    }
-    ::kill(_pid, SIGKILL);
-    ::waitpid(_pid, nullptr, 0);
-    _pid = -1;
-    _exitCode = -1;
-    return _exitCode;
+    return _child ? _child->Stop() : -1;
 }
 
 std::string ServerProcess::Log() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/client/ServiceSettings.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ public:
     std::uint16_t BackendPort() const { return _backendPort; }
     std::uint16_t RelayPort() const { return _relayPort; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
-    pid_t Pid() const { return _pid; }
+    pid_t Pid() const { return _child ? _child->Pid() : -1; }
 
     bool Running();
     /// SIGTERM, then waits (bounded) and answers the exit code (-1 when it had to be killed).
@@ -43,8 +44,7 @@ private:
     std::unique_ptr<TempFolder> _temp;
     std::filesystem::path _dataDir;
     std::filesystem::path _logFile;
-    pid_t _pid = -1;
-    int _exitCode = -1;
+    std::unique_ptr<ChildProcess> _child;
     std::uint16_t _identityPort = 0, _backendPort = 0, _relayPort = 0;
 };
 
