@@ -21,6 +21,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -81,10 +82,30 @@ protected:
 
 TEST_F(SignInTest, AFirstSignInCreatesTheAccountAndTheSyncGivesTheShortNameAndPicture) {
     LaunchToMenu();
-    SignInThroughPopUp("Ada Lovelace", "analytical", true);
-    ASSERT_TRUE(NetStepUntil([&] { return InRemoteConfiguration(); }, 600)) << "no online configuration";
     auto model = AppModel::Instance();
-    ASSERT_TRUE(model->Player);
+    const auto before = model->Player;
+    SignInThroughPopUp("Ada Lovelace", "analytical", true);
+    // The new account's player, as first made from the backend's id alone.
+    std::shared_ptr<Domain::PlayerInfo> made;
+    std::string firstName;
+    ASSERT_TRUE(NetStepUntil(
+        [&] {
+            if (!made && model->Player && model->Player != before) {
+                made = model->Player;
+                firstName = made->Name;
+            }
+            return InRemoteConfiguration();
+        },
+        600))
+        << "no online configuration";
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->IsNew);
+    EXPECT_EQ(firstName.rfind("Player ", 0), 0u) << firstName;
+    EXPECT_GT(firstName.size(), 7u) << firstName;
+    EXPECT_TRUE(std::all_of(firstName.begin() + 7, firstName.end(), [](char ch) {
+        return ch >= '0' && ch <= '9';
+    })) << firstName;
+    ASSERT_EQ(model->Player, made);
     const std::string playerId = model->Player->Id;
     EXPECT_FALSE(playerId.empty());
     EXPECT_FALSE(model->FacebookAccessToken.empty());
