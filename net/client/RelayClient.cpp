@@ -72,7 +72,13 @@ RelayClient::RelayClient() : _epoch(std::chrono::steady_clock::now()) {
 }
 
 RelayClient::~RelayClient() {
-    if (_peer) enet_peer_reset(_peer);
+    // A client that goes away tells the relay at once, without waiting for its answer, so that its
+    // room does not hold it until the relay's time-out (a searcher would join the room and wait for
+    // a player who is gone). What is still queued is sent first, an asked-for disconnect included.
+    if (_peer) {
+        enet_host_flush(_host);
+        enet_peer_disconnect_now(_peer, 0);
+    }
     if (_host) enet_host_destroy(_host);
 }
 

@@ -598,6 +598,41 @@ TEST_F(RelayTest, MalformedMessagesAreDroppedCountedAndLoggedOncePerClient) {
     EXPECT_TRUE(server.Running());
 }
 
+TEST(RelayLeaving, AClientThatGoesAwayIsGoneFromItsRoomAtOnce) {
+    // The relay would notice a silent client only after a minute.
+    ServerProcess server({"--peer-timeout-ms", "60000"});
+    OnlinePlayer a(server.Settings());
+    a.SignUp("Ada");
+    ASSERT_TRUE(a.ConnectRelay());
+    ASSERT_TRUE(a.Relay.CreateRoom("room", TwoPlayerRoom()));
+    ASSERT_TRUE(Pump({&a.Relay}).Until([&] { return a.Relay.InRoom(); }));
+    struct Case {
+        const char* how;
+        bool disconnectFirst; // asked to disconnect, then gone before the relay has heard it
+    } cases[] = {{"gone while connected", false}, {"gone while disconnecting", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto b = std::make_unique<OnlinePlayer>(server.Settings());
+        b->SignUp("Bob" + std::to_string(++n));
+        ASSERT_TRUE(b->ConnectRelay());
+        ASSERT_TRUE(b->Relay.JoinRoom("room"));
+        Pump both({&a.Relay, &b->Relay});
+        ASSERT_TRUE(
+            both.Until([&] { return b->Relay.InRoom() && a.Relay.CurrentRoom()->PlayerCount() == 2; }));
+        // It goes with a message sent and not yet acknowledged.
+        ASSERT_TRUE(b->Relay.SetRoomProperties({{"TT", 0.5}}));
+        b->Relay.Service(0);
+        if (c.disconnectFirst) {
+            b->Relay.Disconnect();
+            b->Relay.Service(0);
+        }
+        b.reset();
+        EXPECT_TRUE(Pump({&a.Relay}).Until([&] { return a.Relay.CurrentRoom()->PlayerCount() == 1; }))
+            << "the room still holds the client that went away";
+    }
+}
+
 TEST(RelayLimits, AFloodingClientIsCutToItsRateAndStaysConnected) {
     ServerProcess server({"--relay-rate", "1", "--relay-burst", "20"});
     OnlinePlayer a(server.Settings()), b(server.Settings());
