@@ -165,6 +165,11 @@ TEST_F(MatchmakingTest, TwoSearchersAtTheSameMomentBothCreateAndBothGiveUpAfterE
     StartSearch(a);
     StartSearch(b);
     float started = Engine::Time::GetTime();
+    // Both ask for a random room in one frame that waits on nothing, so that neither hears of its
+    // refusal, and makes its room, before the other's request is out.
+    a.Net->FrameWaitMs = b.Net->FrameWaitMs = 0;
+    Step();
+    a.Net->FrameWaitMs = b.Net->FrameWaitMs = 1;
     ASSERT_TRUE(Frames([&] { return a.Net->Client().InRoom() && b.Net->Client().InRoom(); }));
     // On a loaded machine the relay may serve one join after the other's room was made: then the
     // two simply met, and this case did not happen.
