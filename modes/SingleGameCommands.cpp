@@ -169,28 +169,10 @@ void SingleGameResultCommand::OnStart(const Args& args) {
     GameSceneController* c = Controller();
     const auto& score = c->Model->Score;
     bool win = score.FirstTeamWin();
-    const auto& texts = AppConfig::Texts()->GameScene;
-    using Result = PopUps::ResultPopupController;
-    _resultPopup = UIManager::OpenPopUp<Result>({Result::OpenArgs(
-        win ? Result::ResultType::Win : Result::ResultType::Lose, win ? texts.Win : texts.Lose)});
+    OpenWinOrLosePopup(win);
     MonoCommand::Execute<Net::Commands::UpdateLeaderBoardsCommand>(
         {Net::Commands::UpdateLeaderBoardsCommand::InitArgs(score.GoalsDifference(), win ? 1 : -1)});
-    Result* popup = _resultPopup.Get();
-    if (!popup) return;
-    const PopUps::TopPanelPopupController* panel = c->TopPanel.Get();
-    popup->SetScoreText(Result::ScoreLine(score, panel && panel->IsPenaltyShot(),
-                                          panel ? panel->FullTimeScore() : std::nullopt));
-    popup->SetActiveStartButton(false);
-    _backHandler = popup->OnBackClick.Add([this] {
-        if (auto* p = _resultPopup.Get()) p->OnBackClick.Remove(_backHandler);
-        _backHandler = 0;
-        if (GameSceneController* gc = Controller()) gc->ShowMenuScene();
-    });
-}
-
-void SingleGameResultCommand::OnReleaseResources() {
-    if (auto* p = _resultPopup.Get(); p && _backHandler) p->OnBackClick.Remove(_backHandler);
-    GameState::OnReleaseResources();
+    LeaveForMenuOnBack(MatchScoreLine(*c));
 }
 
 void SingleGamePauseCommand::OnStart(const Args& args) {

@@ -3,11 +3,11 @@
 #include "core/Event.h"
 #include "engine/Ref.h"
 #include "match/scene/GameState.h"
+#include "modes/ResultPopupCommand.h"
 
 #include <vector>
 
 namespace Zolt::UI::Game::PopUps {
-class ResultPopupController;
 class GamePausePopupController;
 } // namespace Zolt::UI::Game::PopUps
 
@@ -64,17 +64,9 @@ private:
 };
 
 /// Shows the result pop-up and records the totals; leaving the scene ends it.
-class SingleGameResultCommand : public GameState {
-public:
-    PopUps::ResultPopupController* ResultPopup() const { return _resultPopup.Get(); }
-
+class SingleGameResultCommand : public ResultPopupCommand {
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
-    void OnReleaseResources() override;
-
-private:
-    Engine::Ref<PopUps::ResultPopupController> _resultPopup;
-    Quarnix::Core::HandlerId _backHandler = 0;
 };
 
 /// Freezes the game and shows the pause pop-up.

@@ -98,14 +98,13 @@ void TournamentGameResultCommand::OnStart(const Args& args) {
     bool won = score.FirstTeam > score.SecondTeam;
     if (cup) cup->PlayNextRound(score.FirstTeam, score.SecondTeam, GameRandom::Generator());
     bool finished = cup && cup->IsFinished();
-    using Result = PopUps::ResultPopupController;
-    const auto& texts = AppConfig::Texts()->GameScene;
-    _resultPopup = UIManager::OpenPopUp<Result>(
-        {won ? Result::OpenArgs(finished ? Result::ResultType::WinTournament : Result::ResultType::Win, "")
-             : Result::OpenArgs(Result::ResultType::Lose, texts.Lose)});
-    Result* popup = _resultPopup.Get();
+    if (won)
+        OpenResultPopup(finished ? ResultType::WinTournament : ResultType::Win, "");
+    else
+        OpenResultPopup(ResultType::Lose, AppConfig::Texts()->GameScene.Lose);
+    PopUps::ResultPopupController* popup = _resultPopup.Get();
     if (!popup) return;
-    popup->SetScoreText(std::to_string(score.FirstTeam) + " : " + std::to_string(score.SecondTeam));
+    popup->SetScoreText(GoalsLine(*c));
     popup->SetActiveBackButton(!finished);
     if (won) _backHandler = popup->OnBackClick.Add([this] { AskToLeave(); });
     _startHandler = popup->OnStartClick.Add([this] {
@@ -126,12 +125,9 @@ void TournamentGameResultCommand::AskToLeave() {
 }
 
 void TournamentGameResultCommand::OnReleaseResources() {
-    if (auto* p = _resultPopup.Get()) {
-        if (_backHandler) p->OnBackClick.Remove(_backHandler);
-        if (_startHandler) p->OnStartClick.Remove(_startHandler);
-    }
+    if (auto* p = _resultPopup.Get(); p && _startHandler) p->OnStartClick.Remove(_startHandler);
     _leaveQuestion.Release();
-    GameState::OnReleaseResources();
+    ResultPopupCommand::OnReleaseResources();
 }
 
 } // namespace Tournament

@@ -2,6 +2,7 @@
 
 #include "engine/Ref.h"
 #include "modes/LeaveQuestion.h"
+#include "modes/ResultPopupCommand.h"
 #include "modes/SingleGameCommands.h"
 
 /// The commands of a cup match: the opponent's formation is drawn, the pause lets the clock run,
@@ -33,9 +34,8 @@ private:
 
 /// Enters the result into the cup and shows it: a won round, the won cup or the elimination.
 /// Start goes back to the bracket; back after a win asks before leaving for the menu.
-class TournamentGameResultCommand : public GameState {
+class TournamentGameResultCommand : public ResultPopupCommand {
 public:
-    PopUps::ResultPopupController* ResultPopup() const { return _resultPopup.Get(); }
     ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const { return _leaveQuestion.PopUp(); }
 
 protected:
@@ -45,9 +45,7 @@ protected:
 private:
     void AskToLeave();
 
-    Engine::Ref<PopUps::ResultPopupController> _resultPopup;
     ::Zolt::UI::PopUps::LeaveQuestion _leaveQuestion;
-    Quarnix::Core::HandlerId _backHandler = 0;
     Quarnix::Core::HandlerId _startHandler = 0;
 };
 

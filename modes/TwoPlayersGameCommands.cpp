@@ -3,14 +3,11 @@
 #include "app/AppConfig.h"
 #include "app/GameConfig.h"
 #include "app/TextsConfig.h"
-#include "match/scene/ResultPopupController.h"
-#include "ui/UIManager.h"
 
 namespace Zolt::UI::Game::Strategy::Commands::TwoPlayers {
 
 using Configs::GameConfig;
 using Quarnix::Core::Args;
-using Quarnix::UI::UIManager;
 
 namespace {
 
@@ -57,25 +54,9 @@ void TwoPlayersGameSpectateCommand::OnStart(const Args& args) {
 void TwoPlayersGameResultCommand::OnStart(const Args& args) {
     GameState::OnStart(args);
     GameSceneController* c = Controller();
-    const auto& score = c->Model->Score;
     const auto& texts = AppConfig::Texts()->GameScene;
-    using Result = PopUps::ResultPopupController;
-    _resultPopup = UIManager::OpenPopUp<Result>({Result::OpenArgs(
-        Result::ResultType::Win, score.FirstTeamWin() ? texts.Player1Win : texts.Player2Win)});
-    Result* popup = _resultPopup.Get();
-    if (!popup) return;
-    popup->SetScoreText(std::to_string(score.FirstTeam) + " : " + std::to_string(score.SecondTeam));
-    popup->SetActiveStartButton(false);
-    _backHandler = popup->OnBackClick.Add([this] {
-        if (auto* p = _resultPopup.Get()) p->OnBackClick.Remove(_backHandler);
-        _backHandler = 0;
-        if (GameSceneController* gc = Controller()) gc->ShowMenuScene();
-    });
-}
-
-void TwoPlayersGameResultCommand::OnReleaseResources() {
-    if (auto* p = _resultPopup.Get(); p && _backHandler) p->OnBackClick.Remove(_backHandler);
-    GameState::OnReleaseResources();
+    OpenResultPopup(ResultType::Win, c->Model->Score.FirstTeamWin() ? texts.Player1Win : texts.Player2Win);
+    LeaveForMenuOnBack(GoalsLine(*c));
 }
 
 } // namespace Zolt::UI::Game::Strategy::Commands::TwoPlayers

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Ref.h"
+#include "modes/ResultPopupCommand.h"
 #include "modes/SingleGameCommands.h"
 
 /// The commands of two people playing on one device: player 2's turn, watching it, and the winner.
@@ -26,17 +27,9 @@ protected:
 };
 
 /// Names the winner; no totals change. Leaving the scene ends it.
-class TwoPlayersGameResultCommand : public GameState {
-public:
-    PopUps::ResultPopupController* ResultPopup() const { return _resultPopup.Get(); }
-
+class TwoPlayersGameResultCommand : public ResultPopupCommand {
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
-    void OnReleaseResources() override;
-
-private:
-    Engine::Ref<PopUps::ResultPopupController> _resultPopup;
-    Quarnix::Core::HandlerId _backHandler = 0;
 };
 
 } // namespace Zolt::UI::Game::Strategy::Commands::TwoPlayers

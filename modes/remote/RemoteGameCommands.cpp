@@ -417,26 +417,8 @@ void RemoteGameResultCommand::OnStart(const Args& args) {
     if (score.IsRealScore)
         MonoCommand::Execute<Net::Commands::UpdateLeaderBoardsCommand>(
             {Net::Commands::UpdateLeaderBoardsCommand::InitArgs(score.GoalsDifference(), win ? 1 : -1)});
-    const auto& texts = AppConfig::Texts()->GameScene;
-    using Result = PopUps::ResultPopupController;
-    _resultPopup = UIManager::OpenPopUp<Result>({Result::OpenArgs(
-        win ? Result::ResultType::Win : Result::ResultType::Lose, win ? texts.Win : texts.Lose)});
-    Result* popup = _resultPopup.Get();
-    if (!popup) return;
-    const PopUps::TopPanelPopupController* panel = c->TopPanel.Get();
-    popup->SetScoreText(Result::ScoreLine(score, panel && panel->IsPenaltyShot(),
-                                          panel ? panel->FullTimeScore() : std::nullopt));
-    popup->SetActiveStartButton(false);
-    _backHandler = popup->OnBackClick.Add([this] {
-        if (auto* p = _resultPopup.Get()) p->OnBackClick.Remove(_backHandler);
-        _backHandler = 0;
-        if (GameSceneController* gc = Controller()) gc->ShowMenuScene();
-    });
-}
-
-void RemoteGameResultCommand::OnReleaseResources() {
-    if (auto* p = _resultPopup.Get(); p && _backHandler) p->OnBackClick.Remove(_backHandler);
-    GameState::OnReleaseResources();
+    OpenWinOrLosePopup(win);
+    LeaveForMenuOnBack(MatchScoreLine(*c));
 }
 
 } // namespace Zolt::UI::Game::Strategy::Commands::Remote

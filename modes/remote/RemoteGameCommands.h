@@ -4,14 +4,12 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "match/scene/GameState.h"
+#include "modes/ResultPopupCommand.h"
 
 #include <memory>
 
 namespace Zolt::UI::PopUps {
 class LoadingPopupController;
-}
-namespace Zolt::UI::Game::PopUps {
-class ResultPopupController;
 }
 namespace Zolt::Domain {
 class PlayerInfo;
@@ -138,17 +136,9 @@ private:
 };
 
 /// Leaves the room, records a real result on the leaderboards and shows "YOU WIN" or "LOSE".
-class RemoteGameResultCommand : public GameState {
-public:
-    PopUps::ResultPopupController* ResultPopup() const { return _resultPopup.Get(); }
-
+class RemoteGameResultCommand : public ResultPopupCommand {
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
-    void OnReleaseResources() override;
-
-private:
-    Engine::Ref<PopUps::ResultPopupController> _resultPopup;
-    Quarnix::Core::HandlerId _backHandler = 0;
 };
 
 } // namespace Zolt::UI::Game::Strategy::Commands::Remote
