@@ -108,10 +108,24 @@ TEST_F(ScreenshotTest, TheSignInPopUpEmptyAndFilledIn) {
     Step(30);
     // The name field has the focus at first: only its caret shows in it.
     Look("signin");
+    auto shown = [](const Engine::Text* t) {
+        return t && t->GetGameObject().ActiveInHierarchy() && t->Enabled();
+    };
+    EXPECT_EQ(popUp->_titleText->GetText(), "SIGN IN");
+    EXPECT_TRUE(shown(popUp->_titleText.Get()));
+    EXPECT_TRUE(popUp->_nameField->IsFocused());
+    EXPECT_EQ(popUp->_nameField->TextComponent->GetText(), "");
+    EXPECT_TRUE(popUp->_errorText->GetText().empty());
     popUp->_nameField->SetText("Ada Lovelace");
     popUp->_passwordField->SetText("analytical");
     popUp->_errorText->SetText("Wrong password");
     Look("signin-filled");
+    // The name is drawn as typed, the password as one star a letter, the refusal below them.
+    EXPECT_EQ(popUp->_nameField->TextComponent->GetText(), "Ada Lovelace");
+    EXPECT_EQ(popUp->_passwordField->TextComponent->GetText(), "**********");
+    EXPECT_TRUE(shown(popUp->_errorText.Get()));
+    EXPECT_TRUE(shown(popUp->_nameField->TextComponent.Get()));
+    EXPECT_TRUE(shown(popUp->_passwordField->TextComponent.Get()));
 }
 
 TEST_F(ScreenshotTest, TheConfigurationForEachGameType) {
