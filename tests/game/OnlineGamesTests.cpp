@@ -130,3 +130,17 @@ TEST_F(OnlineGamesTest, TheFirstGameStartsTheServerAndASecondFindsItAndTheTwoPla
 }
 
 } // namespace
+
+TEST_F(OnlineGamesTest, AGameThatQuitsWhileWaitingInItsRoomLeavesItToNobody) {
+    auto& carol = Start("carol", "Barcelona");
+    Json carolRoom = Event(carol, "room", 60s);
+    ASSERT_EQ(carolRoom.value("event", ""), "room") << carolRoom << ErrorsOf("carol");
+    ASSERT_EQ(carolRoom.value("players", 0), 1);
+    EXPECT_EQ(carol.Stop(), 0);
+    // The next searcher finds no room with a player who is gone: it makes its own.
+    auto& dave = Start("dave", "Argentina");
+    Json daveRoom = Event(dave, "room", 60s);
+    ASSERT_EQ(daveRoom.value("event", ""), "room") << daveRoom << ErrorsOf("dave");
+    EXPECT_EQ(daveRoom.value("players", 0), 1);
+    EXPECT_NE(daveRoom.value("room", ""), carolRoom.value("room", "?"));
+}
