@@ -332,4 +332,31 @@ TEST_F(RemoteMatchTest, MoreThanFifteenSecondsInTheBackgroundLosesOnReturn) {
     EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), 1);
 }
 
+TEST_F(RemoteMatchTest, AMoverWhoDropsOutMidMoveHasItFinishedHereWithItsGoalAndTheTurnComesBack) {
+    StartAsOwner();
+    MyMove();
+    peer->Move(MoveData::zero);
+    ASSERT_TRUE(StepUntilIn<GameSpectateState>(5));
+    Steps(3);
+    Model().RaoundWithOutGoal = 5; // well after the kick-off
+    auto& ball = *Ball().GetGameObject().GetComponent<Engine::Collider>();
+    // While Bob owns his move, his device counts its goals, not this one.
+    Controller()->View->OponentGate->OnTriggerEnter(ball);
+    Steps(2);
+    EXPECT_EQ(Model().Score.SecondTeam, 0);
+    ASSERT_TRUE(peer->Client().LeaveRoom());
+    ASSERT_TRUE(StepUntil([&] { return !net->IsOpponentOnline; }, 5));
+    Steps(2);
+    EXPECT_TRUE(In<GameSpectateState>());
+    // From here the move is this device's to finish: its gates count, once each.
+    Controller()->View->OponentGate->OnTriggerEnter(ball);
+    Controller()->View->OponentGate->OnTriggerEnter(ball);
+    Steps(2);
+    EXPECT_EQ(Model().Score.FirstTeam, 0);
+    EXPECT_EQ(Model().Score.SecondTeam, 1);
+    // Once nothing moves the turn comes back to this device.
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+    EXPECT_EQ(Model().Score.SecondTeam, 1);
+}
+
 } // namespace
