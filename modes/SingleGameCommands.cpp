@@ -98,48 +98,6 @@ void SingleGameTurnCommand::OnReleaseResources() {
     GameState::OnReleaseResources();
 }
 
-void SingleGamePlayCommand::OnStart(const Args& args) {
-    GameState::OnStart(args);
-    if (GameView* view = View()) {
-        if (auto* gate = view->LocalGate.Get()) gate->AddGoalHappend([this] { GoalForLocal(); });
-        if (auto* gate = view->OponentGate.Get()) gate->AddGoalHappend([this] { GoalForRemote(); });
-        // The ball may have gone in between the flick and now.
-        if (auto* gate = view->LocalGate.Get()) gate->ReportUnheardGoal();
-        if (auto* gate = view->OponentGate.Get()) gate->ReportUnheardGoal();
-    }
-    ScheduleUpdate(0.5f, true);
-}
-
-void SingleGamePlayCommand::GoalForLocal() {
-    if (GameView* view = View())
-        if (auto* gate = view->LocalGate.Get()) gate->RemoveAllEvents();
-    if (GameSceneController* c = Controller()) c->GoalForLocal();
-}
-
-void SingleGamePlayCommand::GoalForRemote() {
-    if (GameView* view = View())
-        if (auto* gate = view->OponentGate.Get()) gate->RemoveAllEvents();
-    if (GameSceneController* c = Controller()) c->GoalForRemote();
-}
-
-void SingleGamePlayCommand::OnScheduledUpdate() {
-    GameView* view = View();
-    PlayersController* players = view ? view->Players.Get() : nullptr;
-    if (!players || !players->IsGameMoved()) FinishCommand(true);
-}
-
-void SingleGamePlayCommand::RemoveGates() {
-    if (GameView* view = View()) {
-        if (auto* gate = view->LocalGate.Get()) gate->RemoveAllEvents();
-        if (auto* gate = view->OponentGate.Get()) gate->RemoveAllEvents();
-    }
-}
-
-void SingleGamePlayCommand::OnReleaseResources() {
-    RemoveGates();
-    GameState::OnReleaseResources();
-}
-
 void SingleGameWaitCommand::OnStart(const Args& args) {
     GameState::OnStart(args);
     GameSceneController* c = Controller();

@@ -3,6 +3,7 @@
 #include "core/Event.h"
 #include "engine/Ref.h"
 #include "match/scene/GameState.h"
+#include "modes/MoveWatchCommand.h"
 #include "modes/ResultPopupCommand.h"
 
 #include <vector>
@@ -38,17 +39,7 @@ private:
 };
 
 /// Watches a move: goals go to the scene's rule; ends once nothing moves.
-class SingleGamePlayCommand : public GameState {
-protected:
-    void OnStart(const Quarnix::Core::Args& args) override;
-    void OnScheduledUpdate() override;
-    void OnReleaseResources() override;
-
-private:
-    void GoalForLocal();
-    void GoalForRemote();
-    void RemoveGates();
-};
+class SingleGamePlayCommand : public MoveWatchCommand {};
 
 /// Watches the other side's move (the same as the user's).
 class SingleGameSpectateCommand : public SingleGamePlayCommand {};

@@ -241,58 +241,18 @@ void RemoteGameTurnCommand::OnReleaseResources() {
 
 // ---- the move on the mover's device ----
 
-void RemoteGamePlayCommand::OnStart(const Args& args) {
-    GameState::OnStart(args);
-    WatchGates("PLAY GOAL FOR LOCAL", "PLAY GOAL FOR REMOTE");
-    ScheduleUpdate(CheckInterval, true);
-}
-
-void RemoteGamePlayCommand::WatchGates(const char* localText, const char* remoteText) {
-    GameView* view = View();
-    if (!view) return;
-    if (auto* gate = view->LocalGate.Get())
-        gate->AddGoalHappend([this, localText] { GoalAtLocalGate(localText); });
-    if (auto* gate = view->OponentGate.Get())
-        gate->AddGoalHappend([this, remoteText] { GoalAtOponentGate(remoteText); });
-    // The ball may have gone in between the flick and now.
-    if (auto* gate = view->LocalGate.Get()) gate->ReportUnheardGoal();
-    if (auto* gate = view->OponentGate.Get()) gate->ReportUnheardGoal();
-}
-
-void RemoteGamePlayCommand::GoalAtLocalGate(const char* text) {
-    // One goal per gate and move.
-    if (GameView* view = View())
-        if (auto* gate = view->LocalGate.Get()) gate->RemoveAllEvents();
-    DebugLog(text);
-    if (GameSceneController* c = Controller()) c->GoalForLocal();
+void RemoteGamePlayCommand::GoalForLocal() {
+    DebugLog(_localGoalText);
+    MoveWatchCommand::GoalForLocal();
     // The other device hears of a goal for its opponent.
     Net().GoalForLocal();
 }
 
-void RemoteGamePlayCommand::GoalAtOponentGate(const char* text) {
-    if (GameView* view = View())
-        if (auto* gate = view->OponentGate.Get()) gate->RemoveAllEvents();
-    DebugLog(text);
-    if (GameSceneController* c = Controller()) c->GoalForRemote();
+void RemoteGamePlayCommand::GoalForRemote() {
+    DebugLog(_remoteGoalText);
+    MoveWatchCommand::GoalForRemote();
     // The other device hears of a goal for its own team.
     Net().GoalForRemote();
-}
-
-void RemoteGamePlayCommand::OnScheduledUpdate() {
-    PlayersController* players = Players(*this);
-    if (IsRunning() && (!players || !players->IsGameMoved())) FinishCommand(true);
-}
-
-void RemoteGamePlayCommand::RemoveGates() {
-    if (GameView* view = View()) {
-        if (auto* gate = view->LocalGate.Get()) gate->RemoveAllEvents();
-        if (auto* gate = view->OponentGate.Get()) gate->RemoveAllEvents();
-    }
-}
-
-void RemoteGamePlayCommand::OnReleaseResources() {
-    RemoveGates();
-    GameState::OnReleaseResources();
 }
 
 // ---- waiting for the opponent's move ----
@@ -377,14 +337,15 @@ void RemoteGameSpectateCommand::OnStart(const Args& args) {
         Net().OpponentUpdateStatus.Remove(_statusHandler);
         _statusHandler = 0;
         _finishingHere = true;
-        WatchGates("SPECT GOAL FOR LOCAL", "SPECT GOAL FOR REMOTE");
+        _localGoalText = "SPECT GOAL FOR LOCAL";
+        _remoteGoalText = "SPECT GOAL FOR REMOTE";
+        WatchGates();
         if (PlayersController* players = Players(*this)) {
             players->GetPlayersControll();
             players->MoveWithCashedPhysicsVelocity();
         }
         GameModel& model = *Controller()->Model;
         model.NextPlayerTurn = model.NextPlayer().Info;
-        ScheduleUpdate(CheckInterval, true);
     });
     if (PlayersController* players = Players(*this)) players->SetActivePlayerTurn(false);
     net.ResetPauseTurnTime();

@@ -4,6 +4,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "match/scene/GameState.h"
+#include "modes/MoveWatchCommand.h"
 #include "modes/ResultPopupCommand.h"
 
 #include <memory>
@@ -86,20 +87,14 @@ private:
 
 /// The move on the mover's device: each goal (once per gate) is counted here and reported to the
 /// other device; ends once nothing moves.
-class RemoteGamePlayCommand : public GameState {
-public:
-    static constexpr float CheckInterval = 0.5f;
-
+class RemoteGamePlayCommand : public MoveWatchCommand {
 protected:
-    void OnStart(const Quarnix::Core::Args& args) override;
-    void OnScheduledUpdate() override;
-    void OnReleaseResources() override;
-    void WatchGates(const char* localText, const char* remoteText);
-    void RemoveGates();
+    void GoalForLocal() override;
+    void GoalForRemote() override;
 
-private:
-    void GoalAtLocalGate(const char* text);
-    void GoalAtOponentGate(const char* text);
+    /// What the debug log says of a goal at each gate.
+    const char* _localGoalText = "PLAY GOAL FOR LOCAL";
+    const char* _remoteGoalText = "PLAY GOAL FOR REMOTE";
 };
 
 /// Waits for the opponent: its move (fails, so that the move is watched) or a turn named without a
