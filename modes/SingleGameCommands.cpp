@@ -136,27 +136,11 @@ void SingleGameResultCommand::OnStart(const Args& args) {
 void SingleGamePauseCommand::OnStart(const Args& args) {
     GameState::OnStart(args);
     Engine::Time::SetTimeScale(0);
-    _pausePanel = UIManager::OpenPopUp<PopUps::GamePausePopupController>();
-    auto* panel = _pausePanel.Get();
-    if (!panel) return;
-    _backHandler = panel->OnBackClick.Add([this] {
-        if (auto* p = _pausePanel.Get()) p->OnBackClick.Remove(_backHandler);
-        _backHandler = 0;
-        if (GameSceneController* c = Controller()) c->ShowMenuScene();
-    });
-    _continueHandler = panel->OnContinueClick.Add([this] {
-        if (auto* p = _pausePanel.Get()) p->OnContinueClick.Remove(_continueHandler);
-        _continueHandler = 0;
-        if (GameSceneController* c = Controller()) c->OnUnPause();
-    });
+    OpenPausePopup();
 }
 
-void SingleGamePauseCommand::OnReleaseResources() {
-    if (auto* p = _pausePanel.Get()) {
-        if (_backHandler) p->OnBackClick.Remove(_backHandler);
-        if (_continueHandler) p->OnContinueClick.Remove(_continueHandler);
-    }
-    GameState::OnReleaseResources();
+void SingleGamePauseCommand::BackClicked() {
+    if (GameSceneController* c = Controller()) c->ShowMenuScene();
 }
 
 } // namespace Zolt::UI::Game::Strategy::Commands::Single

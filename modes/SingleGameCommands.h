@@ -4,13 +4,10 @@
 #include "engine/Ref.h"
 #include "match/scene/GameState.h"
 #include "modes/MoveWatchCommand.h"
+#include "modes/PausePopupCommand.h"
 #include "modes/ResultPopupCommand.h"
 
 #include <vector>
-
-namespace Zolt::UI::Game::PopUps {
-class GamePausePopupController;
-} // namespace Zolt::UI::Game::PopUps
 
 /// The commands of a match against the computer; most other modes reuse them.
 namespace Zolt::UI::Game::Strategy::Commands::Single {
@@ -61,18 +58,10 @@ protected:
 };
 
 /// Freezes the game and shows the pause pop-up.
-class SingleGamePauseCommand : public GameState {
-public:
-    PopUps::GamePausePopupController* PausePanel() const { return _pausePanel.Get(); }
-
+class SingleGamePauseCommand : public PausePopupCommand {
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
-    void OnReleaseResources() override;
-
-private:
-    Engine::Ref<PopUps::GamePausePopupController> _pausePanel;
-    Quarnix::Core::HandlerId _backHandler = 0;
-    Quarnix::Core::HandlerId _continueHandler = 0;
+    void BackClicked() override;
 };
 
 } // namespace Zolt::UI::Game::Strategy::Commands::Single

@@ -59,35 +59,23 @@ void TournamentGameInitCommand::OnStart(const Args& args) {
 void TournamentGamePauseCommand::OnStart(const Args& args) {
     GameState::OnStart(args);
     // The match goes on behind the pop-up: the time scale is left alone.
-    _pausePanel = UIManager::OpenPopUp<PopUps::GamePausePopupController>();
-    auto* panel = _pausePanel.Get();
-    if (!panel) return;
-    _continueHandler = panel->OnContinueClick.Add([this] {
-        if (auto* p = _pausePanel.Get()) p->OnContinueClick.Remove(_continueHandler);
-        _continueHandler = 0;
-        if (GameSceneController* c = Controller()) c->OnUnPause();
-    });
-    _backHandler = panel->OnBackClick.Add([this] {
-        if (auto* p = _pausePanel.Get()) p->OnBackClick.Remove(_backHandler);
-        _backHandler = 0;
-        _leaveQuestion.Ask(
-            [this] {
-                if (GameSceneController* c = Controller()) c->OnUnPause();
-            },
-            [this] {
-                DropCup();
-                if (GameSceneController* c = Controller()) c->ShowMenuScene();
-            });
-    });
+    OpenPausePopup();
+}
+
+void TournamentGamePauseCommand::BackClicked() {
+    _leaveQuestion.Ask(
+        [this] {
+            if (GameSceneController* c = Controller()) c->OnUnPause();
+        },
+        [this] {
+            DropCup();
+            if (GameSceneController* c = Controller()) c->ShowMenuScene();
+        });
 }
 
 void TournamentGamePauseCommand::OnReleaseResources() {
-    if (auto* p = _pausePanel.Get()) {
-        if (_backHandler) p->OnBackClick.Remove(_backHandler);
-        if (_continueHandler) p->OnContinueClick.Remove(_continueHandler);
-    }
     _leaveQuestion.Release();
-    GameState::OnReleaseResources();
+    PausePopupCommand::OnReleaseResources();
 }
 
 void TournamentGameResultCommand::OnStart(const Args& args) {

@@ -2,6 +2,7 @@
 
 #include "engine/Ref.h"
 #include "modes/LeaveQuestion.h"
+#include "modes/PausePopupCommand.h"
 #include "modes/ResultPopupCommand.h"
 #include "modes/SingleGameCommands.h"
 
@@ -16,20 +17,17 @@ protected:
 };
 
 /// The pause pop-up over a match that goes on; leaving asks first and drops the cup.
-class TournamentGamePauseCommand : public GameState {
+class TournamentGamePauseCommand : public PausePopupCommand {
 public:
-    PopUps::GamePausePopupController* PausePanel() const { return _pausePanel.Get(); }
     ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const { return _leaveQuestion.PopUp(); }
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
     void OnReleaseResources() override;
+    void BackClicked() override;
 
 private:
-    Engine::Ref<PopUps::GamePausePopupController> _pausePanel;
     ::Zolt::UI::PopUps::LeaveQuestion _leaveQuestion;
-    Quarnix::Core::HandlerId _backHandler = 0;
-    Quarnix::Core::HandlerId _continueHandler = 0;
 };
 
 /// Enters the result into the cup and shows it: a won round, the won cup or the elimination.
