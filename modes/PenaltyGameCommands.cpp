@@ -5,16 +5,12 @@
 #include "match/MatchLog.h"
 #include "match/scene/AIPlayerComponent.h"
 #include "match/scene/TopPanelPopupController.h"
+#include "modes/SingleGameCommands.h"
 #include "net/NetController.h"
 
 #include <climits>
 
-namespace Zolt::UI::Game::Strategy::Commands {
-namespace Single {
-void SetUpOfflineMatch(GameSceneController& c, const GameSceneController::InitArgs& init);
-}
-
-namespace Penalty {
+namespace Zolt::UI::Game::Strategy::Commands::Penalty {
 
 using Quarnix::Core::Args;
 
@@ -105,5 +101,4 @@ void PenaltyGameRedirectCommand::OnStart(const Args& args) {
     FinishCommand(true);
 }
 
-} // namespace Penalty
-} // namespace Zolt::UI::Game::Strategy::Commands
+} // namespace Zolt::UI::Game::Strategy::Commands::Penalty

@@ -41,7 +41,6 @@ void OpenTopPanel(GameSceneController& c) {
 
 } // namespace
 
-/// Shared by the offline init commands: the model, the top panel and the teams.
 void SetUpOfflineMatch(GameSceneController& c, const GameSceneController::InitArgs& init) {
     c.Model = std::make_shared<GameModel>(init.LocalTeam, init.OpponentTeam, init.Duration);
     OpenTopPanel(c);
@@ -54,11 +53,11 @@ void SingleGameInitCommand::OnStart(const Args& args) {
     const auto* init = args.size() == 1 ? std::any_cast<GameSceneController::InitArgs>(&args[0]) : nullptr;
     GameSceneController* c = Controller();
     if (!init || !c) {
-        Quarnix::Core::MonoLog::LogError("SingleGameInitCommand needs the match's InitArgs");
+        Quarnix::Core::MonoLog::LogError(ClassName() + " needs the match's InitArgs");
         FinishCommand(false);
         return;
     }
-    SetUpOfflineMatch(*c, *init);
+    SetUpOfflineMatch(*c, MatchArgs(*init));
     MonoCommand::ExecuteOn<Game::Commands::MatchTimerCommand>(&c->GetGameObject());
     FinishCommand(true);
 }

@@ -12,10 +12,17 @@
 /// The commands of a match against the computer; most other modes reuse them.
 namespace Zolt::UI::Game::Strategy::Commands::Single {
 
+/// Shared by the offline init commands: the model, the top panel and the teams.
+void SetUpOfflineMatch(GameSceneController& c, const GameSceneController::InitArgs& init);
+
 /// Makes the match model, opens the top panel, lays the teams out and starts the clock.
 class SingleGameInitCommand : public GameState {
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
+    /// The match to make of the scene's arguments.
+    virtual GameSceneController::InitArgs MatchArgs(const GameSceneController::InitArgs& init) {
+        return init;
+    }
 };
 
 /// Counts the change of turn and gives the turn to the player named.

@@ -13,12 +13,7 @@
 #include "modes/LeaveQuestion.h"
 #include "ui/UIManager.h"
 
-namespace Zolt::UI::Game::Strategy::Commands {
-namespace Single {
-void SetUpOfflineMatch(GameSceneController& c, const GameSceneController::InitArgs& init);
-}
-
-namespace Tournament {
+namespace Zolt::UI::Game::Strategy::Commands::Tournament {
 
 using Quarnix::Core::Args;
 using Quarnix::UI::UIManager;
@@ -37,23 +32,14 @@ void DropCup() {
 
 } // namespace
 
-void TournamentGameInitCommand::OnStart(const Args& args) {
-    GameState::OnStart(args);
-    const auto* init = args.size() == 1 ? std::any_cast<GameSceneController::InitArgs>(&args[0]) : nullptr;
-    GameSceneController* c = Controller();
-    if (!init || !c) {
-        Quarnix::Core::MonoLog::LogError("TournamentGameInitCommand needs the match's InitArgs");
-        FinishCommand(false);
-        return;
-    }
-    GameSceneController::InitArgs drawn = *init;
+GameSceneController::InitArgs
+TournamentGameInitCommand::MatchArgs(const GameSceneController::InitArgs& init) {
+    GameSceneController::InitArgs drawn = init;
     auto formations = AppConfig::Game()->TeamFormations.Keys();
     if (!formations.empty())
         drawn.OpponentTeam.Formation.Name =
             formations[static_cast<size_t>(GameRandom::RangeInt(0, static_cast<int>(formations.size()) - 1))];
-    Single::SetUpOfflineMatch(*c, drawn);
-    MonoCommand::ExecuteOn<Game::Commands::MatchTimerCommand>(&c->GetGameObject());
-    FinishCommand(true);
+    return drawn;
 }
 
 void TournamentGamePauseCommand::OnStart(const Args& args) {
@@ -118,5 +104,4 @@ void TournamentGameResultCommand::OnReleaseResources() {
     ResultPopupCommand::OnReleaseResources();
 }
 
-} // namespace Tournament
-} // namespace Zolt::UI::Game::Strategy::Commands
+} // namespace Zolt::UI::Game::Strategy::Commands::Tournament

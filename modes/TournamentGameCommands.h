@@ -11,9 +11,9 @@
 namespace Zolt::UI::Game::Strategy::Commands::Tournament {
 
 /// The single-player init with a formation drawn at random for the opponent.
-class TournamentGameInitCommand : public GameState {
+class TournamentGameInitCommand : public Single::SingleGameInitCommand {
 protected:
-    void OnStart(const Quarnix::Core::Args& args) override;
+    GameSceneController::InitArgs MatchArgs(const GameSceneController::InitArgs& init) override;
 };
 
 /// The pause pop-up over a match that goes on; leaving asks first and drops the cup.
