@@ -6,6 +6,7 @@
 #include "app/AppConfig.h"
 
 #include "engine/Time.h"
+#include "engine/render/Input.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/Text.h"
 #include "engine/render/Theme.h"
@@ -80,6 +81,17 @@ void HouseAdvertService::Show() {
                                       {1160, 610}, {64, 64});
     view->Countdown = &view->CountdownText.Get()->GetGameObject();
     _shown = view;
+}
+
+void HouseAdvertView::Awake() {
+    _backListener = Input::AddBackListener([this] {
+        Input::TakeBackPress();
+        Close();
+    });
+}
+
+void HouseAdvertView::OnDestroy() {
+    if (_backListener) Input::RemoveBackListener(_backListener);
 }
 
 void HouseAdvertView::Update() {

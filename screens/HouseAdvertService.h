@@ -23,7 +23,8 @@ struct Promotion {
 std::vector<Promotion> Promotions();
 
 /// The full-screen advert while it is up: it offers its close button after `CloseDelay` seconds of
-/// real time and goes away when that is pressed.
+/// real time and goes away when that is pressed. The back key is its own while it is up: it closes
+/// the advert once the close button shows and never reaches the scene under it.
 class HouseAdvertView : public Engine::Component {
 public:
     static constexpr float CloseDelay = 3;
@@ -36,10 +37,13 @@ public:
     void Close();
 
 protected:
+    void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     float _shownFor = 0;
+    int _backListener = 0;
 };
 
 /// Our own advertising service: full-screen promotions of the game's modes, drawn by the game.

@@ -44,6 +44,9 @@ int Input::AddBackListener(std::function<void()> listener) {
 void Input::RemoveBackListener(int id) {
     if (auto* s = InputSystem::Current()) s->BackListeners().RemoveListener(id);
 }
+void Input::TakeBackPress() {
+    if (auto* s = InputSystem::Current()) s->TakeBackPress();
+}
 bool Input::IsPointerOverWidget() {
     auto* s = InputSystem::Current();
     return s && s->IsPointerOverWidget();

@@ -22,6 +22,8 @@ public:
     /// Called on every back press; returns the id for RemoveBackListener.
     static int AddBackListener(std::function<void()> listener);
     static void RemoveBackListener(int id);
+    /// From a back listener: the press is its own, and BackPressed() stays false in this frame.
+    static void TakeBackPress();
     /// The pointer is over a widget (not a collider or nothing).
     static bool IsPointerOverWidget();
 };

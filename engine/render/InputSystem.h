@@ -43,6 +43,8 @@ public:
     bool BackPressed() const { return _backPressed; }
     /// Called once for each back press, during the input phase.
     UIEvent<>& BackListeners() { return _back; }
+    /// A back listener keeps this press to itself: nothing else sees the back key in this frame.
+    void TakeBackPress() { _backPressed = false; }
 
     GameObject* Selected() const { return _selected.Get(); }
     void Select(GameObject* object);

@@ -5,6 +5,8 @@
 #include "app/AdsManager.h"
 #include "data/DeploymentSettings.h"
 #include "engine/render/Button.h"
+#include "engine/render/InputDriver.h"
+#include "engine/render/Sdl.h"
 #include "screens/HouseAdvertService.h"
 
 #include <filesystem>
@@ -106,6 +108,28 @@ TEST_F(AdvertTest, TheCloseButtonComesAfterThreeSecondsAndTakesTheAdvertAway) {
     Steps(2);
     EXPECT_FALSE(ref);
     EXPECT_NE(Engine::FindObjectOfType<Zolt::UI::Menu::MenuSceneController>(), nullptr);
+}
+
+TEST_F(AdvertTest, TheBackKeyBelongsToTheAdvertAndNeverReachesTheMenuUnderIt) {
+    LeaveMatchForTheMenu(GameType::Single);
+    HouseAdvertView* advert = Advert();
+    ASSERT_NE(advert, nullptr);
+    Engine::Ref<HouseAdvertView> ref(advert);
+    Steps(5);
+    Engine::InputDriver::Key(SDLK_ESCAPE);
+    Steps(2);
+    EXPECT_FALSE(world->QuitRequested()) << "the menu under the advert took the back key and quit";
+    EXPECT_TRUE(ref) << "before its close button shows the advert stays";
+    Step(8, 0.45f);
+    ASSERT_TRUE(advert->CanClose());
+    Engine::InputDriver::Key(SDLK_ESCAPE);
+    Steps(2);
+    EXPECT_FALSE(world->QuitRequested());
+    EXPECT_FALSE(ref) << "once it can be closed the back key closes it";
+    EXPECT_NE(Engine::FindObjectOfType<Zolt::UI::Menu::MenuSceneController>(), nullptr);
+    Engine::InputDriver::Key(SDLK_ESCAPE);
+    Steps(2);
+    EXPECT_TRUE(world->QuitRequested()) << "without the advert the back key is the menu's again";
 }
 
 } // namespace
