@@ -68,18 +68,16 @@ void PlayersController::InitTeams(const GameModel::GameTeam& localTeam,
 
 void PlayersController::SetTeamProperty(const GameModel::GameTeam& team,
                                         const std::vector<PlayerRef>& players) {
-    if (players.empty()) return;
-    std::string picture = AppStyleController::Instance()->GetTeamTovo(team.Team.Name);
-    const auto& positions = FormationPositions(team, players.size());
-    for (size_t i = 0; i < players.size(); ++i)
-        if (PlayerComponent* p = players[i].Get()) {
-            p->SetPicture(picture);
-            p->SetFormatationPosition(positions[i]);
-        }
+    LayOutTeam(team, players, false);
 }
 
 void PlayersController::SetInversTeamProperty(const GameModel::GameTeam& team,
                                               const std::vector<PlayerRef>& players) {
+    LayOutTeam(team, players, true);
+}
+
+void PlayersController::LayOutTeam(const GameModel::GameTeam& team, const std::vector<PlayerRef>& players,
+                                   bool mirrored) {
     if (players.empty()) return;
     std::string picture = AppStyleController::Instance()->GetTeamTovo(team.Team.Name);
     const auto& positions = FormationPositions(team, players.size());
@@ -87,7 +85,7 @@ void PlayersController::SetInversTeamProperty(const GameModel::GameTeam& team,
         if (PlayerComponent* p = players[i].Get()) {
             p->SetPicture(picture);
             Engine::Vector3 at = positions[i];
-            p->SetFormatationPosition({-at.x, at.y, at.z});
+            p->SetFormatationPosition(mirrored ? Engine::Vector3{-at.x, at.y, at.z} : at);
         }
 }
 

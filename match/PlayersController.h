@@ -61,6 +61,9 @@ private:
     static void SetTeamTurn(const std::vector<PlayerRef>& team, const PlayerRef& penaltyPlayer, bool value);
     void SetTeamProperty(const GameModel::GameTeam& team, const std::vector<PlayerRef>& players);
     void SetInversTeamProperty(const GameModel::GameTeam& team, const std::vector<PlayerRef>& players);
+    /// The team's picture on the discs and their start places in its formation, mirrored onto the
+    /// right half when `mirrored`.
+    void LayOutTeam(const GameModel::GameTeam& team, const std::vector<PlayerRef>& players, bool mirrored);
     void MoveCompleted(const Domain::MoveData& data);
     void MoveRemoteCompleted(const Domain::MoveData& data);
     /// Every disc of both lists and the ball, in the given order.
