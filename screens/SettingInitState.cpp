@@ -47,7 +47,10 @@ void SettingInitState::OnStart(const Quarnix::Core::Args& args) {
     if (view->BtnLogOut) _logOutHandler = view->BtnLogOut->OnClick.AddListener([this] { OnLogOut(); });
     auto model = AppModel::Instance();
     if (view->ItemLogOut) view->ItemLogOut->SetActive(model && !model->FacebookAccessToken.empty());
-    _backClickHandler = Controller()->BackClick.Add([this] { OnBackClick(); });
+    // The language pop-up is left only by confirming a language: the back key waits while it is open.
+    _backClickHandler = Controller()->BackClick.Add([this] {
+        if (!_localicedPopup) OnBackClick();
+    });
 }
 
 void SettingInitState::UpdateTexts() {

@@ -140,4 +140,24 @@ TEST_F(SettingTest, ALanguageChosenInThePopUpRewritesTheTextsWhenItCloses) {
     EXPECT_FALSE(SoundManager::Instance()->IsBackgroundMusicEnabled());
 }
 
+TEST_F(SettingTest, TheBackKeyWaitsWhileTheLanguagePopUpIsOpen) {
+    // The pop-up loads English as it opens and offers no way out but confirming a language: the
+    // back key must not leave the settings under it with a language shown that was never chosen.
+    Open();
+    Click(View().BtnChangeLenguage.Get());
+    ASSERT_NE(Find<PopUps::LocalicedPopupController>(), nullptr);
+    Step(5);
+    Engine::InputDriver::Key(SDLK_ESCAPE);
+    Step(20);
+    EXPECT_EQ(loads["Menu"], 0);
+    auto* popUp = Find<PopUps::LocalicedPopupController>();
+    ASSERT_NE(popUp, nullptr) << "the pop-up went away without a choice";
+    ASSERT_NE(Init(), nullptr);
+    Click(popUp->_localicedComponent->_confirm.Get());
+    ASSERT_TRUE(StepUntil([&] { return Find<PopUps::LocalicedPopupController>() == nullptr; }, 10));
+    Engine::InputDriver::Key(SDLK_ESCAPE);
+    ASSERT_TRUE(StepUntil([&] { return Menu() && MenuIdle(); }, 20)) << "the back key is the scene's again";
+    EXPECT_EQ(loads["Menu"], 1);
+}
+
 } // namespace
