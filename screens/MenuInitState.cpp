@@ -13,10 +13,20 @@
 
 #include "engine/Application.h"
 
+#include <algorithm>
+
 namespace Zolt::UI::Menu::States {
 
 using Configuration::ConfigurationSceneController;
 using Quarnix::UI::UIManager;
+
+namespace {
+bool PopUpOpen() {
+    const auto& popUps = UIManager::Instance().PopUps();
+    return std::any_of(popUps.begin(), popUps.end(),
+                       [](const auto& popUp) { return popUp.Get() != nullptr; });
+}
+} // namespace
 
 Engine::Button* MenuInitState::ButtonAt(int index) {
     MenuView* view = View();
@@ -40,7 +50,12 @@ void MenuInitState::OnStart(const Quarnix::Core::Args& args) {
             _handlers[static_cast<size_t>(i)] =
                 button->OnClick.AddListener([this, handler] { (this->*handler)(); });
         }
-    if (auto* controller = Controller()) _backHandler = controller->BackClick.Add([this] { OnBackClick(); });
+    // A pop-up over the menu (the leaderboard's sign-in notice) is answered first: the back key
+    // does not quit the game from under it.
+    if (auto* controller = Controller())
+        _backHandler = controller->BackClick.Add([this] {
+            if (!PopUpOpen()) OnBackClick();
+        });
     WriteTexts();
 }
 

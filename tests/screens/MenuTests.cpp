@@ -146,6 +146,22 @@ TEST_F(MenuTest, TheBackKeyQuits) {
     EXPECT_TRUE(world->QuitRequested());
 }
 
+TEST_F(MenuTest, TheBackKeyWaitsWhileAPopUpIsOpenOverTheMenu) {
+    LaunchToMenu();
+    Click(View().BtnLeaderboard.Get(), 6);
+    auto* notice = Engine::FindObjectOfType<PopUps::NotificationPopupController>();
+    ASSERT_NE(notice, nullptr);
+    Engine::InputDriver::Key(SDLK_ESCAPE);
+    Step(2);
+    EXPECT_FALSE(world->QuitRequested()) << "the back key quit the game from under the notice";
+    ASSERT_EQ(Engine::FindObjectOfType<PopUps::NotificationPopupController>(), notice);
+    Click(notice->_confirmBtn.Get(), 30);
+    ASSERT_EQ(Engine::FindObjectOfType<PopUps::NotificationPopupController>(), nullptr);
+    Engine::InputDriver::Key(SDLK_ESCAPE);
+    Step(2);
+    EXPECT_TRUE(world->QuitRequested()) << "with the notice closed the back key quits again";
+}
+
 TEST_F(MenuTest, ArgumentsGivenToTheMenuAreIgnored) {
     LaunchToMenu();
     UIManager::Load<Menu::MenuSceneController>({std::string("unexpected"), 42});
