@@ -1,3 +1,4 @@
+#include "ShippedLanguage.h"
 #include "matchscene/MatchSceneFixture.h"
 
 #include "app/AppConfig.h"
@@ -257,6 +258,39 @@ TEST_F(TournamentTest, ALevelMatchGoesToAShootOutWhoseWinnerAdvances) {
     EXPECT_TRUE(result->_youWinText->GetGameObject().ActiveInHierarchy());
     ASSERT_EQ(Cup()->Rounds.size(), 2u);
     EXPECT_EQ(Cup()->Rounds[1].Matchs[0].FirstTeam.Name, "tovo_flag_Brazil");
+}
+
+TEST_F(TournamentTest, EachRoundsResultLineTellsTheFullTimeScoreAndTheShootOutApartInTheChosenLanguage) {
+    using Quarnix::Localisation::LocalisationLanguageType;
+    struct Round {
+        LocalisationLanguageType language;
+        int fullTimeUser, fullTimeOpponent;
+        int finalUser, finalOpponent; // the same as full time when no shoot-out was needed
+        const char* line;
+    } rounds[] = {
+        {LocalisationLanguageType::English, 2, 1, 2, 1, "2 : 1 after full time"},
+        {LocalisationLanguageType::English, 1, 1, 5, 4, "1 : 1 after full time, 4 : 3 on penalties"},
+        {LocalisationLanguageType::German, 2, 2, 4, 5,
+         "2 : 2 nach regulärer Spielzeit, 2 : 3 im Elfmeterschießen"},
+    };
+    OpenNewCup();
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.line);
+        ShippedLanguage language(r.language);
+        StartCupMatch();
+        if (r.finalUser != r.fullTimeUser || r.finalOpponent != r.fullTimeOpponent) {
+            Model().Score = {r.fullTimeUser, r.fullTimeOpponent, true};
+            Controller()->SetPenaltyStrategy();
+            Steps(3);
+        }
+        auto* result = EndMatch(r.finalUser, r.finalOpponent);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->_scoreText->GetText(), r.line);
+        BackToBracket(*result);
+    }
+    // The shoot-out's winner went on and its loser was out: the final was lost.
+    EXPECT_TRUE(Cup()->IsFinished());
+    EXPECT_FALSE(Cup()->IsWon());
 }
 
 TEST_F(TournamentTest, BackAfterAWonMatchAsksAndKeepsTheCupForTheMenu) {

@@ -1,3 +1,4 @@
+#include "ShippedLanguage.h"
 #include "matchscene/MatchSceneFixture.h"
 
 #include "match/scene/ResultPopupController.h"
@@ -11,6 +12,8 @@ using namespace Zolt::UI::Game;
 using namespace Zolt::UI::Game::State;
 using Engine::Vector3;
 using Zolt::Enums::GameType;
+using Score = Zolt::Domain::MatchResult::Score;
+using Quarnix::Localisation::LocalisationLanguageType;
 namespace T2 = Zolt::UI::Game::Strategy::Commands::TwoPlayers;
 
 class TwoPlayersTest : public MatchSceneTest {
@@ -34,6 +37,21 @@ protected:
         for (auto& disc : team)
             if (disc->CanShoot() || disc->selectionCircle->ActiveSelf()) return true;
         return false;
+    }
+    /// A match that stands at `fullTime` when its clock has run, is settled by a shoot-out when
+    /// `final` differs, and then shows its result pop-up.
+    PopUps::ResultPopupController* EndMatch(Score fullTime, std::optional<Score> final) {
+        Start(GameType::TwoPlayers);
+        EXPECT_TRUE(StepUntilIn<GameTurnState>(1));
+        Model().Score = fullTime;
+        if (final) {
+            Controller()->SetPenaltyStrategy();
+            Steps(3);
+            Model().Score = *final;
+        }
+        Controller()->StateMachine.ApplyState<GameResultState>();
+        Steps(5);
+        return Engine::FindObjectOfType<PopUps::ResultPopupController>();
     }
 };
 
@@ -133,6 +151,43 @@ TEST_F(TwoPlayersTest, ADrawGoesToAShootOutWherePlayerTwoKicksByHand) {
     Steps(2);
     EXPECT_NE(Engine::FindObjectOfType<T2::TwoPlayersGameWaitCommand>(), nullptr);
     EXPECT_TRUE(Players().RemotePenaltyPlayer()->CanShoot());
+}
+
+TEST_F(TwoPlayersTest, TheResultLineTellsTheFullTimeScoreAndTheShootOutApartInTheChosenLanguage) {
+    struct Case {
+        LocalisationLanguageType language;
+        Score fullTime;
+        std::optional<Score> final;
+        const char* message;
+        const char* line;
+    } cases[] = {
+        {LocalisationLanguageType::English,
+         {2, 1, true},
+         std::nullopt,
+         "The Winner: Player 1",
+         "2 : 1 after full time"},
+        {LocalisationLanguageType::English,
+         {1, 1, true},
+         Score{4, 5, true},
+         "The Winner: Player 2",
+         "1 : 1 after full time, 3 : 4 on penalties"},
+        {LocalisationLanguageType::German,
+         {0, 0, true},
+         Score{3, 2, true},
+         "Sieger: Spieler 1",
+         "0 : 0 nach regulärer Spielzeit, 3 : 2 im Elfmeterschießen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ShippedLanguage language(c.language);
+        auto* result = EndMatch(c.fullTime, c.final);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->_youWinText->GetText(), c.message);
+        EXPECT_EQ(result->_scoreText->GetText(), c.line);
+        result->_back->OnClick.Invoke();
+        ASSERT_TRUE(StepUntil(
+            [] { return Engine::FindObjectOfType<Zolt::UI::Menu::MenuSceneController>() != nullptr; }, 1));
+    }
 }
 
 } // namespace
