@@ -36,11 +36,6 @@ std::string ResultPopupCommand::MatchScoreLine(const GameSceneController& c) {
                              panel ? panel->FullTimeScore() : std::nullopt);
 }
 
-std::string ResultPopupCommand::GoalsLine(const GameSceneController& c) {
-    const auto& score = c.Model->Score;
-    return std::to_string(score.FirstTeam) + " : " + std::to_string(score.SecondTeam);
-}
-
 void ResultPopupCommand::OnReleaseResources() {
     if (auto* p = _resultPopup.Get(); p && _backHandler) p->OnBackClick.Remove(_backHandler);
     GameState::OnReleaseResources();

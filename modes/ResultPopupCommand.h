@@ -28,8 +28,6 @@ protected:
 
     /// The score line that tells a shoot-out and the full-time score apart.
     static std::string MatchScoreLine(const GameSceneController& c);
-    /// The bare goals, "2 : 1".
-    static std::string GoalsLine(const GameSceneController& c);
 
     Engine::Ref<PopUps::ResultPopupController> _resultPopup;
     Quarnix::Core::HandlerId _backHandler = 0;

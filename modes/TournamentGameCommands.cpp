@@ -78,7 +78,7 @@ void TournamentGameResultCommand::OnStart(const Args& args) {
         OpenResultPopup(ResultType::Lose, AppConfig::Texts()->GameScene.Lose);
     PopUps::ResultPopupController* popup = _resultPopup.Get();
     if (!popup) return;
-    popup->SetScoreText(GoalsLine(*c));
+    popup->SetScoreText(MatchScoreLine(*c));
     popup->SetActiveBackButton(!finished);
     if (won) _backHandler = popup->OnBackClick.Add([this] { AskToLeave(); });
     _startHandler = popup->OnStartClick.Add([this] {
