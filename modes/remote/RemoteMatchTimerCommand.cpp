@@ -8,6 +8,7 @@
 #include "match/scene/GameStates.h"
 #include "match/scene/TopPanelPopupController.h"
 #include "modes/UpdateLeaderBoardsCommand.h"
+#include "modes/remote/RemoteGameCommands.h"
 #include "net/NetController.h"
 #include "net/ServiceClock.h"
 #include "screens/LoadingPopupController.h"
@@ -50,18 +51,20 @@ Engine::Routine RemoteMatchTimerCommand::Run() {
     while (_running) {
         GameSceneController* c = Controller();
         if (!c) co_return;
-        // The match clock: the ordinary end of the match.
-        if (_timeLeft < 0) {
+        // The match clock: the ordinary end of the match. A level match goes on as a shoot-out in
+        // the same room, and the absence rules below hold there as well.
+        if (!_clockOver && _timeLeft < 0) {
+            _clockOver = true;
             c->StateMachine.ApplyState<State::GameResultState>();
-            Stop();
-            FinishCommand(true);
-            co_return;
         }
+        if (Decided()) co_return;
         NetController& net = Net();
         if (net.IsOnline && net.IsInRoom()) {
             double now = ServiceClock::Now();
             auto* panel = c->TopPanel.Get();
-            if (now <= 0.1) {
+            if (_clockOver) {
+                // The clock stands after the whistle.
+            } else if (now <= 0.1) {
                 // Not synchronised yet: nothing can end the match.
                 if (panel) panel->SetTime(0);
                 _timeLeft = 100;
@@ -96,7 +99,7 @@ Engine::Routine RemoteMatchTimerCommand::Run() {
 }
 
 void RemoteMatchTimerCommand::StatusUpdated(bool online) {
-    if (!_running) return;
+    if (!_running || Decided()) return;
     GameSceneController* c = Controller();
     auto* panel = c ? c->TopPanel.Get() : nullptr;
     auto app = AppModel::Instance();
@@ -144,10 +147,19 @@ void RemoteMatchTimerCommand::OnApplicationPause(bool paused) {
         _pauseTime = UtcNow();
         return;
     }
-    if (!_pauseTime || !_running) return;
+    if (!_pauseTime || !_running || Decided()) return;
     double away = std::chrono::duration<double>(UtcNow() - *_pauseTime).count();
     DebugLog("Pause time: " + std::to_string(away));
     if (away > NetController::MAX_RECONNECT_DELAY_IN_SEC) Forfeit(false);
+}
+
+bool RemoteMatchTimerCommand::Decided() {
+    // After the whistle the match is decided once its result is shown (the room is left then).
+    if (!_clockOver || !Engine::FindObjectOfType<Strategy::Commands::Remote::RemoteGameResultCommand>())
+        return false;
+    Stop();
+    FinishCommand(true);
+    return true;
 }
 
 void RemoteMatchTimerCommand::CloseNoConnection() {

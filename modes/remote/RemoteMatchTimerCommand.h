@@ -20,7 +20,8 @@ namespace Zolt::UI::Game::Commands {
 /// the match when somebody stays away: the opponent more than 15 s of one turn ("TT"), this device
 /// more than 60 failed reconnection ticks (about 15 s) or more than 15 s in the background. While
 /// this device is offline it covers the match with "No connection, trying to reconnect" and tries
-/// to get back into the room by name every 0.25 s.
+/// to get back into the room by name every 0.25 s. After the whistle the absence rules go on
+/// through a shoot-out until the result is shown.
 class RemoteMatchTimerCommand : public GameState {
 public:
     static constexpr float RECONNECT_FREQUENCY = 0.25f;
@@ -48,6 +49,8 @@ private:
     /// Ends the match on a forfeit: `win` when the opponent stayed away, else this device.
     void Forfeit(bool win);
     void Stop();
+    /// Whether the match has been decided after the whistle; the command then finishes.
+    bool Decided();
     void CloseNoConnection();
 
     float _matchTimeInSec = 0;
@@ -62,6 +65,8 @@ private:
     Quarnix::Core::HandlerId _updatedHandler = 0;
     Engine::RoutineId _routine{};
     bool _running = false;
+    /// The match clock has run out (a level match is then played out as a shoot-out).
+    bool _clockOver = false;
 };
 
 } // namespace Zolt::UI::Game::Commands

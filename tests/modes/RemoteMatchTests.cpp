@@ -261,6 +261,27 @@ TEST_F(RemoteMatchTest, TheMatchEndsOnTheSharedClockLengthenedByTheHeldTime) {
     ASSERT_TRUE(StepUntilIn<GameResultState>(0.2f));
 }
 
+TEST_F(RemoteMatchTest, AnOpponentWhoLeavesDuringTheShootOutForfeitsAsInTheMatch) {
+    StartAsOwner();
+    // Level at the whistle: the shoot-out follows on the same room.
+    clock = net->GetStartGameTime() + 5 * 60 + 0.5;
+    ASSERT_TRUE(StepUntil([&] { return Model().PenaltyRound > 0; }, 10));
+    EXPECT_NE(Timer(), nullptr) << "the absence rules outlive the match clock";
+    // Bob's device ends the match on its own (its score differed) and leaves for good; this
+    // device's kick runs out and it waits for a kick that never comes.
+    AwayFor(1);
+    clock += 60;
+    ASSERT_TRUE(StepUntilIn<GameWaitState>(5));
+    ASSERT_TRUE(StepUntil([&] { return ResultText() == "YOU WIN"; }, 20));
+    EXPECT_EQ(Model().Score.FirstTeam, 3);
+    EXPECT_EQ(Model().Score.SecondTeam, 0);
+    EXPECT_FALSE(Model().Score.IsRealScore);
+    EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), 5);
+    EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), 3);
+    EXPECT_FALSE(net->Client().InRoom());
+    EXPECT_TRUE(StepUntil([&] { return !Timer() || Timer()->IsFinishing(); }, 2)) << "decided: the rules end";
+}
+
 TEST_F(RemoteMatchTest, AnOpponentAwayTenSecondsInTwoTurnsDoesNotForfeitButSixteenInOneDoes) {
     StartAsOwner();
     MyMove();
