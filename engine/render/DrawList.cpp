@@ -228,7 +228,9 @@ void DrawList::Execute(SDL_Renderer* renderer, RenderResources& resources, const
             SDL_RenderCopy(renderer, turned->Texture, nullptr, &box);
         } else {
             SDL_RenderSetClipRect(renderer, within || c.HasClip ? &clip : nullptr);
-            SDL_RenderCopyEx(renderer, texture, src, &c.Target, c.Angle, nullptr, SDL_FLIP_NONE);
+            // The software renderer's turn made here, much faster, where the picture allows it.
+            if (!(texture == c.Texture && plain && resources.DrawTurned(renderer, c)))
+                SDL_RenderCopyEx(renderer, texture, src, &c.Target, c.Angle, nullptr, SDL_FLIP_NONE);
         }
         break;
     }

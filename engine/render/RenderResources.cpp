@@ -1,10 +1,12 @@
 #include "engine/render/RenderResources.h"
 
 #include "engine/LogStream.h"
+#include "engine/render/SoftwareTurn.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace Engine {
 
@@ -94,6 +96,53 @@ const CachedTexture* RenderResources::Turned(SDL_Renderer* renderer, SDL_Texture
     const CachedTexture* turned = Textures.Put(key, std::move(pixels), false);
     if (turned) SDL_SetTextureBlendMode(turned->Texture, SDL_BLENDMODE_BLEND);
     return turned;
+}
+
+bool RenderResources::DrawTurned(SDL_Renderer* renderer, const DrawCommand& copy) {
+    const SDL_Surface* pixels = copy.Pixels;
+    if (!renderer || !pixels || copy.Angle == 0 || copy.Scaled || copy.HasSource ||
+        pixels->w != copy.Target.w || pixels->h != copy.Target.h)
+        return false;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strcmp(info.name, "software") != 0)
+        return false;
+    // The renderer turns the texture's own pixels; those kept are the same in the frame's order.
+    Uint32 format = 0;
+    if (SDL_QueryTexture(copy.Texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888))
+        return false;
+    const SoftwareTurn turn(pixels->w, pixels->h, copy.Angle);
+    if (!turn.Applies()) return false;
+    const SDL_Rect& box = turn.Box();
+    if (box.w <= 0 || box.h <= 0 || box.w * box.h > TextureCache::KeepPixelsUpTo) return false;
+
+    // One texture per pixel order holds the turned pictures, grown to the largest so far.
+    const char* key = format == SDL_PIXELFORMAT_ARGB8888 ? "turning:argb" : "turning:abgr";
+    bool known = false;
+    const CachedTexture* target = Textures.Find(key, &known);
+    if (!target || target->Width < box.w || target->Height < box.h) {
+        const int w = std::max(box.w, target ? target->Width : 0),
+                  h = std::max(box.h, target ? target->Height : 0);
+        target = Textures.Put(key, SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)), false);
+        Uint32 made = 0;
+        if (!target || SDL_QueryTexture(target->Texture, &made, nullptr, nullptr, nullptr) != 0 ||
+            made != format)
+            return false;
+    }
+    _turning.resize(static_cast<size_t>(box.w) * box.h);
+    turn.Draw(static_cast<const std::uint32_t*>(pixels->pixels), pixels->pitch, _turning.data(), box.w * 4);
+    const void* turned = _turning.data();
+    if (format != SDL_PIXELFORMAT_ARGB8888) {
+        _turningInOrder.resize(_turning.size());
+        if (SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_ARGB8888, _turning.data(), box.w * 4, format,
+                              _turningInOrder.data(), box.w * 4) != 0)
+            return false;
+        turned = _turningInOrder.data();
+    }
+    const SDL_Rect part{0, 0, box.w, box.h};
+    if (SDL_UpdateTexture(target->Texture, &part, turned, box.w * 4) != 0) return false;
+    const SDL_Rect at{copy.Target.x + box.x, copy.Target.y + box.y, box.w, box.h};
+    return SDL_RenderCopy(renderer, target->Texture, &part, &at) == 0;
 }
 
 const CachedTexture* RenderResources::Solid(int width, int height, SDL_Color color) {

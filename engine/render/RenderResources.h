@@ -7,7 +7,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -33,8 +35,17 @@ public:
     /// keeps turning is turned anew each frame); nullptr until then, for a picture whose pixels are
     /// not in the frame's order (its turn would not come out the same), or when it cannot be made.
     const CachedTexture* Turned(SDL_Renderer* renderer, SDL_Texture* texture, const DrawCommand& copy);
+    /// Draws the turned, untinted copy `copy` on the software renderer from a picture turned here
+    /// exactly as that renderer turns it (SoftwareTurn), under the clip already set; false (nothing
+    /// drawn) on another renderer, for a scaled or partial copy, or a picture whose pixels are not
+    /// kept.
+    bool DrawTurned(SDL_Renderer* renderer, const DrawCommand& copy);
     /// A translucent rectangle of one colour as a texture (nullptr for very large ones).
     const CachedTexture* Solid(int width, int height, SDL_Color color);
+
+private:
+    std::vector<std::uint32_t> _turning; // the turned picture before it reaches its texture
+    std::vector<std::uint32_t> _turningInOrder;
 };
 
 } // namespace Engine

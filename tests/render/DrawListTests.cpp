@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -21,6 +22,22 @@ long DifferingRows(SDL_Surface& a, SDL_Surface& b) {
     return rows;
 }
 
+/// A many-coloured disc with soft edges, `size` pixels across, in the pixel order `format`.
+SurfacePtr SoftDisc(int size, Uint32 format) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, format));
+    if (!s) return s;
+    const double radius = size / 2.0, centre = (size - 1) / 2.0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double d = std::hypot(x - centre, y - centre);
+            int alpha = d < radius - 12 ? 255 : d < radius ? static_cast<int>(255 * (radius - d) / 12) : 0;
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            row[x] = SDL_MapRGBA(s->format, static_cast<Uint8>(x * 4), static_cast<Uint8>(y * 4),
+                                 static_cast<Uint8>(x ^ y), static_cast<Uint8>(alpha));
+        }
+    return s;
+}
+
 // A turned copy asked for again is drawn from a picture of the turn made the first time; it must
 // give the pixels the renderer's own turned copy gives, edges and corners included, also clipped.
 TEST_F(RenderTest, ATurnedCopyDrawnAgainHasThePixelsOfTheRenderersTurn) {
@@ -29,18 +46,9 @@ TEST_F(RenderTest, ATurnedCopyDrawnAgainHasThePixelsOfTheRenderersTurn) {
     SDL_Renderer* r = display->Renderer();
     const CachedTexture* bar = resources.Shape(ShapeKind::RoundedRect, 160, 18, 6, 0);
     const CachedTexture* disc = resources.Shape(ShapeKind::Circle, 63, 63, 0, 3);
-    // A many-coloured disc with soft edges, its pixels in another order than the frame's.
-    SurfacePtr reordered(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888));
+    // Its pixels in another order than the frame's.
+    SurfacePtr reordered = SoftDisc(64, SDL_PIXELFORMAT_ABGR8888);
     ASSERT_TRUE(reordered);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            double d = std::hypot(x - 31.5, y - 31.5);
-            int alpha = d < 20 ? 255 : d < 32 ? static_cast<int>(255 * (32 - d) / 12) : 0;
-            auto* row =
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(reordered->pixels) + y * reordered->pitch);
-            row[x] = SDL_MapRGBA(reordered->format, static_cast<Uint8>(x * 4), static_cast<Uint8>(y * 4),
-                                 static_cast<Uint8>(x ^ y), static_cast<Uint8>(alpha));
-        }
     const CachedTexture* otherOrder = resources.Textures.Put("test:abgr-disc", std::move(reordered));
     ASSERT_TRUE(bar && disc && otherOrder);
     const SDL_Rect corner{420, 250, 40, 30};
@@ -87,6 +95,76 @@ TEST_F(RenderTest, ATurnedCopyDrawnAgainHasThePixelsOfTheRenderersTurn) {
         EXPECT_EQ(resources.Turned(r, c.Picture->Texture, copy) != nullptr, c.Picture != otherOrder)
             << c.What;
     }
+}
+
+// A turned copy on the software renderer is turned by the engine itself, much faster than the
+// renderer does it; it must give the renderer's pixels at every angle, for both pixel orders, odd
+// and even sizes, where the frame's edge or a clip cuts it, and near the quarter turns that the
+// renderer handles apart (those stay the renderer's).
+TEST_F(RenderTest, AnEngineTurnedCopyHasThePixelsOfTheRenderersTurnAtEveryAngle) {
+    RenderResources& resources = world->GetSystem<RenderSystem>()->Resources();
+    resources.Textures.SetRenderer(display->Renderer(), display->Backend()->Generation());
+    SDL_Renderer* r = display->Renderer();
+    const CachedTexture* abgr =
+        resources.Textures.Put("test:abgr-disc", SoftDisc(64, SDL_PIXELFORMAT_ABGR8888));
+    const CachedTexture* argb =
+        resources.Textures.Put("test:argb-disc", SoftDisc(61, SDL_PIXELFORMAT_ARGB8888));
+    const CachedTexture* board = resources.Shape(ShapeKind::RoundedRect, 160, 18, 6, 0);
+    ASSERT_TRUE(abgr && argb && board);
+    const SDL_Rect clip{300, 290, 45, 38};
+    const struct {
+        const char* What;
+        const CachedTexture* Picture;
+        SDL_FRect At;
+        const SDL_Rect* Within;
+    } pictures[] = {
+        {"a disc in the texture's own order", abgr, {300, 301, 64, 64}, nullptr},
+        {"an odd-sized disc in the frame's order", argb, {301, 300, 61, 61}, nullptr},
+        {"a board",
+         board,
+         {400, 200, static_cast<float>(board->Width), static_cast<float>(board->Height)},
+         nullptr},
+        {"a disc cut by the frame's corner", abgr, {-25, -30, 64, 64}, nullptr},
+        {"a disc under a clip", abgr, {300, 301, 64, 64}, &clip},
+    };
+    std::vector<double> angles{0.3, -0.3, 1.0, 44.99, 45, 89.99, 90.01, 179.99, -179.99, -90.5, 135, 270.2};
+    for (double a = -179.3; a < 180; a += 6.77)
+        angles.push_back(a);
+    auto background = [&] {
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawColor(r, 29, 122, 75, 255);
+        SDL_RenderClear(r);
+    };
+    for (const auto& p : pictures)
+        for (double angle : angles) {
+            DrawList list;
+            list.Copy(*p.Picture, p.At, Color::White(), angle);
+            ASSERT_EQ(list.Size(), 1u);
+            const DrawCommand& copy = list.Commands().front();
+            if (copy.Angle == 0) continue; // too small a turn to move a pixel: a straight copy
+            background();
+            SDL_RenderSetClipRect(r, p.Within);
+            SDL_SetTextureBlendMode(p.Picture->Texture, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopyEx(r, p.Picture->Texture, nullptr, &copy.Target, copy.Angle, nullptr,
+                             SDL_FLIP_NONE);
+            SurfacePtr expected = display->LastFrame();
+            background();
+            SDL_RenderSetClipRect(r, p.Within);
+            EXPECT_TRUE(resources.DrawTurned(r, copy)) << p.What << " at " << angle;
+            SurfacePtr drawn = display->LastFrame();
+            ASSERT_TRUE(expected && drawn);
+            EXPECT_EQ(DifferingRows(*expected, *drawn), 0) << p.What << " at " << angle;
+        }
+    // Quarter turns, a tinted copy (its pixels are not the texture's) and a scaled one stay the
+    // renderer's.
+    const auto declined = [&](const CachedTexture& picture, SDL_FRect at, Color color, double angle) {
+        DrawList list;
+        list.Copy(picture, at, color, angle);
+        return list.Size() == 1 && !resources.DrawTurned(r, list.Commands().front());
+    };
+    EXPECT_TRUE(declined(*abgr, {300, 301, 64, 64}, Color::White(), 90));
+    EXPECT_TRUE(declined(*abgr, {300, 301, 64, 64}, Color::White(), -180));
+    EXPECT_TRUE(declined(*board, {400, 200, 150, 18}, Color::White(), 17));
 }
 
 } // namespace
