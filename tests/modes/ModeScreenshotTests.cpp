@@ -1,3 +1,4 @@
+#include "ShippedLanguage.h"
 #include "matchscene/MatchSceneFixture.h"
 
 #include "app/AppController.h"
@@ -116,6 +117,71 @@ TEST_F(ModeScreenshotTest, PlayerTwoAiming) {
     EXPECT_TRUE(arrow->Enabled());
     EXPECT_TRUE(Model().Opponent()->IsTurn);
     Remote(2).Release();
+}
+
+TEST_F(ModeScreenshotTest, TwoPlayerAndCupResultsAfterAShootOutInEnglishGermanAndHebrew) {
+    using Quarnix::Localisation::LocalisationLanguageType;
+    struct Case {
+        GameType type;
+        LocalisationLanguageType language;
+        int user, opponent; // after the shoot-out that followed 1 : 1
+        const char* file;
+    } cases[] = {
+        {GameType::TwoPlayers, LocalisationLanguageType::English, 4, 5, "result-two-players-shootout.png"},
+        {GameType::TwoPlayers, LocalisationLanguageType::Hebrew, 4, 5,
+         "result-two-players-shootout-hebrew.png"},
+        {GameType::TwoPlayers, LocalisationLanguageType::German, 4, 5,
+         "result-two-players-shootout-german.png"},
+        // The first round won, the second lost: the same cup.
+        {GameType::Tournament, LocalisationLanguageType::German, 5, 4, "result-cup-shootout-german.png"},
+        {GameType::Tournament, LocalisationLanguageType::Hebrew, 4, 5, "result-cup-shootout-hebrew.png"},
+    };
+    GameModel::GameTeam user{Zolt::Domain::Team("tovo_flag_Brazil", 9, 6),
+                             Zolt::UI::Configuration::Models::FormationModel("1-2-2")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ShippedLanguage language(c.language);
+        if (c.type == GameType::Tournament) {
+            if (!Bracket())
+                ShowBracket({TournamentSceneController::InitArgs(user, Zolt::Domain::Duration(3),
+                                                                 GameType::Tournament)});
+            Bracket()->View->Start->OnClick.Invoke();
+            ASSERT_TRUE(StepUntil([&] { return Controller() && Controller()->Model; }, 2));
+        } else {
+            Start(c.type);
+        }
+        ASSERT_TRUE(StepUntilIn<State::GameTurnState>(2));
+        Model().Score = {1, 1, true};
+        Controller()->SetPenaltyStrategy();
+        Steps(3);
+        Model().Score = {c.user, c.opponent, true};
+        Controller()->StateMachine.ApplyState<State::GameResultState>();
+        ASSERT_TRUE(StepUntil([] { return Engine::FindObjectOfType<PopUps::ResultPopupController>(); }, 1));
+        Steps(40);
+        Save(c.file);
+        // The line keeps inside its box (a long language's is drawn smaller): nothing light in the
+        // card's margins beside it.
+        auto* result = Engine::FindObjectOfType<PopUps::ResultPopupController>();
+        Engine::Rect line = Area(*result->_scoreText);
+        Engine::Rect card = Area(*result->_panel->FindChild("Panel")->GetComponent<Engine::RectTransform>());
+        auto light = [](Color p) { return p.r > 0.6f && p.g > 0.6f && p.b > 0.6f; };
+        EXPECT_EQ(CountFramePixels({card.X + 6, line.Y}, {line.X - 2, line.Y + line.Height}, light), 0);
+        EXPECT_EQ(CountFramePixels({line.X + line.Width + 2, line.Y},
+                                   {card.X + card.Width - 6, line.Y + line.Height}, light),
+                  0);
+        EXPECT_GT(CountFramePixels({line.X, line.Y}, {line.X + line.Width, line.Y + line.Height}, light),
+                  300);
+        if (c.type == GameType::Tournament) {
+            result->_start->OnClick.Invoke();
+            ASSERT_TRUE(StepUntil([&] { return Bracket() != nullptr; }, 2));
+            Steps(3);
+        } else {
+            result->_back->OnClick.Invoke();
+            ASSERT_TRUE(StepUntil(
+                [] { return Engine::FindObjectOfType<Zolt::UI::Menu::MenuSceneController>() != nullptr; },
+                1));
+        }
+    }
 }
 
 } // namespace
