@@ -17,6 +17,8 @@
 #include "screens/SignInPopupController.h"
 #include "ui/UIManager.h"
 
+#include <algorithm>
+
 namespace Zolt::UI::Menu::States {
 
 using Net::OnlineServices;
@@ -29,6 +31,12 @@ std::string StoredToken() {
     if (!model || MenuLoadNetState::AccountSignIn) return {};
     return model->FacebookAccessToken;
 }
+bool NoticeOpen() {
+    const auto& popUps = UIManager::Instance().PopUps();
+    return std::any_of(popUps.begin(), popUps.end(), [](const auto& popUp) {
+        return dynamic_cast<PopUps::NotificationPopupController*>(popUp.Get()) != nullptr;
+    });
+}
 } // namespace
 
 void MenuLoadNetState::PromptSignIn(SignedInDone done) {
@@ -38,8 +46,10 @@ void MenuLoadNetState::PromptSignIn(SignedInDone done) {
     auto* menu = dynamic_cast<MenuSceneController*>(UIManager::CurrentSceneController());
     auto* idle = menu ? dynamic_cast<MenuInitState*>(menu->StateMachine.State()) : nullptr;
     if (!model || model->FacebookAccessToken.empty() || !idle || !idle->IsRunning()) {
-        UIManager::OpenPopUp<PopUps::NotificationPopupController>(
-            {PopUps::NotificationPopupController::OpenArgs(AppConfig::Texts()->Leaderboard.SignInFirst)});
+        // A quick second tap comes before the first notice is up: one notice is enough.
+        if (!NoticeOpen())
+            UIManager::OpenPopUp<PopUps::NotificationPopupController>(
+                {PopUps::NotificationPopupController::OpenArgs(AppConfig::Texts()->Leaderboard.SignInFirst)});
         if (done) done(false);
         return;
     }

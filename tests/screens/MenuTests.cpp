@@ -146,6 +146,20 @@ TEST_F(MenuTest, TheBackKeyQuits) {
     EXPECT_TRUE(world->QuitRequested());
 }
 
+TEST_F(MenuTest, ADoubleClickOnLeaderboardShowsOneSignInNotice) {
+    LaunchToMenu();
+    // Two clicks a frame apart, before the first notice is up.
+    ClickAt(View().BtnLeaderboard.Get());
+    Step();
+    ClickAt(View().BtnLeaderboard.Get());
+    Step(6);
+    auto notices = Engine::FindObjectsOfType<PopUps::NotificationPopupController>();
+    ASSERT_EQ(notices.size(), 1u) << "the player has to answer the same notice twice";
+    Click(notices.front()->_confirmBtn.Get(), 30);
+    EXPECT_TRUE(Engine::FindObjectsOfType<PopUps::NotificationPopupController>().empty());
+    EXPECT_TRUE(MenuIdle());
+}
+
 TEST_F(MenuTest, TheBackKeyWaitsWhileAPopUpIsOpenOverTheMenu) {
     LaunchToMenu();
     Click(View().BtnLeaderboard.Get(), 6);
