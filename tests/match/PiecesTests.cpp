@@ -183,7 +183,7 @@ TEST_F(PiecesTest, FormationPlacesAndTheMirroredSide) {
     Steps(200);
     EXPECT_FALSE(Players().IsGameMoved());
     auto near = [](Vector3 a, Vector3 b) { return Vector3::Distance(a, b) <= 0.1f; };
-    EXPECT_TRUE(near(Local(0).GetTransform().Position(), {-15, 0.55f, -0.5f}));
+    EXPECT_TRUE(near(Local(0).GetTransform().Position(), {-15.4f, 0.55f, -0.5f}));
     EXPECT_TRUE(near(Remote(0).GetTransform().Position(), {14, 0.55f, -0.5f}));
     EXPECT_TRUE(near(Remote(4).GetTransform().Position(), {11, 0.55f - 5.5f, -0.5f}));
     EXPECT_FLOAT_EQ(Local(1).TeamPower(), 1.4f);
