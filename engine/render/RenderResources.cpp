@@ -130,17 +130,11 @@ bool RenderResources::DrawTurned(SDL_Renderer* renderer, const DrawCommand& copy
             return false;
     }
     _turning.resize(static_cast<size_t>(box.w) * box.h);
-    turn.Draw(static_cast<const std::uint32_t*>(pixels->pixels), pixels->pitch, _turning.data(), box.w * 4);
-    const void* turned = _turning.data();
-    if (format != SDL_PIXELFORMAT_ARGB8888) {
-        _turningInOrder.resize(_turning.size());
-        if (SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_ARGB8888, _turning.data(), box.w * 4, format,
-                              _turningInOrder.data(), box.w * 4) != 0)
-            return false;
-        turned = _turningInOrder.data();
-    }
+    // The kept pixels are in the frame's order; the renderer turns the texture's own.
+    turn.Draw(static_cast<const std::uint32_t*>(pixels->pixels), pixels->pitch, _turning.data(), box.w * 4,
+              format == SDL_PIXELFORMAT_ABGR8888);
     const SDL_Rect part{0, 0, box.w, box.h};
-    if (SDL_UpdateTexture(target->Texture, &part, turned, box.w * 4) != 0) return false;
+    if (SDL_UpdateTexture(target->Texture, &part, _turning.data(), box.w * 4) != 0) return false;
     const SDL_Rect at{copy.Target.x + box.x, copy.Target.y + box.y, box.w, box.h};
     return SDL_RenderCopy(renderer, target->Texture, &part, &at) == 0;
 }

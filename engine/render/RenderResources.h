@@ -45,7 +45,6 @@ public:
 
 private:
     std::vector<std::uint32_t> _turning; // the turned picture before it reaches its texture
-    std::vector<std::uint32_t> _turningInOrder;
 };
 
 } // namespace Engine

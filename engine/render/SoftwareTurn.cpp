@@ -77,7 +77,8 @@ SoftwareTurn::SoftwareTurn(int width, int height, double angle)
     _cos = static_cast<int>(c * 65536.0);
 }
 
-void SoftwareTurn::Draw(const std::uint32_t* picture, int picturePitch, std::uint32_t* out, int pitch) const {
+void SoftwareTurn::Draw(const std::uint32_t* picture, int picturePitch, std::uint32_t* out, int pitch,
+                        bool swapRedAndBlue) const {
     if (!_applies) return;
     const int half = 1 << 15;
     const int centreX = static_cast<int>(_centreX * 65536.0), centreY = static_cast<int>(_centreY * 65536.0);
@@ -98,7 +99,9 @@ void SoftwareTurn::Draw(const std::uint32_t* picture, int picturePitch, std::uin
             const auto* top = reinterpret_cast<const std::uint32_t*>(source + py * picturePitch) + px;
             const auto* bottom =
                 reinterpret_cast<const std::uint32_t*>(source + (py + 1) * picturePitch) + px;
-            row[x] = Smooth(top, bottom, sx & 0xffff, sy & 0xffff);
+            const std::uint32_t pixel = Smooth(top, bottom, sx & 0xffff, sy & 0xffff);
+            row[x] = swapRedAndBlue ? (pixel & 0xff00ff00u) | (pixel >> 16 & 0xffu) | (pixel & 0xffu) << 16
+                                    : pixel;
         }
     }
 }

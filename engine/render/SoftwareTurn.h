@@ -23,8 +23,10 @@ public:
     /// Writes the turned picture (Box().w × Box().h pixels, rows `pitch` bytes apart) from
     /// `picture` (width × height pixels of four bytes each, rows `picturePitch` bytes apart);
     /// pixels the picture does not reach are left transparent. The channels are treated alike,
-    /// so the turned picture has the byte order of the picture.
-    void Draw(const std::uint32_t* picture, int picturePitch, std::uint32_t* out, int pitch) const;
+    /// so the turned picture has the byte order of the picture, or with `swapRedAndBlue` the
+    /// first and third bytes of each pixel changed round (ARGB written as ABGR).
+    void Draw(const std::uint32_t* picture, int picturePitch, std::uint32_t* out, int pitch,
+              bool swapRedAndBlue = false) const;
 
 private:
     int _width, _height;
