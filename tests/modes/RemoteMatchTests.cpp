@@ -380,4 +380,38 @@ TEST_F(RemoteMatchTest, AMoverWhoDropsOutMidMoveHasItFinishedHereWithItsGoalAndT
     EXPECT_EQ(Model().Score.SecondTeam, 1);
 }
 
+TEST_F(RemoteMatchTest, AnOpponentBackUnderANewPlayerNumberHearsTheGoalsItMissedOnceAndNoneOfItsOwn) {
+    StartAsOwner();
+    MyMove();
+    // Bob's move scores for him: this device counts it.
+    peer->Move(MoveData::zero);
+    ASSERT_TRUE(StepUntilIn<GameSpectateState>(5));
+    peer->GoalForLocal();
+    ASSERT_TRUE(StepUntil([&] { return Model().Score.SecondTeam == 1; }, 5));
+    peer->Turn(me->PlayerId);
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(5));
+    Steps(3);
+    // This device's move; Bob drops out (his place is not kept) before it scores.
+    Model().RaoundWithOutGoal = 5; // well after the kick-off
+    FlickDriver::Flick(Local(4), {0, 1, 0}, 1.0f);
+    ASSERT_TRUE(StepUntilIn<GamePlayState>(1));
+    const int numberBefore = peer->Client().LocalActorNumber();
+    ASSERT_TRUE(peer->Client().LeaveRoom());
+    ASSERT_TRUE(StepUntil([&] { return !net->IsOpponentOnline; }, 5));
+    ASSERT_TRUE(In<GamePlayState>());
+    auto& ball = *Ball().GetGameObject().GetComponent<Engine::Collider>();
+    Controller()->View->OponentGate->OnTriggerEnter(ball);
+    Steps(2);
+    const auto score = Model().Score;
+    EXPECT_EQ(score.FirstTeam + score.SecondTeam, 2);
+    ASSERT_EQ(goalsHeard.size(), 0u);
+    Back();
+    EXPECT_NE(peer->Client().LocalActorNumber(), numberBefore);
+    Steps(30);
+    // Only this device's goal, once; Bob's own goal is not handed back to him as the opponent's.
+    EXPECT_EQ(goalsHeard.size(), 1u);
+    EXPECT_EQ(Model().Score.FirstTeam, score.FirstTeam);
+    EXPECT_EQ(Model().Score.SecondTeam, score.SecondTeam);
+}
+
 } // namespace
