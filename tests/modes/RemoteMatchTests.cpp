@@ -414,4 +414,72 @@ TEST_F(RemoteMatchTest, AnOpponentBackUnderANewPlayerNumberHearsTheGoalsItMissed
     EXPECT_EQ(Model().Score.SecondTeam, score.SecondTeam);
 }
 
+TEST_F(RemoteMatchTest, ATakeOverCountsNoBallThatWentInBeforeItBegan) {
+    StartAsOwner();
+    MyMove();
+    peer->Move(MoveData::zero);
+    ASSERT_TRUE(StepUntilIn<GameSpectateState>(5));
+    Steps(3);
+    Model().RaoundWithOutGoal = 5; // well after the kick-off
+    // Bob's ball goes in as this device shows it, and Bob's device counts that goal.
+    auto& ball = *Ball().GetGameObject().GetComponent<Engine::Collider>();
+    Controller()->View->OponentGate->OnTriggerEnter(ball);
+    peer->GoalForLocal();
+    ASSERT_TRUE(StepUntil([&] { return Model().Score.SecondTeam == 1; }, 5));
+    // Then Bob drops out and this device finishes his move: the ball already counted stays one goal.
+    ASSERT_TRUE(peer->Client().LeaveRoom());
+    ASSERT_TRUE(StepUntil([&] { return !net->IsOpponentOnline; }, 5));
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+    EXPECT_EQ(Model().Score.FirstTeam, 0);
+    EXPECT_EQ(Model().Score.SecondTeam, 1);
+    Back();
+    Steps(30);
+    EXPECT_TRUE(goalsHeard.empty());
+}
+
+/// This device drops out of the room during its own move. The other device finishes the move with
+/// its own physics; what it counts is the move's result on both devices.
+struct MoverAwayCase {
+    const char* Name;
+    bool BallInHere; // this device's physics put the ball in its own goal while it was away
+    bool GoalThere;  // the other device's physics did
+};
+
+class RemoteMoverAwayTest : public RemoteMatchTest, public ::testing::WithParamInterface<MoverAwayCase> {};
+
+TEST_P(RemoteMoverAwayTest, TheDeviceThatFinishedTheMoveCountsItsGoals) {
+    const MoverAwayCase c = GetParam();
+    StartAsOwner();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+    Steps(3);
+    Model().RaoundWithOutGoal = 5; // well after the kick-off
+    FlickDriver::Flick(Local(4), {0, 1, 0}, 1.0f);
+    ASSERT_TRUE(StepUntilIn<GamePlayState>(1));
+    ASSERT_TRUE(StepUntil([&] { return movesHeard == 1; }, 5));
+    net->Client().Disconnect();
+    ASSERT_TRUE(StepUntil([&] { return !peer->IsOpponentOnline; }, 5));
+    ASSERT_FALSE(net->Client().InRoom());
+    if (c.BallInHere) {
+        auto& ball = *Ball().GetGameObject().GetComponent<Engine::Collider>();
+        Controller()->View->OponentGate->OnTriggerEnter(ball);
+    }
+    // Bob's device took the move over; its goal waits in the room for this device.
+    if (c.GoalThere) peer->GoalForLocal();
+    Steps(2);
+    // Back in the room by itself.
+    ASSERT_TRUE(StepUntil([&] { return net->Client().InRoom() && peer->IsOpponentOnline; }, 10));
+    Steps(30);
+    EXPECT_EQ(Model().Score.FirstTeam, 0);
+    EXPECT_EQ(Model().Score.SecondTeam, c.GoalThere ? 1 : 0);
+    // Nothing this device counted while away reached Bob.
+    EXPECT_TRUE(goalsHeard.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoteMoverAwayTest,
+                         ::testing::Values(MoverAwayCase{"BothScored", true, true},
+                                           MoverAwayCase{"OnlyHere", true, false},
+                                           MoverAwayCase{"OnlyThere", false, true},
+                                           MoverAwayCase{"Neither", false, false}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
 } // namespace
