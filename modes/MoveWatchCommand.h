@@ -23,9 +23,10 @@ protected:
     virtual void GoalForLocal();
     /// A goal in the opponent's gate, after which that gate is no longer heard.
     virtual void GoalForRemote();
+    /// Stops listening to both gates and forgets a ball that went in while nobody listened.
+    void RemoveGates();
 
 private:
-    void RemoveGates();
     void GoalAtLocalGate();
     void GoalAtOponentGate();
 };

@@ -241,7 +241,29 @@ void RemoteGameTurnCommand::OnReleaseResources() {
 
 // ---- the move on the mover's device ----
 
+void RemoteGamePlayCommand::OnStart(const Args& args) {
+    MoveWatchCommand::OnStart(args);
+    WatchRoom();
+}
+
+void RemoteGamePlayCommand::WatchRoom() {
+    _handedOver = false;
+    _roomHandler = Net().Updated.Add([this](NetController& net) {
+        if (!net.IsOnline) _handedOver = true;
+    });
+}
+
+bool RemoteGamePlayCommand::CountsGoals() {
+    // Out of the room, the other device has taken the move over (or nobody plays it): its count
+    // reaches this device through the room, and a goal counted here as well would be counted twice
+    // here or never there.
+    if (!Net().IsInRoom()) _handedOver = true;
+    if (_handedOver) DebugLog("Goal left to the device that finishes the move");
+    return !_handedOver;
+}
+
 void RemoteGamePlayCommand::GoalForLocal() {
+    if (!CountsGoals()) return;
     DebugLog(_localGoalText);
     MoveWatchCommand::GoalForLocal();
     // The other device hears of a goal for its opponent.
@@ -249,10 +271,17 @@ void RemoteGamePlayCommand::GoalForLocal() {
 }
 
 void RemoteGamePlayCommand::GoalForRemote() {
+    if (!CountsGoals()) return;
     DebugLog(_remoteGoalText);
     MoveWatchCommand::GoalForRemote();
     // The other device hears of a goal for its own team.
     Net().GoalForRemote();
+}
+
+void RemoteGamePlayCommand::OnReleaseResources() {
+    if (NetController::Exists()) Net().Updated.Remove(_roomHandler);
+    _roomHandler = 0;
+    MoveWatchCommand::OnReleaseResources();
 }
 
 // ---- waiting for the opponent's move ----
@@ -339,7 +368,11 @@ void RemoteGameSpectateCommand::OnStart(const Args& args) {
         _finishingHere = true;
         _localGoalText = "SPECT GOAL FOR LOCAL";
         _remoteGoalText = "SPECT GOAL FOR REMOTE";
+        // A ball that went in before now was the mover's to count: only what this device's own
+        // physics does from here on counts.
+        RemoveGates();
         WatchGates();
+        WatchRoom();
         if (PlayersController* players = Players(*this)) {
             players->GetPlayersControll();
             players->MoveWithCashedPhysicsVelocity();

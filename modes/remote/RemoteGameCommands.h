@@ -86,15 +86,28 @@ private:
 };
 
 /// The move on the mover's device: each goal (once per gate) is counted here and reported to the
-/// other device; ends once nothing moves.
+/// other device; ends once nothing moves. A device that drops out of the room during the move
+/// leaves the move to the other one, which finishes it with its own physics: from then on this
+/// device counts none of the move's goals and hears the other device's instead.
 class RemoteGamePlayCommand : public MoveWatchCommand {
 protected:
+    void OnStart(const Quarnix::Core::Args& args) override;
+    void OnReleaseResources() override;
     void GoalForLocal() override;
     void GoalForRemote() override;
+
+    /// From now until the move ends, leaving the room hands the move over.
+    void WatchRoom();
+    /// Whether this device still counts the move's goals.
+    bool CountsGoals();
 
     /// What the debug log says of a goal at each gate.
     const char* _localGoalText = "PLAY GOAL FOR LOCAL";
     const char* _remoteGoalText = "PLAY GOAL FOR REMOTE";
+
+private:
+    Quarnix::Core::HandlerId _roomHandler = 0;
+    bool _handedOver = false;
 };
 
 /// Waits for the opponent: its move (fails, so that the move is watched) or a turn named without a
