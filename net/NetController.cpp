@@ -5,9 +5,9 @@
 #include "data/JSonSerializer.h"
 #include "engine/Time.h"
 #include "match/PhotonView.h"
-#include "net/ServiceClock.h"
 #include "net/JoinOrCreateGameState.h"
 #include "net/OnlineState.h"
+#include "net/ServiceClock.h"
 
 #include <exception>
 
@@ -156,15 +156,17 @@ void NetController::Turn(const std::string& id) {
     RaiseCached(EVENT_TURN, Json{{"PlayerId", id}});
 }
 
-void NetController::GoalForLocal() {
+void NetController::GoalForLocal(bool foul) {
     MonoLog::Log(MonoLogChannel::Debug, "GOAL FOR LOCAL IN NET");
-    // Named from the receiver's side: our goal is the goal of the receiver's opponent.
-    RaiseCached(GOAL_FOR_REMOTE, Json::object());
+    // Named from the receiver's side: our goal is the goal of the receiver's opponent. The
+    // judgement goes with it, so that a receiver that hears it late (after a cut, when its own
+    // count of moves since the last goal has gone on) judges it as this device did.
+    RaiseCached(GOAL_FOR_REMOTE, Json{{GoalFoulKey, foul}});
 }
 
-void NetController::GoalForRemote() {
+void NetController::GoalForRemote(bool foul) {
     MonoLog::Log(MonoLogChannel::Debug, "GOAL FOR REMOTE IN NET");
-    RaiseCached(GOAL_FOR_LOCAL, Json::object());
+    RaiseCached(GOAL_FOR_LOCAL, Json{{GoalFoulKey, foul}});
 }
 
 void NetController::Move(const Domain::MoveData& data) {
@@ -185,14 +187,16 @@ void NetController::OnEventCall(std::uint8_t eventCode, const Json& content, int
     const Json table = content.is_object() ? content : Json::object();
     // A delivered event leaves the room's cache, so that only what a returning player missed stays.
     _client->RaiseEvent(eventCode, table, Wire::EventCaching::RemoveFromRoomCache, Wire::Receivers::Others);
+    std::optional<bool> foul;
+    if (auto it = table.find(GoalFoulKey); it != table.end() && it->is_boolean()) foul = it->get<bool>();
     switch (eventCode) {
     case GOAL_FOR_LOCAL:
         MonoLog::Log(MonoLogChannel::Debug, "EVENT CALL LOCAL");
-        GoalForLocalHandler.Invoke();
+        GoalForLocalHandler.Invoke(foul);
         break;
     case GOAL_FOR_REMOTE:
         MonoLog::Log(MonoLogChannel::Debug, "EVENT CALL REMOTE");
-        GoalForRemoteHandler.Invoke();
+        GoalForRemoteHandler.Invoke(foul);
         break;
     case EVENT_TURN: {
         auto it = table.find("PlayerId");

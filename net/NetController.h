@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Zolt::Net {
@@ -27,6 +28,8 @@ public:
     static constexpr std::uint8_t GOAL_FOR_REMOTE = 11;
     /// A goal for the receiver's own team.
     static constexpr std::uint8_t GOAL_FOR_LOCAL = 12;
+    /// Key of a goal event's content: whether the sender judged the goal the kick-off foul.
+    static constexpr const char* GoalFoulKey = "Foul";
     static constexpr int MAX_RECONNECT_DELAY_IN_SEC = 15;
     /// The view through which the remote calls travel.
     static constexpr std::int32_t ViewId = 100;
@@ -49,8 +52,10 @@ public:
     Quarnix::Core::Event<NetController&> Updated;
     Quarnix::Core::Event<const Domain::MoveData&> OnMoved;
     Quarnix::Core::Event<const std::string&> NextTurn;
-    Quarnix::Core::Event<> GoalForLocalHandler;
-    Quarnix::Core::Event<> GoalForRemoteHandler;
+    /// A goal the other device counted, with its judgement when it sent one: true when it was the
+    /// kick-off foul there (nothing when the other device said nothing of it).
+    Quarnix::Core::Event<std::optional<bool>> GoalForLocalHandler;
+    Quarnix::Core::Event<std::optional<bool>> GoalForRemoteHandler;
     Quarnix::Core::Event<Enums::MessageType> OpponentSendMessage;
     Quarnix::Core::Event<bool> OpponentUpdateStatus;
     Quarnix::Core::Event<double> StartMatchHandler;
@@ -78,10 +83,10 @@ public:
     void CheckOnline();
 
     void Turn(const std::string& id);
-    /// This device saw a goal for its own team.
-    void GoalForLocal();
-    /// This device saw a goal for the opponent's team.
-    void GoalForRemote();
+    /// This device saw a goal for its own team; `foul`: it judged it the kick-off foul.
+    void GoalForLocal(bool foul = false);
+    /// This device saw a goal for the opponent's team; `foul`: it judged it the kick-off foul.
+    void GoalForRemote(bool foul = false);
     void Move(const Domain::MoveData& data);
     void SendMessage(Enums::MessageType type);
     void StartMatch(double time);

@@ -65,9 +65,10 @@ void GameSceneController::OnReleaseResources() {
     }
 }
 
-void GameSceneController::GoalForLocal() {
-    if (!Model) return;
-    if (Model->RaoundWithOutGoal == 1) {
+bool GameSceneController::GoalForLocal(std::optional<bool> foul) {
+    if (!Model) return false;
+    bool counted = !foul.value_or(Model->RaoundWithOutGoal == 1);
+    if (!counted) {
         FoulHappened();
     } else {
         Model->Score.FirstTeam += 1;
@@ -76,11 +77,13 @@ void GameSceneController::GoalForLocal() {
         GoalHappened(Model->LocalTeam);
     }
     Model->RaoundWithOutGoal = 0;
+    return counted;
 }
 
-void GameSceneController::GoalForRemote() {
-    if (!Model) return;
-    if (Model->RaoundWithOutGoal == 1) {
+bool GameSceneController::GoalForRemote(std::optional<bool> foul) {
+    if (!Model) return false;
+    bool counted = !foul.value_or(Model->RaoundWithOutGoal == 1);
+    if (!counted) {
         FoulHappened();
     } else {
         Model->Score.SecondTeam += 1;
@@ -89,6 +92,7 @@ void GameSceneController::GoalForRemote() {
         GoalHappened(Model->OponentTeam);
     }
     Model->RaoundWithOutGoal = 0;
+    return counted;
 }
 
 void GameSceneController::ShowNotification(int type, std::function<void()> onClosed,

@@ -65,8 +65,12 @@ public:
     void OnBackClick() override {}
     void Quit() {}
 
-    void GoalForLocal();
-    void GoalForRemote();
+    /// The ball went into the opponent's goal: a goal for the local team, or the kick-off foul when
+    /// it came straight from the kick-off. `foul` overrides that judgement with another device's.
+    /// True when a goal was counted.
+    bool GoalForLocal(std::optional<bool> foul = std::nullopt);
+    /// The same for a goal against the local team.
+    bool GoalForRemote(std::optional<bool> foul = std::nullopt);
     void OnPause();
     void OnUnPause();
     void ShowMenuScene();

@@ -265,17 +265,19 @@ bool RemoteGamePlayCommand::CountsGoals() {
 void RemoteGamePlayCommand::GoalForLocal() {
     if (!CountsGoals()) return;
     DebugLog(_localGoalText);
-    MoveWatchCommand::GoalForLocal();
-    // The other device hears of a goal for its opponent.
-    Net().GoalForLocal();
+    GameSceneController* c = Controller();
+    bool counted = c && c->GoalForLocal();
+    // The other device hears of a goal for its opponent, judged as here.
+    Net().GoalForLocal(!counted);
 }
 
 void RemoteGamePlayCommand::GoalForRemote() {
     if (!CountsGoals()) return;
     DebugLog(_remoteGoalText);
-    MoveWatchCommand::GoalForRemote();
-    // The other device hears of a goal for its own team.
-    Net().GoalForRemote();
+    GameSceneController* c = Controller();
+    bool counted = c && c->GoalForRemote();
+    // The other device hears of a goal for its own team, judged as here.
+    Net().GoalForRemote(!counted);
 }
 
 void RemoteGamePlayCommand::OnReleaseResources() {

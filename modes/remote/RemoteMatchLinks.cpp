@@ -19,11 +19,12 @@ RemoteMatchLinks& RemoteMatchLinks::Of(GameSceneController& controller) {
 void RemoteMatchLinks::LinkGoals(GameSceneController& controller) {
     NetController* net = NetController::Instance();
     Engine::Ref<GameSceneController> scene = &controller;
-    _goalForLocal = net->GoalForLocalHandler.Add([scene] {
-        if (GameSceneController* c = scene.Get()) c->GoalForLocal();
+    // The device that counted the goal also judged whether it was the kick-off foul.
+    _goalForLocal = net->GoalForLocalHandler.Add([scene](std::optional<bool> foul) {
+        if (GameSceneController* c = scene.Get()) c->GoalForLocal(foul);
     });
-    _goalForRemote = net->GoalForRemoteHandler.Add([scene] {
-        if (GameSceneController* c = scene.Get()) c->GoalForRemote();
+    _goalForRemote = net->GoalForRemoteHandler.Add([scene](std::optional<bool> foul) {
+        if (GameSceneController* c = scene.Get()) c->GoalForRemote(foul);
     });
 }
 

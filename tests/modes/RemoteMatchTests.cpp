@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,13 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return net->IsOnline && peer->IsOnline; }, 20));
         peer->NextTurn.Add([this](const std::string& id) { turnsHeard.push_back(id); });
         peer->OnMoved.Add([this](const MoveData&) { ++movesHeard; });
-        peer->GoalForLocalHandler.Add([this] { goalsHeard.push_back("local"); });
-        peer->GoalForRemoteHandler.Add([this] { goalsHeard.push_back("remote"); });
+        // A goal that the sender judged a kick-off foul is written with " foul".
+        peer->GoalForLocalHandler.Add([this](std::optional<bool> foul) {
+            goalsHeard.push_back(foul.value_or(false) ? "local foul" : "local");
+        });
+        peer->GoalForRemoteHandler.Add([this](std::optional<bool> foul) {
+            goalsHeard.push_back(foul.value_or(false) ? "remote foul" : "remote");
+        });
         peer->StartMatchHandler.Add([this](double t) { startHeard = t; });
         AppModel::Instance()->SetTotalScore(5, 2);
     }
@@ -480,6 +486,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoteMoverAwayTest,
                                            MoverAwayCase{"OnlyHere", true, false},
                                            MoverAwayCase{"OnlyThere", false, true},
                                            MoverAwayCase{"Neither", false, false}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+TEST_F(RemoteMatchTest, AKickOffThatGoesInIsAFoulHereAndIsSentAsOne) {
+    StartAsOwner();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+    Steps(3);
+    Model().RaoundWithOutGoal = 1; // this move is the kick-off
+    FlickDriver::Flick(Local(4), {0, 1, 0}, 1.0f);
+    ASSERT_TRUE(StepUntilIn<GamePlayState>(1));
+    Steps(3);
+    auto& ball = *Ball().GetGameObject().GetComponent<Engine::Collider>();
+    Controller()->View->OponentGate->OnTriggerEnter(ball);
+    Steps(2);
+    EXPECT_EQ(Model().Score.FirstTeam, 0);
+    EXPECT_EQ(Model().Score.SecondTeam, 0);
+    ASSERT_TRUE(StepUntil([&] { return !goalsHeard.empty(); }, 2));
+    EXPECT_EQ(goalsHeard, (std::vector<std::string>{"local foul"}));
+}
+
+/// A goal heard from the device that counted it, judged there as a goal or as a kick-off foul; a
+/// device that says nothing of it (an older one) leaves the judgement to this device's own count
+/// of the moves since the last goal.
+struct HeardGoalCase {
+    const char* Name;
+    int MovesHere; // this device's count of moves since the last goal (1: the kick-off)
+    std::optional<bool> Foul;
+    bool Counted;
+};
+
+class RemoteHeardGoalTest : public RemoteMatchTest, public ::testing::WithParamInterface<HeardGoalCase> {};
+
+TEST_P(RemoteHeardGoalTest, IsJudgedAsTheDeviceThatCountedItJudgedIt) {
+    const HeardGoalCase c = GetParam();
+    StartAsOwner();
+    MyMove();
+    peer->Move(MoveData::zero);
+    ASSERT_TRUE(StepUntilIn<GameSpectateState>(5));
+    Steps(3);
+    Model().RaoundWithOutGoal = c.MovesHere;
+    if (c.Foul)
+        peer->GoalForLocal(*c.Foul);
+    else
+        ASSERT_TRUE(peer->Client().RaiseEvent(NetController::GOAL_FOR_REMOTE, nlohmann::json::object(),
+                                              Zolt::Wire::EventCaching::AddToRoomCache,
+                                              Zolt::Wire::Receivers::Others));
+    ASSERT_TRUE(StepUntil([&] { return Model().RaoundWithOutGoal == 0; }, 5));
+    EXPECT_EQ(Model().Score.FirstTeam, 0);
+    EXPECT_EQ(Model().Score.SecondTeam, c.Counted ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoteHeardGoalTest,
+                         ::testing::Values(HeardGoalCase{"FoulThereLateHere", 2, true, false},
+                                           HeardGoalCase{"GoalThereAtAKickOffHere", 1, false, true},
+                                           HeardGoalCase{"UnsaidAtAKickOff", 1, std::nullopt, false},
+                                           HeardGoalCase{"UnsaidLater", 5, std::nullopt, true}),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 } // namespace

@@ -91,8 +91,8 @@ TEST_F(NetControllerTest, GoalsAndTurnsArriveNamedFromTheReceiversSide) {
     Pair(a, b);
 
     std::vector<std::string> heard;
-    b.Net->GoalForLocalHandler.Add([&] { heard.push_back("local"); });
-    b.Net->GoalForRemoteHandler.Add([&] { heard.push_back("remote"); });
+    b.Net->GoalForLocalHandler.Add([&](std::optional<bool>) { heard.push_back("local"); });
+    b.Net->GoalForRemoteHandler.Add([&](std::optional<bool>) { heard.push_back("remote"); });
     b.Net->NextTurn.Add([&](const std::string& id) { heard.push_back("turn " + id); });
 
     struct Case {
@@ -138,7 +138,7 @@ TEST_F(NetControllerTest, AnUndeliveredGoalWaitsInTheCacheForTheReturningPlayer)
     a.Net->GoalForLocal();
     Step(5);
     int remote = 0;
-    b.Net->GoalForRemoteHandler.Add([&] { ++remote; });
+    b.Net->GoalForRemoteHandler.Add([&](std::optional<bool>) { ++remote; });
     ASSERT_TRUE(b.Net->Client().JoinRoom("match"));
     EXPECT_TRUE(Frames([&] { return remote == 1; }));
 }
