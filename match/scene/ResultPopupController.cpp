@@ -56,6 +56,9 @@ std::string ResultPopupController::ScoreLine(const Domain::MatchResult::Score& f
     auto line = [](const std::string& format, int first, int second) {
         return Quarnix::Core::CompositeFormat(format, {first, second});
     };
+    // A match given up for an absence ends on a set score: it was settled by neither the clock nor
+    // the penalties.
+    if (!final.IsRealScore) return line("{0} : {1}", final.FirstTeam, final.SecondTeam);
     if (!shootOut) return line(texts.AfterFullTime, final.FirstTeam, final.SecondTeam);
     if (!fullTime) return line(texts.OnPenalties, final.FirstTeam, final.SecondTeam);
     return line(texts.AfterFullTime, fullTime->FirstTeam, fullTime->SecondTeam) + ", " +

@@ -176,6 +176,10 @@ TEST(ResultLine, KeepsTheFullTimeScoreAndTheShootOutApart) {
         {{4, 5, true}, true, Score{1, 1, true}, "1 : 1 after full time, 3 : 4 on penalties"},
         {{2, 1, true}, true, Score{2, 0, true}, "2 : 0 after full time, 0 : 1 on penalties"},
         {{3, 4, true}, true, std::nullopt, "3 : 4 on penalties"},
+        // A match given up for an absence ends on a set score, not on the clock or the penalties.
+        {{0, 3, false}, false, std::nullopt, "0 : 3"},
+        {{3, 0, false}, true, Score{1, 1, true}, "3 : 0"},
+        {{0, 3, false}, true, std::nullopt, "0 : 3"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PopUps::ResultPopupController::ScoreLine(c.final, c.shootOut, c.fullTime), c.expected);
