@@ -49,6 +49,30 @@ int LocalisedText::FittedPixels(Engine::FontCache& fonts, int pixels, float boxW
     return fitted;
 }
 
+const std::string& LocalisedText::ElidedText(Engine::FontCache& fonts, int pixels, float boxWidth) {
+    const int width = static_cast<int>(std::lround(boxWidth));
+    if (_elision.Text == GetText() && _elision.Pixels == pixels && _elision.Bold == Bold &&
+        _elision.BoxWidth == width)
+        return _elision.Shown;
+    auto fits = [&](const std::string& line) {
+        return fonts.Measure(line, pixels, Bold, 0).x <= boxWidth + 1;
+    };
+    std::string shown = GetText();
+    if (!fits(shown)) {
+        constexpr const char* Ellipsis = "\xE2\x80\xA6"; // U+2026
+        std::string start = shown;
+        do {
+            // Drop one whole character (a UTF-8 lead byte and its continuation bytes).
+            while (!start.empty() && (static_cast<unsigned char>(start.back()) & 0xc0) == 0x80)
+                start.pop_back();
+            if (!start.empty()) start.pop_back();
+        } while (!start.empty() && !fits(start + Ellipsis));
+        shown = start + Ellipsis;
+    }
+    _elision = {GetText(), pixels, Bold, width, std::move(shown)};
+    return _elision.Shown;
+}
+
 void LocalisedText::Draw(Engine::DrawContext& context, const Engine::Rect& rect) {
     const float size = FontSize;
     const int pixels = std::max(1, static_cast<int>(std::lround(size * context.Scale)));
@@ -56,13 +80,23 @@ void LocalisedText::Draw(Engine::DrawContext& context, const Engine::Rect& rect)
                            ? pixels
                            : FittedPixels(context.Resources->Fonts, pixels, rect.Width * context.Scale,
                                           rect.Height * context.Scale);
+    // A single line still too wide is drawn cut; the text is given back whole afterwards.
+    std::string whole;
+    if (Elide && !Wrap && !GetText().empty() && context.Resources) {
+        const std::string& shown = ElidedText(context.Resources->Fonts, fitted, rect.Width * context.Scale);
+        if (shown != GetText()) {
+            whole = GetText();
+            Text::SetText(shown);
+        }
+    }
     if (fitted == pixels) {
         Text::Draw(context, rect);
-        return;
+    } else {
+        FontSize = static_cast<float>(fitted) / context.Scale;
+        Text::Draw(context, rect);
+        FontSize = size;
     }
-    FontSize = static_cast<float>(fitted) / context.Scale;
-    Text::Draw(context, rect);
-    FontSize = size;
+    if (!whole.empty()) Text::SetText(std::move(whole));
 }
 
 } // namespace Quarnix::Localisation::LocalisedText

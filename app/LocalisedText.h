@@ -23,10 +23,13 @@ struct SizeMap {
 /// A text whose font size follows the chosen language: setting the text first sets the size.
 /// Texts differ in length from language to language, so a text that would not fit its box (wider,
 /// or wrapped onto more lines than it is high) is drawn at the largest smaller size that fits, down
-/// to `MinimumScale` of its size; it is never cut.
+/// to `MinimumScale` of its size; it is never cut, unless it is a single line marked `Elide`.
 class LocalisedText : public Engine::Text {
 public:
     static constexpr float MinimumScale = 0.5f;
+    /// A line that does not wrap (a player's name) and is still too wide at the smallest size is
+    /// drawn cut at the box's end, with an ellipsis; the text itself is kept whole.
+    bool Elide = false;
 
     void SetText(std::string value) override;
     void Draw(Engine::DrawContext& context, const Engine::Rect& rect) override;
@@ -44,6 +47,9 @@ public:
 private:
     /// The pixel size the text is drawn at in a box of `boxWidth` × `boxHeight` pixels.
     int FittedPixels(Engine::FontCache& fonts, int pixels, float boxWidth, float boxHeight);
+    /// The text as drawn at `pixels` in a box `boxWidth` pixels wide: whole when it fits, else its
+    /// longest start that fits with an ellipsis after it.
+    const std::string& ElidedText(Engine::FontCache& fonts, int pixels, float boxWidth);
 
     SizeMap _sizeMap;
     // What the last fitting was for and its answer, so that a still text is measured once.
@@ -55,6 +61,13 @@ private:
         int BoxWidth = 0, BoxHeight = 0;
         int Fitted = 0;
     } _fitting;
+    struct Elision {
+        std::string Text;
+        int Pixels = 0;
+        bool Bold = false;
+        int BoxWidth = 0;
+        std::string Shown;
+    } _elision;
 };
 
 } // namespace Quarnix::Localisation::LocalisedText

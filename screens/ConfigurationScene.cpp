@@ -147,9 +147,12 @@ SearchRemoteOpponentComponent* SearchPanel(GameObject* canvas) {
     image->RaycastTarget = false;
     image->SetTexture(SlotsLineComponent::DefaultPicture);
     info->_avatar = avatar->AddComponent<Quarnix::Net::PictureLoader::RemotePictureComponent>();
-    info->_name = Look::LocalisedLabel(player, "Name", "", Look::BodySize, true, Theme::TextLight, At(30, 0),
-                                       {300, 40});
-    info->_name->Alignment = TextAnchor::MiddleLeft;
+    auto* name = Look::LocalisedLabel(player, "Name", "", Look::BodySize, true, Theme::TextLight, At(30, 0),
+                                      {300, 40});
+    name->Alignment = TextAnchor::MiddleLeft;
+    name->Wrap = false;
+    name->Elide = true;
+    info->_name = name;
     search->_localPlayer = info;
     o->SetActive(false);
     return search;

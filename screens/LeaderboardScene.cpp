@@ -98,6 +98,8 @@ GameObject* LeaderboardView::AddRow(const LeaderboardRow& row, bool pinned) {
     auto* name = Look::LocalisedLabel(o, "Name", row.Name + (row.IsUser && pinned ? "  (you)" : ""),
                                       Look::BodySize, row.IsUser, ink, at(-46), {460, 40});
     name->Alignment = TextAnchor::MiddleLeft;
+    name->Wrap = false;
+    name->Elide = true;
     auto* value =
         Look::Label(o, "Value", Signed(row.Value), Look::BodySize + 2, true, ink, at(340), {140, 40});
     value->Alignment = TextAnchor::MiddleRight;

@@ -100,9 +100,13 @@ Components::PlayerUIComponent* PlayerBlock(GameObject* content, const std::strin
     GameObject* info = Look::Place(content, name + "Info", InBand(x(314), 62), {168, 44});
     auto* userInfo = info->AddComponent<Zolt::UI::Components::PlayerInfoComponent>();
     userInfo->_avatar = remotePicture;
-    userInfo->_name = Look::LocalisedLabel(info, "Name", "", Look::BodySize - 2, true, Theme::TextLight,
-                                           {640, 372}, {168, 24});
-    userInfo->_name->Alignment = right ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
+    auto* playerName = Look::LocalisedLabel(info, "Name", "", Look::BodySize - 2, true, Theme::TextLight,
+                                            {640, 372}, {168, 24});
+    playerName->Alignment = right ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
+    // A long name stays on its line above the team's, cut when it must be.
+    playerName->Wrap = false;
+    playerName->Elide = true;
+    userInfo->_name = playerName;
     ui->_userInfo = userInfo;
     ui->_teamName = Look::Label(info, "Team", "", Look::SmallSize - 2, false, Color{1, 1, 1, 0.7f},
                                 {640, 350}, {168, 18});

@@ -260,4 +260,45 @@ TEST_F(LocalisedTextTest, ATextTooBigForItsBoxIsDrawnSmallerToFitAndOneThatFitsK
     }
 }
 
+TEST_F(LocalisedTextTest, AOneLineNameTooLongEvenAtTheSmallestSizeEndsInAnEllipsisInsideItsBox) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool elided;
+    } cases[] = {
+        {"the longest name of wide letters", std::string(32, 'W'), true},
+        {"a long name of mixed letters", "Bartholomew-Maximilian-Fitzgeral", true},
+        {"a name that fits", "Ada L", false},
+    };
+    const Engine::Vector2 box{168, 24};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LitBounds plain, shown;
+        for (bool elide : {false, true}) {
+            auto* text = Widget<LocalisedText>({640, 360}, box, 20);
+            text->Bold = true;
+            text->Wrap = false;
+            text->Elide = elide;
+            text->SetText(c.text);
+            Step();
+            (elide ? shown : plain) = Lit(*display);
+            // The text itself is kept whole; only its drawing is cut.
+            EXPECT_EQ(text->GetText(), c.text);
+            Engine::DestroyImmediate(&text->GetGameObject());
+        }
+        ASSERT_FALSE(shown.Empty());
+        const float left = 640 - box.x / 2, right = 640 + box.x / 2;
+        EXPECT_GE(shown.MinX, left - 1);
+        EXPECT_LE(shown.MaxX, right + 1);
+        EXPECT_LE(shown.Height(), box.y + 2);
+        if (c.elided) {
+            EXPECT_TRUE(plain.MinX < left - 1 || plain.MaxX > right + 1)
+                << "the case must overflow without it";
+        } else {
+            EXPECT_EQ(shown.MinX, plain.MinX);
+            EXPECT_EQ(shown.MaxX, plain.MaxX);
+        }
+    }
+}
+
 } // namespace ZoltTest
