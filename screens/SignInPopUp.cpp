@@ -34,7 +34,13 @@ InputField* Field(GameObject* parent, const std::string& name, const std::string
     field->CharacterLimit = 32;
     // The text line and the hint sit inside the box (positions are from the box's middle).
     constexpr Vector2 Middle{640, 360};
-    Text* text = Look::Label(box, "Text", "", Look::BodySize + 4, false, Theme::TextLight, Middle, {410, 44});
+    // One line, drawn smaller when a long name or password would not fit it. The typed text is
+    // shown as typed (in the order of its letters), so that the caret stays where it is typed.
+    GameObject* line = Look::Place(box, "Text", Middle, {410, 44});
+    auto* text = line->AddComponent<Quarnix::Localisation::LocalisedText::LocalisedText>();
+    text->FontSize = Look::BodySize + 4;
+    text->SetColor(Theme::TextLight);
+    text->Wrap = false;
     text->Alignment = TextAnchor::MiddleLeft;
     text->RaycastTarget = false;
     field->TextComponent = text;

@@ -7,6 +7,7 @@
 
 #include "engine/World.h"
 #include "engine/render/Button.h"
+#include "engine/render/InputField.h"
 #include "engine/render/Text.h"
 
 #include <filesystem>
@@ -126,6 +127,30 @@ TEST_F(ScreenshotTest, TheSignInPopUpEmptyAndFilledIn) {
     EXPECT_TRUE(shown(popUp->_errorText.Get()));
     EXPECT_TRUE(shown(popUp->_nameField->TextComponent.Get()));
     EXPECT_TRUE(shown(popUp->_passwordField->TextComponent.Get()));
+
+    // The longest name keeps to one line inside its field (drawn smaller), as a long password does.
+    popUp->_nameField->SetText(std::string(32, 'W'));
+    popUp->_passwordField->SetText(std::string(40, 'p'));
+    Step(10);
+    Save("signin-long", {1280, 720});
+    auto bright = [](Engine::Color c) { return c.r > 0.7f && c.g > 0.7f && c.b > 0.7f; };
+    for (const Engine::InputField* field : {popUp->_nameField.Get(), popUp->_passwordField.Get()}) {
+        SCOPED_TRACE(field->GetGameObject().Name());
+        Engine::Rect box = RectOf(*field);
+        // The bright pixels (the text and the caret; not the field's faint outline) in and beside
+        // the field, in screen points (y up): none beside it, and only the rows of one line.
+        const float left = box.X, right = box.X + box.Width, bottom = box.Y, top = box.Y + box.Height;
+        EXPECT_EQ(CountFramePixels({left - 30, bottom}, {left + 1, top}, bright), 0);
+        EXPECT_EQ(CountFramePixels({right - 1, bottom}, {right + 30, top}, bright), 0);
+        float minY = 1e9f, maxY = -1;
+        for (float y = bottom - 4; y <= top + 4; ++y)
+            if (CountFramePixels({left, y}, {right, y}, bright) > 0)
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+        ASSERT_GE(maxY, 0);
+        EXPECT_GE(minY, bottom + 2);
+        EXPECT_LE(maxY, top - 2);
+        EXPECT_LE(maxY - minY, box.Height * 0.6f) << "more than one line";
+    }
 }
 
 TEST_F(ScreenshotTest, TheConfigurationForEachGameType) {
