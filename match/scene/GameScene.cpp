@@ -301,7 +301,8 @@ void BuildResult(GameObject& root) {
         Look::MakeButton(card, "BtnStart", "", {640, 230}, {270, 72}, Look::ButtonKind::Secondary);
 }
 
-/// The user's turn cue: a pill on the user's half, just under the top panel's band.
+/// The user's turn cue: a pill on the user's half under the top panel's band, below the place of
+/// the online chat bubble and above the discs' kick-off places.
 void BuildTurnCue(GameSceneController& controller) {
     GameObject* canvas = Look::Canvas("TurnCue", 1);
     GameObject* top = GameObject::Create("Top", canvas);
@@ -311,18 +312,18 @@ void BuildTurnCue(GameSceneController& controller) {
     topRect->SizeDelta = {0, FieldFrame::TopPanelHeight};
     GameObject* content = GameObject::Create("Content", top);
     content->AddComponent<RectTransform>()->SizeDelta = {Screen::ReferenceWidth, FieldFrame::TopPanelHeight};
-    GameObject* cue = Look::Place(content, "Cue", InBand(330, -64), {260, 52});
+    GameObject* cue = Look::Place(content, "Cue", InBand(330, -71), {260, 46});
     auto* component = canvas->AddComponent<TurnCueComponent>();
     component->Controller = &controller;
     component->_cue = cue;
-    Look::Shape(Look::Fill(cue, "Shadow"), Color{0, 0, 0, 0.3f}, 26)
+    Look::Shape(Look::Fill(cue, "Shadow"), Color{0, 0, 0, 0.3f}, 23)
         ->GetGameObject()
         .GetComponent<RectTransform>()
         ->AnchoredPosition = {0, -4};
-    component->_face = Look::Shape(Look::Fill(cue, "Face"), Theme::Accent, 26);
+    component->_face = Look::Shape(Look::Fill(cue, "Face"), Theme::Accent, 23);
     component->_face->RaycastTarget = false;
     component->_text = Look::LocalisedLabel(cue, "Text", "", Look::ButtonTextSize, true, Theme::TextDark,
-                                            {640, 360}, {260, 52});
+                                            {640, 360}, {260, 46});
 }
 
 void BuildGame(Scene&) {

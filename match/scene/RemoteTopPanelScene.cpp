@@ -39,9 +39,9 @@ void BuildChatMessage(GameObject& root) {
 
 /// A speech bubble under one side of the band; its text is what the bubble shows.
 Text* Bubble(GameObject* parent, const std::string& name, float x, bool right, Ref<GameObject>& bubble) {
-    // Just under the band, clear of the turn cue under it.
-    constexpr float width = 340, height = 44;
-    float y = Screen::ReferenceHeight - FieldFrame::TopPanelHeight - 6 - height / 2;
+    // Just under the band, above the turn cue.
+    constexpr float width = 340, height = 32;
+    float y = Screen::ReferenceHeight - FieldFrame::TopPanelHeight - 4 - height / 2;
     GameObject* o = Look::Place(parent, name, {x, y}, {width, height});
     // The tail points up at the speaker.
     GameObject* tail = Look::Place(o, "Tail", {640 + (right ? 110.0f : -110.0f), 360 + height / 2}, {16, 16});

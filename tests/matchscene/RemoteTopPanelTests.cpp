@@ -11,6 +11,7 @@
 #include "match/scene/AIPlayerController.h"
 #include "match/scene/MatchTimerCommand.h"
 #include "match/scene/RemoteTopPanelPopupController.h"
+#include "match/scene/TurnCueComponent.h"
 #include "screens/LoadingPopupController.h"
 
 #include <filesystem>
@@ -121,6 +122,24 @@ TEST_F(RemoteLookTest, TheChatListOffersTheTenPhrasesAndSendsThePressedOne) {
     EXPECT_TRUE(panel._disconnectIcon->ActiveSelf());
     panel.UpdateOpponentStatus(true);
     EXPECT_FALSE(panel._disconnectIcon->ActiveSelf());
+}
+
+TEST_F(RemoteLookTest, TheUsersBubbleLeavesTheTurnCueUncovered) {
+    StartOnline();
+    auto& panel = *Panel();
+    panel.SendMessage(MessageType::Message7);
+    auto* cue = Engine::FindObjectOfType<TurnCueComponent>();
+    ASSERT_NE(cue, nullptr);
+    cue->Show(TurnCueComponent::Cue::YourTurn);
+    Steps(30);
+    auto rectOf = [](Engine::GameObject& o) { return o.GetComponent<Engine::RectTransform>()->ScreenRect(); };
+    Engine::Rect bubble = rectOf(*panel._localBubble);
+    Engine::Rect pill = rectOf(*cue->_cue);
+    ASSERT_TRUE(panel._localBubble->ActiveInHierarchy());
+    // Side by side on the user's half: the pill starts below the bubble's lower edge.
+    EXPECT_LT(pill.X, bubble.X + bubble.Width);
+    EXPECT_GT(pill.X + pill.Width, bubble.X);
+    EXPECT_LE(pill.Y + pill.Height, bubble.Y) << "the bubble covers the top of the cue";
 }
 
 TEST_F(RemoteLookTest, TheWaitingPopUpSaysWhoItWaitsForAndOpensOnce) {
