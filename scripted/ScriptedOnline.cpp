@@ -77,8 +77,12 @@ protected:
             }
         }
         if (auto* menu = dynamic_cast<UI::Menu::MenuSceneController*>(current)) {
-            if (!_reported && (_searchStarted || dynamic_cast<UI::Menu::States::MenuFaultNetState*>(
-                                                     menu->StateMachine.State()))) {
+            // Back in the menu without a result: the sign-in or the search failed, or the match
+            // never started.
+            if (!_backInMenu && !_ended &&
+                (_searchStarted || _reported ||
+                 dynamic_cast<UI::Menu::States::MenuFaultNetState*>(menu->StateMachine.State()))) {
+                _backInMenu = true;
                 Finish(nlohmann::json{{"event", "menu"}}, true);
                 return;
             }
@@ -152,6 +156,7 @@ private:
     bool _searchStarted = false;
     bool _roomReported = false;
     bool _reported = false;
+    bool _backInMenu = false;
     bool _ended = false;
     int _quitIn = 0;
     int _quitWait = 0;

@@ -14,8 +14,11 @@
 #include "net/NetController.h"
 #include "net/ServiceClock.h"
 #include "screens/LoadingPopupController.h"
+#include "screens/MenuSceneController.h"
+#include "scripted/ScriptedOnline.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <optional>
@@ -190,6 +193,23 @@ TEST_F(RemoteMatchTest, TheOwnerStartsTwoSecondsAfterTheJoinerIsReady) {
                      .GetComponent<Components::InterpolationPositionComponent>()
                      ->InversePosition());
     EXPECT_TRUE(Model().Player()->IsTurn);
+}
+
+TEST_F(RemoteMatchTest, AScriptedRunWhoseMatchNeverStartsReportsTheMenuAndQuits) {
+    std::vector<std::string> lines;
+    Zolt::Scripted::RemoteRunOptions options;
+    options.ExitAtEnd = true;
+    Zolt::Scripted::StartScriptedRemoteMatch([&](const std::string& line) { lines.push_back(line); },
+                                             options);
+    // This device joins; Bob never tells the start, and the wait for it ends in the menu.
+    Enter(false);
+    ASSERT_TRUE(
+        StepUntil([] { return Engine::FindObjectOfType<Zolt::UI::Menu::MenuSceneController>(); }, 35));
+    ASSERT_TRUE(StepUntil([] { return Engine::World::Current().QuitRequested(); }, 2))
+        << "the run waits in the menu for ever";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(nlohmann::json::parse(lines.front()).value("event", ""), "match");
+    EXPECT_EQ(nlohmann::json::parse(lines.back()).value("event", ""), "menu");
 }
 
 TEST_F(RemoteMatchTest, AJoinerToldTheStartLateStartsAtOnceMirrored) {
