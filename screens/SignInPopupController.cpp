@@ -40,6 +40,14 @@ void SignInPopupController::OnStart(const Quarnix::Core::Args& args) {
             PlayClick();
             Submit(OnlineServices::AccountMode::Create);
         });
+    // Enter in the name goes on to the password; Enter there signs in, as SIGN IN does.
+    if (_nameField)
+        _nameSubmitHandler = _nameField->OnSubmit.AddListener([this](const std::string&) {
+            if (_passwordField) Engine::EventSystem::SetSelected(&_passwordField->GetGameObject());
+        });
+    if (_passwordField)
+        _passwordSubmitHandler = _passwordField->OnSubmit.AddListener(
+            [this](const std::string&) { Submit(OnlineServices::AccountMode::Existing); });
     if (_nameField) Engine::EventSystem::SetSelected(&_nameField->GetGameObject());
     ShowError("");
 }
@@ -103,7 +111,10 @@ void SignInPopupController::ShowError(const std::string& message) {
 void SignInPopupController::OnReleaseResources() {
     if (_signInBtn && _signInHandler) _signInBtn->OnClick.RemoveListener(_signInHandler);
     if (_createBtn && _createHandler) _createBtn->OnClick.RemoveListener(_createHandler);
-    _signInHandler = _createHandler = 0;
+    if (_nameField && _nameSubmitHandler) _nameField->OnSubmit.RemoveListener(_nameSubmitHandler);
+    if (_passwordField && _passwordSubmitHandler)
+        _passwordField->OnSubmit.RemoveListener(_passwordSubmitHandler);
+    _signInHandler = _createHandler = _nameSubmitHandler = _passwordSubmitHandler = 0;
     UIPopUpController::OnReleaseResources();
 }
 

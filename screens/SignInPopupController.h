@@ -49,6 +49,8 @@ private:
     bool _done = false;
     int _signInHandler = 0;
     int _createHandler = 0;
+    int _nameSubmitHandler = 0;
+    int _passwordSubmitHandler = 0;
 };
 
 } // namespace Zolt::UI::PopUps

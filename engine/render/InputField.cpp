@@ -138,6 +138,9 @@ bool InputField::OnTextKey(int keycode) {
         break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
+        OnSubmit.Invoke(_text);
+        // A listener may have moved the focus on already.
+        if (!_focused) return true;
         if (EventSystem::Selected() == &GetGameObject())
             EventSystem::SetSelected(nullptr);
         else

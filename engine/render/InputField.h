@@ -22,6 +22,8 @@ public:
     bool Masked = false;
     UIEvent<const std::string&> OnValueChanged;
     UIEvent<const std::string&> OnEndEdit;
+    /// Enter was pressed in the field (raised before the edit ends).
+    UIEvent<const std::string&> OnSubmit;
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string text);

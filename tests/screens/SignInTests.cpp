@@ -189,6 +189,29 @@ TEST_F(SignInTest, AWrongPasswordIsShownInThePopUpAndEscapeEndsInTheLoginError) 
     EXPECT_TRUE(AppModel::Instance()->FacebookAccessToken.empty());
 }
 
+TEST_F(SignInTest, EnterInTheNameFieldGoesOnToThePasswordAndEnterThereSignsIn) {
+    ZoltTest::OnlinePlayer existing(server->Settings());
+    existing.SignUp("Hedy");
+    LaunchToMenu();
+    Click(View().BtnNetPlay.Get(), 2);
+    ASSERT_TRUE(NetStepUntil([&] { return SignInPopUp() != nullptr; }, 300)) << "no sign-in pop-up";
+    Step(2);
+    auto* popUp = SignInPopUp();
+    ASSERT_TRUE(popUp->_nameField->IsFocused());
+    popUp->_nameField->SetText("Hedy");
+    Engine::InputDriver::Key(SDLK_RETURN);
+    Step(2);
+    EXPECT_FALSE(popUp->_nameField->IsFocused());
+    ASSERT_TRUE(popUp->_passwordField->IsFocused()) << "Enter left the player with no field to type in";
+    EXPECT_FALSE(popUp->IsBusy()) << "the name alone was sent";
+    popUp->_passwordField->SetText("secret-Hedy");
+    Engine::InputDriver::Key(SDLK_RETURN);
+    Step(1);
+    ASSERT_TRUE(NetStepUntil([&] { return InRemoteConfiguration(); }, 600)) << "Enter did not sign in";
+    ASSERT_TRUE(AppModel::Instance()->Player);
+    EXPECT_EQ(AppModel::Instance()->Player->Id, existing.PlayerId);
+}
+
 TEST_F(SignInTest, ServicesThatDoNotAnswerEndInTheirFaultTexts) {
     // A port where nothing listens (the server is stopped; this test program has no zolt-server
     // beside it to start), and a port that takes connections and never answers.
