@@ -137,7 +137,7 @@ public:
     void OnApplicationPause(bool paused) override { Heard.push_back(paused); }
 };
 
-TEST_F(RenderTest, LosingTheFocusOrBeingMinimisedPausesTheApplicationOnceEachWay) {
+TEST_F(RenderTest, BeingMinimisedOrHiddenPausesTheApplicationOnceEachWayButLosingTheFocusDoesNot) {
     auto* listener = GameObject::Create("Listener")->AddComponent<PauseListener>();
     Step();
     struct Case {
@@ -145,11 +145,13 @@ TEST_F(RenderTest, LosingTheFocusOrBeingMinimisedPausesTheApplicationOnceEachWay
         std::vector<bool> heard;
     };
     const Case cases[] = {
-        {{SDL_WINDOWEVENT_FOCUS_LOST}, {true}},
-        {{SDL_WINDOWEVENT_MINIMIZED}, {}}, // already in the background
+        // A window behind another one is still on the screen: the game goes on in it.
+        {{SDL_WINDOWEVENT_FOCUS_LOST}, {}},
+        {{SDL_WINDOWEVENT_MINIMIZED}, {true}},
+        {{SDL_WINDOWEVENT_HIDDEN}, {}}, // already in the background
         {{SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}, {false}},
-        {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, {true, false}},
-        {{SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MOVED}, {}},
+        {{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, {true, false}},
+        {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MOVED}, {}},
     };
     for (const Case& c : cases) {
         listener->Heard.clear();
