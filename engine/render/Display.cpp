@@ -51,13 +51,14 @@ void Display::OnInput() {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
             _backend->ToggleFullscreen();
-        // Losing the focus or being minimised sends the application to the background; the
-        // components hear of it once each way.
+        // Being minimised or hidden sends the application to the background; the components hear
+        // of it once each way. A window that only lost the focus is still on the screen and
+        // playable (another window in front, a second game beside it): it stays in the foreground.
         std::optional<bool> background;
         if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
                 background = true;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
                 background = false;
         }
         if (e.type == SDL_APP_WILLENTERBACKGROUND) background = true;
