@@ -39,7 +39,7 @@ GameConfig::GameConfig() : Config(FILE_NAME) {
           "tovo_flag_Germany", "tovo_flag_Israel", "tovo_flag_Italy", "tovo_flag_Japan", "tovo_flag_Russia",
           "tovo_flag_SouthKorea", "tovo_flag_Spain", "tovo_flag_Turkey", "tovo_flag_USA"})
         Teams.emplace_back(name, 5, 5);
-    TeamFormations["1-2-2"] = {At(-15.4f, 0), At(-10, 5), At(-10, -5), At(-4.5f, 2), At(-4.5f, -2)};
+    TeamFormations["1-2-2"] = {At(-15.4f, 0), At(-10, 5), At(-10, -5), At(-4.5f, 1.39f), At(-4.5f, -1.39f)};
     TeamFormations["1-3-1"] = {At(-14, 0), At(-9.5f, 0), At(-7, 3.5f), At(-7, -3.5f), At(-3, 0)};
     TeamFormations["1-2-1-1"] = {At(-15, 0), At(-11, 3.5f), At(-11, -3.5f), At(-6, 0), At(-3, 0)};
     TeamFormations["1-4-0"] = {At(-14, 0), At(-11, 5.5f), At(-11, 2), At(-11, -2), At(-11, -5.5f)};

@@ -51,15 +51,14 @@ inline constexpr float DiscAngularDrag = 2.0f;
 inline constexpr float BallRadius = 0.5f;
 inline constexpr float BallMass = 0.45f;
 inline constexpr float BallAngularDrag = 1.2f;
-// The ball's drag below and above its slow speed (the ball's own defaults are 2, 0.9 and 0.5): the
-// computer's full-strength kick-off stops short of the goal on every pitch, while a shot from the
-// attacking half still reaches it. Tuned together with the lively discs of the pitch materials
-// (bounciness 0.7 to 0.8) and the "1-2-2" keeper standing at 15.4, 0.2 off the goal line: a
-// kick-off ball that stops in front of the keeper is then more often far enough from him for him
-// to clear it, instead of a random disc pushing it into its own goal. Kick-off fouls stay rare,
-// goals come more evenly across the pitches and fewer matches end level (still about a third).
+// The ball's drag below and above its slow speed (the ball's own defaults are 2, 0.9 and 0.5). A
+// struck ball runs long and only dies once it is slow, so a shot from anywhere in the attacking
+// half can reach the goal. The kick-off is kept from running through by the "1-2-2" forwards
+// standing 2.78 apart (1.39 either side of their line): the full-strength kick-off mostly strikes one
+// of them instead of passing between them and stopping in front of the other goal. Fewer matches
+// end level (about a fifth), kick-off fouls stay rare and every pitch gives about as many goals.
 inline constexpr float BallFallDeceleration = 2.0f;
-inline constexpr float BallNormalDeceleration = 1.6f;
+inline constexpr float BallNormalDeceleration = 0.2f;
 inline constexpr float BallFallSpeed = 0.5f;
 inline constexpr Engine::Vector3 BallStart{0, 0, PieceZ};
 

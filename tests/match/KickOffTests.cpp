@@ -27,7 +27,9 @@ TEST_P(KickOffTest, TheComputersFullStrengthKickOffStopsShortOfTheGoal) {
         nearest = std::fmin(nearest, Ball().GetTransform().Position().x);
         if (i > 10 && !Players().IsGameMoved()) break;
     }
-    EXPECT_LT(nearest, -6) << "the kick-off hardly moves the ball";
+    // The 1-2-2 forwards stand close together 4.5 from the centre: the kick-off at least runs
+    // into them, and on some pitches glances off one of them there.
+    EXPECT_LT(nearest, -5) << "the kick-off hardly moves the ball";
     EXPECT_GT(nearest, -PitchLayout::HalfLength + 1) << "the kick-off reaches the goal";
 }
 

@@ -226,7 +226,7 @@ TEST_F(JourneyTest, TwoPeoplePlayAWholeMatchWithTheMouseFromTheMenuBackToTheMenu
 TEST_F(JourneyTest, AWholeCupFromTheMenuThroughTheBracketWithTheComputerPlayingTheTurns) {
     // The computer plays the user's turns; every screen is worked with the mouse.
     // A seed whose first rounds include a won one, so that the way out and back is walked.
-    G::GameRandom::Seed(1);
+    G::GameRandom::Seed(3);
     auto run = std::make_shared<G::Scripted::ScriptedRun>();
     run->Autoplay = true;
     G::Scripted::InstallScriptedStrategies(run);
