@@ -46,6 +46,10 @@ constexpr Color PostColor = Color::FromRgb(0xffffff);
 constexpr Color ShadowColor{0, 0, 0, 0.28f};
 constexpr Color RingColor = Engine::Theme::Accent;
 constexpr Color ArrowColor = Engine::Theme::Accent;
+// The other side's rim when both sides play one team: a bright blue band with a dark edge, which
+// stands out from the gold turn ring and the white disc edge on the green, mud, sand and neon pitches.
+constexpr Color OpponentRimColor = Color::FromRgb(0x2f7dff);
+constexpr Color OpponentRimEdge{0.02f, 0.05f, 0.15f, 0.8f};
 
 SpriteRenderer* Sprite(GameObject& o, SpriteShape shape, Vector2 size, int layer, int order = 0,
                        Color color = Color::White()) {
@@ -143,6 +147,13 @@ Components::PlayerComponent* Disc(GameObject& pieces, GameObject& helpers, const
     disc->_body = Sprite(*bodyObject, SpriteShape::Texture, {d, d}, PieceLayer, 0);
     Sprite(*bodyObject, SpriteShape::CircleOutline, {d, d}, PieceLayer, 1, Color::FromRgb(0xffffff, 0.9f))
         ->OutlineWidth = 0.08f;
+    GameObject* mark = Child(*o, "OpponentMark", at);
+    Sprite(*mark, SpriteShape::CircleOutline, {d + 0.46f, d + 0.46f}, PieceLayer, -2, OpponentRimEdge)
+        ->OutlineWidth = 0.05f;
+    Sprite(*mark, SpriteShape::CircleOutline, {d + 0.38f, d + 0.38f}, PieceLayer, -1, OpponentRimColor)
+        ->OutlineWidth = 0.2f;
+    mark->SetActive(false);
+    disc->opponentMark = mark;
     GameObject* ring = Child(*o, "SelectionCircle", at);
     Sprite(*ring, SpriteShape::CircleOutline, {d + 0.5f, d + 0.5f}, PieceLayer, 2, RingColor)->OutlineWidth =
         0.14f;

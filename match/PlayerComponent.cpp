@@ -33,6 +33,15 @@ void PlayerComponent::SetActiveTurnCircle(bool value) {
     if (Engine::GameObject* ring = selectionCircle.Get()) ring->SetActive(value);
 }
 
+void PlayerComponent::SetOpponentMark(bool value) {
+    if (Engine::GameObject* mark = opponentMark.Get()) mark->SetActive(value);
+}
+
+bool PlayerComponent::HasOpponentMark() const {
+    const Engine::GameObject* mark = opponentMark.Get();
+    return mark && mark->ActiveSelf();
+}
+
 void PlayerComponent::SetPicture(const std::string& picture) {
     if (Engine::SpriteRenderer* body = _body.Get()) body->SetTexture(picture);
 }

@@ -35,6 +35,9 @@ public:
 
     Engine::Ref<Engine::SpriteRenderer> _body;
     Engine::Ref<Engine::GameObject> selectionCircle;
+    /// Coloured rim round the disc that tells the other side's discs apart when both sides play
+    /// the same team (and so show the same emblem).
+    Engine::Ref<Engine::GameObject> opponentMark;
     Engine::Ref<Engine::GameObject> helperBegin;
     Engine::Ref<Engine::GameObject> helperEnd;
     Engine::Ref<Engine::GameObject> arrowPlane;
@@ -48,6 +51,9 @@ public:
     /// Whether the disc may be flicked now; switched off, it also drops an aim under way.
     void SetTurn(bool value);
     void SetActiveTurnCircle(bool value);
+    /// Shows or hides the rim that marks the disc as the other side's.
+    void SetOpponentMark(bool value);
+    bool HasOpponentMark() const;
     void SetIndex(int index) { _index = index; }
     void SetTeamPower(float power) { _teamPower = power; }
     bool CanShoot() const { return _canShoot; }

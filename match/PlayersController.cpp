@@ -89,10 +89,21 @@ void PlayersController::LayOutTeam(const GameModel::GameTeam& team, const std::v
         }
 }
 
+void PlayersController::MarkOpponents(const GameModel::GameTeam& localTeam,
+                                      const GameModel::GameTeam& opponentTeam) {
+    AppStyleController* style = AppStyleController::Instance();
+    bool alike = style->GetTeamTovo(localTeam.Team.Name) == style->GetTeamTovo(opponentTeam.Team.Name);
+    for (const PlayerRef& p : _localPlayers)
+        if (p) p->SetOpponentMark(false);
+    for (const PlayerRef& p : _remotePlayers)
+        if (p) p->SetOpponentMark(alike);
+}
+
 void PlayersController::Init(const GameModel::GameTeam& localTeam, const GameModel::GameTeam& opponentTeam) {
     InitTeams(localTeam, opponentTeam);
     SetTeamProperty(localTeam, _localPlayers);
     SetInversTeamProperty(opponentTeam, _remotePlayers);
+    MarkOpponents(localTeam, opponentTeam);
     MoveToPosition(ReturnSpeed);
 }
 
@@ -103,6 +114,7 @@ void PlayersController::InversePlayers(const GameModel::GameTeam& localTeam,
     SetInversePosition(true);
     SetInversTeamProperty(opponentTeam, _remotePlayers);
     SetTeamProperty(localTeam, _localPlayers);
+    MarkOpponents(localTeam, opponentTeam);
     MoveToPosition(ReturnSpeed);
 }
 

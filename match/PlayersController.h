@@ -64,6 +64,9 @@ private:
     /// The team's picture on the discs and their start places in its formation, mirrored onto the
     /// right half when `mirrored`.
     void LayOutTeam(const GameModel::GameTeam& team, const std::vector<PlayerRef>& players, bool mirrored);
+    /// When both teams show the same emblem, the other side's discs wear the opponent rim so that
+    /// nobody mistakes them for their own; otherwise no disc does.
+    void MarkOpponents(const GameModel::GameTeam& localTeam, const GameModel::GameTeam& opponentTeam);
     void MoveCompleted(const Domain::MoveData& data);
     void MoveRemoteCompleted(const Domain::MoveData& data);
     /// Every disc of both lists and the ball, in the given order.

@@ -195,6 +195,48 @@ TEST_F(PiecesTest, FormationPlacesAndTheMirroredSide) {
                  std::out_of_range);
 }
 
+struct OpponentMarkCase {
+    const char* local;
+    const char* opponent;
+    bool joiner; // laid out as the device that joins an online match
+    bool marked; // the other side's discs wear the opponent rim
+};
+
+class OpponentMarkTest : public ZoltTest::MatchTest,
+                         public ::testing::WithParamInterface<OpponentMarkCase> {};
+
+TEST_P(OpponentMarkTest, OnlyTheOtherSidesDiscsOfTheSameTeamAreMarked) {
+    const OpponentMarkCase& c = GetParam();
+    view->SetGameStyle(PhysicsType::Regular);
+    auto local = FlickDriver::MakeTeam(c.local, 5), opponent = FlickDriver::MakeTeam(c.opponent, 5);
+    if (c.joiner)
+        Players().InversePlayers(local, opponent);
+    else
+        Players().Init(local, opponent);
+    Steps(200);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(Local(i).HasOpponentMark()) << i;
+        EXPECT_EQ(Remote(i).HasOpponentMark(), c.marked) << i;
+        // The marked discs are the ones on the right half, the other side's, on either device.
+        EXPECT_LT(Local(i).GetTransform().Position().x, 0) << i;
+        EXPECT_GT(Remote(i).GetTransform().Position().x, 0) << i;
+    }
+    // Neither the turn switches nor a shoot-out take the mark off or move it to the user's side.
+    Players().SetActiveOpponentTurn(true);
+    Players().SetActiveOpponentTurn(false);
+    Players().SetActivePlayerTurn(true);
+    Players().InitPenalty();
+    EXPECT_FALSE(Players().LocalPenaltyPlayer()->HasOpponentMark());
+    EXPECT_EQ(Players().RemotePenaltyPlayer()->HasOpponentMark(), c.marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teams, OpponentMarkTest,
+    ::testing::Values(OpponentMarkCase{"tovo_flag_Argentina", "tovo_flag_Argentina", false, true},
+                      OpponentMarkCase{"tovo_flag_Argentina", "tovo_flag_Argentina", true, true},
+                      OpponentMarkCase{"tovo_flag_Argentina", "tovo_club_Milan", false, false},
+                      OpponentMarkCase{"tovo_flag_Argentina", "tovo_club_Milan", true, false}));
+
 TEST_F(PiecesTest, DiscInAGoalDoesNotScoreTheBallScoresOncePerSubscription) {
     LayOut();
     Only({&Local(3), &Ball()});

@@ -5,6 +5,7 @@
 #include "match/TargetComponent.h"
 #include "match/scene/ResultPopupController.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -75,6 +76,71 @@ TEST_F(MatchScreenshotTest, MatchUnderWayGoalAndResult) {
     Vector2 win = CentreOf(*result->_youWinText.Get());
     EXPECT_GT(GoldIn({win.x - 250, win.y - 35}, {win.x + 250, win.y + 35}), 1500);
 }
+
+struct SameTeamCase {
+    Zolt::Enums::PhysicsType pitch;
+    bool sameTeam;
+};
+
+/// A match whose two sides play one team: the other side's discs wear a blue rim at all times,
+/// on every pitch; the user's discs, and both sides of a match of two teams, wear none.
+class SameTeamScreenshotTest : public MatchScreenshotTest,
+                               public ::testing::WithParamInterface<SameTeamCase> {
+protected:
+    /// Starts a single match on `pitch`, both sides on the first team when `sameTeam`, and
+    /// draws a frame with both sides' discs in place and neither side flickable.
+    void StartAndFreeze(Zolt::Enums::PhysicsType pitch, bool sameTeam) {
+        auto args = DefaultInitArgs(Zolt::Enums::GameType::Single);
+        if (sameTeam) args.OpponentTeam = args.LocalTeam;
+        args.PhisicsType = pitch;
+        Quarnix::UI::UIManager::Load<GameSceneController>({args});
+        ASSERT_TRUE(StepUntil([&] { return Controller() && Controller()->Model; }, 2));
+        ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
+        Steps(2);
+        FlickDriver::FinishGlides(*Controller()->View);
+        Players().SetActivePlayerTurn(false);
+        Players().SetActiveOpponentTurn(false);
+        Steps(1);
+    }
+    /// How many of 24 points of the frame on a circle just outside the disc's white edge are blue.
+    int BlueRim(Components::PlayerComponent& disc) {
+        Engine::Vector3 at = disc.GetTransform().Position();
+        int blue = 0;
+        for (int i = 0; i < 24; ++i) {
+            float a = static_cast<float>(i) * 6.2831853f / 24;
+            Color c = FramePixel(OnScreen(at + Engine::Vector3{1.08f * std::cos(a), 1.08f * std::sin(a), 0}));
+            if (c.b > 0.7f && c.r < 0.45f && c.b - c.g > 0.25f) ++blue;
+        }
+        return blue;
+    }
+};
+
+TEST_P(SameTeamScreenshotTest, TheOtherSidesDiscsAreMarkedOnlyWhenBothPlayOneTeam) {
+    const SameTeamCase& c = GetParam();
+    const std::string name = Quarnix::Core::EnumName(c.pitch) + (c.sameTeam ? "-sameteam" : "-twoteams");
+    StartAndFreeze(c.pitch, c.sameTeam);
+    Save("matchscene-" + name + ".png");
+    for (int i = 0; i < 5; ++i) {
+        // Most of the rim; a pitch line or the ball may cross a few points.
+        if (c.sameTeam)
+            EXPECT_GE(BlueRim(Remote(i)), 18) << name << " remote disc " << i;
+        else
+            EXPECT_LE(BlueRim(Remote(i)), 2) << name << " remote disc " << i;
+        EXPECT_LE(BlueRim(Local(i)), 2) << name << " local disc " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pitches, SameTeamScreenshotTest,
+                         ::testing::Values(SameTeamCase{Zolt::Enums::PhysicsType::Regular, true},
+                                           SameTeamCase{Zolt::Enums::PhysicsType::Mud, true},
+                                           SameTeamCase{Zolt::Enums::PhysicsType::Sand, true},
+                                           SameTeamCase{Zolt::Enums::PhysicsType::Neon, true},
+                                           SameTeamCase{Zolt::Enums::PhysicsType::Regular, false},
+                                           SameTeamCase{Zolt::Enums::PhysicsType::Neon, false}),
+                         [](const auto& param) {
+                             return Quarnix::Core::EnumName(param.param.pitch) +
+                                    (param.param.sameTeam ? "SameTeam" : "TwoTeams");
+                         });
 
 TEST_F(MatchScreenshotTest, ShootOutMarksAndPause) {
     Start(Zolt::Enums::GameType::Penalty);
