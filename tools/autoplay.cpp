@@ -2,15 +2,8 @@
 // must end by itself with a result line. Prints the lines and the spread of goals, fouls, moves
 // and shoot-outs.
 // Usage: autoplay [MATCHES] [FIRST_SEED] [MINUTES]
-#include "engine/Application.h"
 #include "engine/LogStream.h"
-#include "engine/Scene.h"
-#include "engine/World.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "game/GameScenes.h"
-#include "match/GameRandom.h"
-#include "scripted/ScriptedMatch.h"
-#include "ui/UIManager.h"
+#include "tools/AutoplayMatch.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,28 +37,6 @@ struct Spread {
     }
 };
 
-/// One match in a fresh world; the result line, or an empty text when it did not end.
-std::string PlayOne(unsigned seed, int minutes, const std::filesystem::path& dataDir) {
-    auto world = std::make_unique<Engine::World>();
-    Engine::PhysicsSystem::Install(*world);
-    Engine::Application::SetPersistentDataPath(dataDir);
-    Quarnix::UI::UIManager::Reset();
-    Zolt::RegisterGameScenes();
-    Zolt::UI::Game::GameRandom::Seed(seed);
-    Zolt::UI::Game::ScriptedMatchOptions options;
-    options.Minutes = minutes;
-    options.Autoplay = true;
-    std::string result;
-    Zolt::UI::Game::StartScriptedMatch(options, [&](const std::string& line) { result = line; });
-    Engine::SceneManager::LoadScene(Zolt::FirstSceneName);
-    // Regular play plus a long shoot-out, with room to spare.
-    const long limit = static_cast<long>((minutes * 60 + 900) / 0.02);
-    for (long frame = 0; frame < limit && result.empty(); ++frame)
-        world->Step(0.02f);
-    Quarnix::UI::UIManager::Reset();
-    return result;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +52,7 @@ int main(int argc, char** argv) {
     std::map<std::string, int> pitches;
     for (int i = 0; i < matches; ++i) {
         unsigned seed = firstSeed + static_cast<unsigned>(i);
-        std::string line = PlayOne(seed, minutes, dataDir);
+        std::string line = Zolt::Tools::PlayAutoplayMatch(seed, minutes, dataDir);
         if (line.empty()) {
             ++unfinished;
             std::printf("seed %u: NO RESULT\n", seed);
