@@ -23,6 +23,9 @@
 namespace {
 
 long frame = 0;
+/// The ball was over a goal line this move, and no goal was given since.
+bool ballWasIn = false;
+int inNotGiven = 0;
 int lastFlicker = -1; // 0 the user's side, 1 the computer
 int scoreFirst = 0, scoreSecond = 0, goalsCounted = 0, ownGoals = 0;
 long flickFrame = -1;
@@ -43,6 +46,7 @@ void OnLine(Engine::LogType, const std::string& line) {
             int scorer = first > scoreFirst ? 0 : (second > scoreSecond ? 1 : -1);
             if (scorer >= 0) ++goalsCounted;
             if (scorer >= 0 && lastFlicker >= 0 && scorer != lastFlicker) ++ownGoals;
+            ballWasIn = false;
             scoreFirst = first;
             scoreSecond = second;
         }
@@ -55,6 +59,11 @@ void OnLine(Engine::LogType, const std::string& line) {
         flickFrame = frame;
     } else if (line.find("Apply GameTurnState") != std::string::npos ||
                line.find("Apply GameWaitState") != std::string::npos) {
+        if (ballWasIn) {
+            ++inNotGiven;
+            std::printf("  frame %ld: the ball was over a goal line but no goal was given\n", frame);
+        }
+        ballWasIn = false;
         if (flickFrame >= 0) {
             moveSeconds.push_back(static_cast<double>(frame - flickFrame) *
                                   Zolt::Tools::AutoplayFrameSeconds);
@@ -115,6 +124,9 @@ void CheckPieces(unsigned seed) {
         Engine::Vector3 p = balls.front()->GetTransform().Position();
         bool inNet = std::abs(p.x) > L::HalfLength + L::BallRadius && std::abs(p.y) < L::GoalHalfWidth;
         netFrames = inNet ? netFrames + 1 : 0;
+        if (std::abs(p.x) > L::HalfLength + L::TriggerStart + L::BallRadius &&
+            std::abs(p.y) < L::GoalHalfWidth)
+            ballWasIn = true;
         if (netFrames == 200) {
             ++restingInNet;
             std::printf("  seed %u frame %ld: ball in a net for 4 s at (%.2f, %.2f)\n", seed, frame, p.x,
@@ -125,6 +137,7 @@ void CheckPieces(unsigned seed) {
 
 bool PlayOne(unsigned seed, int minutes, const std::filesystem::path& dataDir) {
     frame = 0;
+    ballWasIn = false;
     flickFrame = -1;
     wallFrames = 0;
     lastWallFrame = -1;
@@ -172,6 +185,7 @@ int main(int argc, char** argv) {
     for (double v : wallSeconds)
         if (v > 2) ++wallOver2;
     std::printf("goals %d, of them into the flicking side's own goal %d\n", goalsCounted, ownGoals);
+    std::printf("balls over a goal line without a goal %d\n", inNotGiven);
     std::printf("pieces outside %d  inside one another %d  balls left in a net %d\n", outside, overlaps,
                 restingInNet);
     std::printf("ball against a wall per move s: max %.2f  moves over 2s %d\n",
