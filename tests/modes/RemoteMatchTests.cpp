@@ -6,6 +6,7 @@
 #include "app/AppModel.h"
 #include "app/AppRegistration.h"
 #include "engine/World.h"
+#include "match/GateComponent.h"
 #include "match/InterpolationPositionComponent.h"
 #include "match/scene/RemoteTopPanelPopupController.h"
 #include "match/scene/ResultPopupController.h"
@@ -129,14 +130,33 @@ protected:
         ASSERT_TRUE(StepUntilIn<GameWaitState>(15));
         Steps(3);
     }
-    /// Bob moves (nothing streams) and names this device.
-    void TheirMove() {
+    /// This device's turn: a disc is flicked sideways, `movesSinceGoal` moves after the last goal
+    /// (1: the kick-off); returns with the move under way.
+    void FlickInMyTurn(int movesSinceGoal) {
+        ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+        Steps(3);
+        Model().RaoundWithOutGoal = movesSinceGoal;
+        FlickDriver::Flick(Local(4), {0, 1, 0}, 1.0f);
+        ASSERT_TRUE(StepUntilIn<GamePlayState>(1));
+    }
+    /// Bob's move begins (nothing streams) and this device watches it.
+    void WatchTheirMove() {
         peer->Move(MoveData::zero);
         ASSERT_TRUE(StepUntilIn<GameSpectateState>(5));
         Steps(3);
+    }
+    /// Bob moves and names this device.
+    void TheirMove() {
+        WatchTheirMove();
         peer->Turn(me->PlayerId);
         ASSERT_TRUE(StepUntilIn<GameTurnState>(5));
     }
+    /// The ball enters a goal as this device shows it.
+    void BallInto(Components::GateComponent& gate) {
+        gate.OnTriggerEnter(*Ball().GetGameObject().GetComponent<Engine::Collider>());
+    }
+    Components::GateComponent& LocalGate() { return *Controller()->View->LocalGate; }
+    Components::GateComponent& OponentGate() { return *Controller()->View->OponentGate; }
     void AwayFor(float seconds) {
         ASSERT_TRUE(peer->Client().LeaveRoom());
         ASSERT_TRUE(StepUntil([&] { return !net->IsOpponentOnline; }, 5));
@@ -249,16 +269,11 @@ TEST_F(RemoteMatchTest, AMoveIsSentAndTheOpponentNamedOnceATurnWithoutAMoveGoesS
 
 TEST_F(RemoteMatchTest, EachGateCountsOnceAMoveAndIsReportedFromTheReceiversSide) {
     StartAsOwner();
-    ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+    FlickInMyTurn(5); // well after the kick-off
     Steps(3);
-    Model().RaoundWithOutGoal = 5; // well after the kick-off
-    FlickDriver::Flick(Local(4), {0, 1, 0}, 1.0f);
-    ASSERT_TRUE(StepUntilIn<GamePlayState>(1));
-    Steps(3);
-    auto& ball = *Ball().GetGameObject().GetComponent<Engine::Collider>();
-    Controller()->View->LocalGate->OnTriggerEnter(ball);
-    Controller()->View->LocalGate->OnTriggerEnter(ball);
-    Controller()->View->OponentGate->OnTriggerEnter(ball);
+    BallInto(LocalGate());
+    BallInto(LocalGate());
+    BallInto(OponentGate());
     Steps(2);
     EXPECT_EQ(Model().Score.FirstTeam, 1);
     EXPECT_EQ(Model().Score.SecondTeam, 1);
@@ -382,13 +397,10 @@ TEST_F(RemoteMatchTest, MoreThanFifteenSecondsInTheBackgroundLosesOnReturn) {
 TEST_F(RemoteMatchTest, AMoverWhoDropsOutMidMoveHasItFinishedHereWithItsGoalAndTheTurnComesBack) {
     StartAsOwner();
     MyMove();
-    peer->Move(MoveData::zero);
-    ASSERT_TRUE(StepUntilIn<GameSpectateState>(5));
-    Steps(3);
+    WatchTheirMove();
     Model().RaoundWithOutGoal = 5; // well after the kick-off
-    auto& ball = *Ball().GetGameObject().GetComponent<Engine::Collider>();
     // While Bob owns his move, his device counts its goals, not this one.
-    Controller()->View->OponentGate->OnTriggerEnter(ball);
+    BallInto(OponentGate());
     Steps(2);
     EXPECT_EQ(Model().Score.SecondTeam, 0);
     ASSERT_TRUE(peer->Client().LeaveRoom());
@@ -396,8 +408,8 @@ TEST_F(RemoteMatchTest, AMoverWhoDropsOutMidMoveHasItFinishedHereWithItsGoalAndT
     Steps(2);
     EXPECT_TRUE(In<GameSpectateState>());
     // From here the move is this device's to finish: its gates count, once each.
-    Controller()->View->OponentGate->OnTriggerEnter(ball);
-    Controller()->View->OponentGate->OnTriggerEnter(ball);
+    BallInto(OponentGate());
+    BallInto(OponentGate());
     Steps(2);
     EXPECT_EQ(Model().Score.FirstTeam, 0);
     EXPECT_EQ(Model().Score.SecondTeam, 1);
@@ -410,23 +422,18 @@ TEST_F(RemoteMatchTest, AnOpponentBackUnderANewPlayerNumberHearsTheGoalsItMissed
     StartAsOwner();
     MyMove();
     // Bob's move scores for him: this device counts it.
-    peer->Move(MoveData::zero);
-    ASSERT_TRUE(StepUntilIn<GameSpectateState>(5));
+    WatchTheirMove();
     peer->GoalForLocal();
     ASSERT_TRUE(StepUntil([&] { return Model().Score.SecondTeam == 1; }, 5));
     peer->Turn(me->PlayerId);
     ASSERT_TRUE(StepUntilIn<GameTurnState>(5));
-    Steps(3);
     // This device's move; Bob drops out (his place is not kept) before it scores.
-    Model().RaoundWithOutGoal = 5; // well after the kick-off
-    FlickDriver::Flick(Local(4), {0, 1, 0}, 1.0f);
-    ASSERT_TRUE(StepUntilIn<GamePlayState>(1));
+    FlickInMyTurn(5); // well after the kick-off
     const int numberBefore = peer->Client().LocalActorNumber();
     ASSERT_TRUE(peer->Client().LeaveRoom());
     ASSERT_TRUE(StepUntil([&] { return !net->IsOpponentOnline; }, 5));
     ASSERT_TRUE(In<GamePlayState>());
-    auto& ball = *Ball().GetGameObject().GetComponent<Engine::Collider>();
-    Controller()->View->OponentGate->OnTriggerEnter(ball);
+    BallInto(OponentGate());
     Steps(2);
     const auto score = Model().Score;
     EXPECT_EQ(score.FirstTeam + score.SecondTeam, 2);
@@ -443,13 +450,10 @@ TEST_F(RemoteMatchTest, AnOpponentBackUnderANewPlayerNumberHearsTheGoalsItMissed
 TEST_F(RemoteMatchTest, ATakeOverCountsNoBallThatWentInBeforeItBegan) {
     StartAsOwner();
     MyMove();
-    peer->Move(MoveData::zero);
-    ASSERT_TRUE(StepUntilIn<GameSpectateState>(5));
-    Steps(3);
+    WatchTheirMove();
     Model().RaoundWithOutGoal = 5; // well after the kick-off
     // Bob's ball goes in as this device shows it, and Bob's device counts that goal.
-    auto& ball = *Ball().GetGameObject().GetComponent<Engine::Collider>();
-    Controller()->View->OponentGate->OnTriggerEnter(ball);
+    BallInto(OponentGate());
     peer->GoalForLocal();
     ASSERT_TRUE(StepUntil([&] { return Model().Score.SecondTeam == 1; }, 5));
     // Then Bob drops out and this device finishes his move: the ball already counted stays one goal.
@@ -476,18 +480,13 @@ class RemoteMoverAwayTest : public RemoteMatchTest, public ::testing::WithParamI
 TEST_P(RemoteMoverAwayTest, TheDeviceThatFinishedTheMoveCountsItsGoals) {
     const MoverAwayCase c = GetParam();
     StartAsOwner();
-    ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
-    Steps(3);
-    Model().RaoundWithOutGoal = 5; // well after the kick-off
-    FlickDriver::Flick(Local(4), {0, 1, 0}, 1.0f);
-    ASSERT_TRUE(StepUntilIn<GamePlayState>(1));
+    FlickInMyTurn(5); // well after the kick-off
     ASSERT_TRUE(StepUntil([&] { return movesHeard == 1; }, 5));
     net->Client().Disconnect();
     ASSERT_TRUE(StepUntil([&] { return !peer->IsOpponentOnline; }, 5));
     ASSERT_FALSE(net->Client().InRoom());
     if (c.BallInHere) {
-        auto& ball = *Ball().GetGameObject().GetComponent<Engine::Collider>();
-        Controller()->View->OponentGate->OnTriggerEnter(ball);
+        BallInto(OponentGate());
     }
     // Bob's device took the move over; its goal waits in the room for this device.
     if (c.GoalThere) peer->GoalForLocal();
@@ -510,14 +509,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoteMoverAwayTest,
 
 TEST_F(RemoteMatchTest, AKickOffThatGoesInIsAFoulHereAndIsSentAsOne) {
     StartAsOwner();
-    ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+    FlickInMyTurn(1); // this move is the kick-off
     Steps(3);
-    Model().RaoundWithOutGoal = 1; // this move is the kick-off
-    FlickDriver::Flick(Local(4), {0, 1, 0}, 1.0f);
-    ASSERT_TRUE(StepUntilIn<GamePlayState>(1));
-    Steps(3);
-    auto& ball = *Ball().GetGameObject().GetComponent<Engine::Collider>();
-    Controller()->View->OponentGate->OnTriggerEnter(ball);
+    BallInto(OponentGate());
     Steps(2);
     EXPECT_EQ(Model().Score.FirstTeam, 0);
     EXPECT_EQ(Model().Score.SecondTeam, 0);
@@ -541,9 +535,7 @@ TEST_P(RemoteHeardGoalTest, IsJudgedAsTheDeviceThatCountedItJudgedIt) {
     const HeardGoalCase c = GetParam();
     StartAsOwner();
     MyMove();
-    peer->Move(MoveData::zero);
-    ASSERT_TRUE(StepUntilIn<GameSpectateState>(5));
-    Steps(3);
+    WatchTheirMove();
     Model().RaoundWithOutGoal = c.MovesHere;
     if (c.Foul)
         peer->GoalForLocal(*c.Foul);
