@@ -27,7 +27,10 @@ RenderSystem* RenderSystem::Current() {
 }
 
 void RenderSystem::OnShutdown() {
-    _cache.Forget(false);
+    // Textures made for a renderer that was replaced since the last frame are already gone; the
+    // rest are destroyed while their renderer still lives.
+    Prepare();
+    _cache.Forget(_backend && _backend->Generation() != _generation && _generation != ~0u);
     _resources->Textures.SetRenderer(nullptr, 0);
 }
 

@@ -27,6 +27,12 @@ bool IsOpaque(SDL_Surface& surface) {
 
 void TextureCache::SetRenderer(SDL_Renderer* renderer, unsigned generation) {
     if (renderer == _renderer && generation == _generation) return;
+    // A renderer that was replaced (a new generation) destroyed its textures with it: they are
+    // let go, not destroyed a second time. Leaving a live renderer (nullptr at shut-down) frees them.
+    const bool rendererGone = renderer != nullptr && _renderer != nullptr && generation != _generation;
+    if (rendererGone)
+        for (auto& [key, entry] : _entries)
+            (void)entry.Texture.release();
     _entries.clear();
     _renderer = renderer;
     _generation = generation;

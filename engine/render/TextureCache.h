@@ -28,7 +28,9 @@ public:
     /// Textures up to this many pixels keep their pixels for tinted copies.
     static constexpr int KeepPixelsUpTo = 256 * 256;
 
-    /// Forgets every texture when the renderer changes.
+    /// Forgets every texture when the renderer changes. A new `generation` means the renderer the
+    /// textures were made by is gone (and took them with it); the same generation with nullptr
+    /// means the renderer lives on and its textures are destroyed here.
     void SetRenderer(SDL_Renderer* renderer, unsigned generation);
     SDL_Renderer* Renderer() const { return _renderer; }
 
