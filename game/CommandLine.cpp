@@ -31,6 +31,21 @@ std::optional<std::string> ScreenProblem(const CommandLine& cli) {
     return std::nullopt;
 }
 
+/// A flag that takes a value and was given more than once, said in one line, or nothing. Which
+/// of the values was meant cannot be told, so none is taken. (A switch such as --headless may be
+/// repeated: it means the same each time.)
+std::optional<std::string> GivenTwice(const CLI::App& app) {
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_expected_max() < 1 || option->count() < 2) continue;
+        std::string values;
+        for (const std::string& value : option->results())
+            values += (values.empty() ? "" : ", ") + (value.empty() ? std::string("\"\"") : value);
+        std::string times = option->count() == 2 ? "twice" : std::to_string(option->count()) + " times";
+        return option->get_name() + " is given " + times + " (" + values + "); give it once";
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<Enums::GameType> ParseScreenGameType(const std::string& name) {
@@ -81,6 +96,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e); // --help
+        if (auto twice = GivenTwice(app)) {
+            std::fprintf(stderr, "zolt: %s\n", twice->c_str());
+            return 2;
+        }
         std::fprintf(stderr, "zolt: %s (see --help)\n", e.what());
         return 2;
     }

@@ -114,18 +114,13 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
         AccountPassword = given.Account.substr(colon + 1);
     }
 
-    // What goes into a match needs the match.
+    // The values of the match's flags are checked first, so that a bad one is named even when
+    // --match is missing too.
     if (given.Has("--match")) {
         if (given.Match != "single" && given.Match != "two" && given.Match != "tournament" &&
             given.Match != "penalty" && given.Match != "remote")
             return "--match " + Shown(given.Match) + ": expected single, two, tournament, penalty or remote";
         Match = given.Match;
-    } else {
-        for (const char* flag : {"--home", "--away", "--home-formation", "--away-formation", "--minutes",
-                                 "--pitch", "--autoplay", "--exit-at-end", "--cut-at", "--cut-for"})
-            if (given.Has(flag))
-                return std::string(flag) + " needs --match (single, two, tournament or penalty)";
-        return std::nullopt;
     }
     struct TeamFlag {
         const char* flag;
@@ -152,6 +147,20 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
             return "--minutes " + Shown(given.Minutes) + ": expected a whole number of minutes from 1 to 90";
         Minutes = *m;
     }
+    if (given.Has("--pitch")) {
+        if (given.Pitch != "Regular" && given.Pitch != "Mud" && given.Pitch != "Sand" &&
+            given.Pitch != "Neon")
+            return "--pitch " + Shown(given.Pitch) + ": expected Regular, Mud, Sand or Neon";
+        Pitch = given.Pitch;
+    }
+    // What goes into a match needs the match.
+    if (Match.empty()) {
+        for (const char* flag : {"--home", "--away", "--home-formation", "--away-formation", "--minutes",
+                                 "--pitch", "--autoplay", "--exit-at-end", "--cut-at", "--cut-for"})
+            if (given.Has(flag))
+                return std::string(flag) + " needs --match (single, two, tournament or penalty)";
+        return std::nullopt;
+    }
     if (given.Has("--cut-at") || given.Has("--cut-for")) {
         if (Match != "remote") return "--cut-at and --cut-for need --match remote";
         if (!given.Has("--cut-at") || !given.Has("--cut-for")) return "--cut-at and --cut-for go together";
@@ -162,12 +171,6 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
             return "--cut-for " + Shown(given.CutFor) + ": expected seconds, more than 0";
         CutAt = *at;
         CutFor = *length;
-    }
-    if (given.Has("--pitch")) {
-        if (given.Pitch != "Regular" && given.Pitch != "Mud" && given.Pitch != "Sand" &&
-            given.Pitch != "Neon")
-            return "--pitch " + Shown(given.Pitch) + ": expected Regular, Mud, Sand or Neon";
-        Pitch = given.Pitch;
     }
     // Online, the configuration screen keeps the user's own formation unless one is asked for.
     if (Match == "remote" && !given.Has("--home-formation")) HomeFormation.clear();

@@ -44,6 +44,7 @@ TEST_P(BadFlags, GiveOneReadableLineAndExitCodeTwo) {
     EXPECT_LT(o.err.size(), 600u) << o.err;
     for (const auto& m : c.mentions)
         EXPECT_NE(o.err.find(m), std::string::npos) << "'" << m << "' missing from: " << o.err;
+    EXPECT_EQ(o.err.find("required but received"), std::string::npos) << "the parser's own words: " << o.err;
 }
 
 const std::vector<std::string> match = {"--match", "single"};
@@ -85,6 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlag{"PitchWithoutMatch", {"--pitch", "Mud"}, {"--pitch", "--match"}},
         BadFlag{"HomeWithoutMatch", {"--home", "Brazil"}, {"--home", "--match"}},
         BadFlag{"AutoplayWithoutMatch", {"--autoplay"}, {"--autoplay", "--match"}},
+        // A bad value is named before the missing --match.
+        BadFlag{"MinutesNotANumberWithoutMatch", {"--minutes", "abc"}, {"--minutes", "abc", "1 to 90"}},
+        BadFlag{"UnknownPitchWithoutMatch", {"--pitch", "Lava"}, {"--pitch", "Lava", "Regular"}},
+        BadFlag{"BadFormationWithoutMatch",
+                {"--away-formation", "9-9-9"},
+                {"--away-formation", "9-9-9", "1-2-2"}},
+        // A value given twice: which one was meant cannot be told.
+        BadFlag{"MinutesTwice", InMatch({"--minutes", "3", "--minutes", "5"}), {"--minutes", "3, 5", "once"}},
+        BadFlag{"MatchTwice", {"--match", "single", "--match=two"}, {"--match", "single, two", "once"}},
+        BadFlag{"SeedThreeTimes",
+                {"--seed", "1", "--seed", "2", "--seed", "3"},
+                {"--seed", "3 times", "1, 2, 3", "once"}},
         BadFlag{"EmptyDataDir", {"--data-dir", ""}, {"--data-dir", "empty"}},
         BadFlag{"EmptyScreenshot", {"--screenshot", ""}, {"--screenshot", "empty"}},
         BadFlag{"ScreenshotInAMissingFolder",
@@ -137,6 +150,14 @@ TEST(CommandLine, GoodFlagsAreTaken) {
     EXPECT_EQ(cli.Minutes, 5);
     EXPECT_EQ(cli.Home, "Brazil");
     EXPECT_EQ(cli.Pitch, "Neon");
+    EXPECT_TRUE(cli.Autoplay);
+}
+
+TEST(CommandLine, ARepeatedSwitchMeansTheSameAsOne) {
+    Zolt::CommandLine cli;
+    Outcome o = Parse({"--headless", "--headless", "--match", "single", "--autoplay", "--autoplay"}, cli);
+    EXPECT_FALSE(o.exitCode.has_value()) << o.err;
+    EXPECT_TRUE(cli.Headless);
     EXPECT_TRUE(cli.Autoplay);
 }
 
