@@ -56,9 +56,12 @@ void AtomicFile::WriteAllText(const fs::path& path, const std::string& bytes, Du
         ::unlink(temporary.c_str());
         Raise(what, target, error);
     };
-    // A replaced file keeps its permissions; a new one stays private to the user (mkstemp's 0600).
+    // A replaced regular file keeps its permissions; anything else stays private to the user
+    // (mkstemp's 0600): a new file, and one that replaces a link, whose permissions are those of
+    // whatever it pointed to.
     struct stat previous {};
-    if (::stat(target.c_str(), &previous) == 0) ::fchmod(fd.Get(), previous.st_mode & 07777);
+    if (::lstat(target.c_str(), &previous) == 0 && S_ISREG(previous.st_mode))
+        ::fchmod(fd.Get(), previous.st_mode & 07777);
 
     size_t done = 0;
     while (done < bytes.size()) {

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
 
 namespace ZoltTest {
@@ -175,6 +176,53 @@ TEST_F(ConfigTest, ASaveThatIsNotFlushedIsStillWholeAndLeavesNoTemporary) {
         EXPECT_EQ(JsonProfile::Load(StorageType::Documents, "profile")->Name, "second");
         EXPECT_EQ(std::distance(fs::directory_iterator(Documents()), fs::directory_iterator()), 1)
             << "no temporary file is left behind";
+    }
+}
+
+// A saved file is the user's own: whatever stood at its name before (a link to a file anyone may
+// read, a link to a device) the new file is a private regular file, and what the link pointed to is
+// left as it was. A plain file that the user opened up on purpose keeps its permissions.
+TEST_F(ConfigTest, ASaveOverALinkWritesAPrivateFileAndLeavesWhatItPointedTo) {
+    struct Case {
+        const char* Name;
+        bool Link;
+        fs::perms Before;
+        fs::perms After;
+    };
+    const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+    const fs::perms everyone = rw | fs::perms::group_read | fs::perms::group_write | fs::perms::others_read |
+                               fs::perms::others_write;
+    const Case cases[] = {
+        {"a link to a file anyone may read and write", true, everyone, rw},
+        {"a link to a private file", true, rw, rw},
+        {"a plain file opened up by its owner", false, rw | fs::perms::group_read,
+         rw | fs::perms::group_read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Documents());
+        fs::create_directories(Documents());
+        const fs::path target = Documents() / "profile.json";
+        const fs::path elsewhere = _dir.Path() / "elsewhere.json";
+        fs::remove(elsewhere);
+        if (c.Link) {
+            { std::ofstream(elsewhere) << "{}"; }
+            fs::permissions(elsewhere, c.Before);
+            fs::create_symlink(elsewhere, target);
+        } else {
+            { std::ofstream(target) << "{}"; }
+            fs::permissions(target, c.Before);
+        }
+        JsonProfile p;
+        p.Name = "saved";
+        p.Save(StorageType::Documents);
+        EXPECT_FALSE(fs::is_symlink(target));
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, c.After);
+        EXPECT_EQ(JsonProfile::Load(StorageType::Documents, "profile")->Name, "saved");
+        if (c.Link) {
+            EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::all, c.Before);
+            EXPECT_EQ(_dir.Read("elsewhere.json"), "{}");
+        }
     }
 }
 
