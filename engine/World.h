@@ -46,6 +46,9 @@ public:
         if (!_quitRequested || _exitCode == 0) _exitCode = exitCode;
         _quitRequested = true;
     }
+    /// Whether components attached so far wait for the next frame's start pass (a command executed
+    /// this frame starts then).
+    bool StartsPending() const { return !_pendingStarts.empty(); }
     /// What the process should return: 0 unless a quit asked for another code.
     int ExitCode() const { return _exitCode; }
 

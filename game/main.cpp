@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -73,6 +74,11 @@ int main(int argc, char** argv) {
     if (!cli.NoAdverts) Zolt::UI::Adverts::HouseAdvertService::Install();
     if (cli.Seed) Zolt::SeedGame(*cli.Seed);
     if (!cli.AccountName.empty()) Zolt::UseAccountFromCommandLine(cli);
+    // A match that ends under --exit-at-end quits once what its end executed has run (the result
+    // and the totals' update, which saves the profile, start in the next frames' start passes):
+    // at the first frame with no start pending, or after a second of frames at the latest.
+    constexpr long MaxFramesToQuit = 60;
+    std::optional<long> quitBy;
     if (!cli.Match.empty()) {
         bool exitAtEnd = cli.ExitAtEnd;
         auto print = [](const std::string& line) {
@@ -81,9 +87,9 @@ int main(int argc, char** argv) {
         };
         Zolt::StartMatchFromCommandLine(
             cli,
-            [exitAtEnd, print](const std::string& line) {
+            [exitAtEnd, print, &quitBy, &frame](const std::string& line) {
                 print(line);
-                if (exitAtEnd) Engine::Application::Quit();
+                if (exitAtEnd && !quitBy) quitBy = frame + MaxFramesToQuit;
             },
             print);
     }
@@ -102,6 +108,7 @@ int main(int argc, char** argv) {
             cli.FixedDt ? static_cast<float>(*cli.FixedDt) : std::chrono::duration<float>(now - last).count();
         last = now;
         world.Step(dt);
+        if (quitBy && (!world.StartsPending() || frame >= *quitBy)) world.RequestQuit();
         if (Zolt::StopSignals::Requested()) world.RequestQuit();
         if (world.QuitRequested()) break;
         if (paced) {

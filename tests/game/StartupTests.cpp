@@ -1,3 +1,4 @@
+#include "support/ChildProcess.h"
 #include "support/RenderTest.h"
 #include "support/TempFolder.h"
 
@@ -353,6 +354,33 @@ TEST_F(StartupTest, AModelChangeWhileReadyRewritesTheFile) {
     EXPECT_NE(folder.Read("model.json"), before);
     auto reloaded = AppModel::Load(StorageType::Documents, AppModel::FILE_NAME);
     EXPECT_EQ(reloaded->FacebookAccessToken, "changed");
+}
+
+// A scripted match that quits at its end has saved its result first: the next start of the game
+// on the same data folder counts the match in the user's totals.
+TEST_F(StartupTest, AScriptedMatchThatQuitsAtItsEndHasSavedItsResult) {
+    folder.Write("Localisation.json", R"({"LanguageType":0,"FirstShow":false})");
+    int exitCode = -1;
+    std::string line;
+    {
+        ZoltTest::ChildProcess game({ZOLT_PATH, "--headless", "--fixed-dt", "0.02", "--seed", "7", "--match",
+                                     "single", "--autoplay", "--exit-at-end", "--minutes", "1",
+                                     "--no-adverts", "--data-dir", folder.Path().string()},
+                                    folder / "zolt.err");
+        line =
+            game.WaitForLine([](const std::string& l) { return l.find("\"winner\"") != std::string::npos; },
+                             std::chrono::seconds(120));
+        ASSERT_FALSE(line.empty()) << folder.Read("zolt.err");
+        // It quits by itself: its output ends.
+        game.WaitForLine([](const std::string&) { return false; }, std::chrono::seconds(60));
+        exitCode = game.Stop();
+    }
+    EXPECT_EQ(exitCode, 0);
+    const bool won = line.find("\"winner\":\"home\"") != std::string::npos;
+    Launch();
+    ASSERT_TRUE(AppModel::Instance());
+    EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), won ? 1 : -1) << line;
+    EXPECT_NE(AppModel::Instance()->TotalGoalsDifference(), 0) << line;
 }
 
 TEST_F(StartupTest, WithTheLanguageChosenTheMenuFollowsAtOnce) {
