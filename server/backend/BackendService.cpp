@@ -55,10 +55,8 @@ BackendAnswer BackendService::Login(const Backend::LoginRequest& request) {
         }
         if (!player) return BackendAnswer::Fail(503, "ServiceUnavailable", "The server is busy, try again");
     }
-    _store.SetLastLogin(player->Id, now);
-
     std::string ticket = Crypto::RandomHex(32);
-    _store.SaveSession(Crypto::TokenHash(ticket), SessionRecord{player->Id, now + _settings.SessionTtl});
+    _store.OpenSession(Crypto::TokenHash(ticket), SessionRecord{player->Id, now + _settings.SessionTtl}, now);
 
     Json payload = Json::object();
     if (request.GetPlayerProfile) {
@@ -149,8 +147,10 @@ BackendAnswer BackendService::UpdateUserData(const std::string& player,
 
 BackendAnswer BackendService::UpdateStatistics(const std::string& player,
                                                const Backend::UpdateStatisticsRequest& request) {
+    std::vector<std::pair<std::string, std::int64_t>> values;
     for (const auto& s : request.Statistics)
-        _store.SetStatistic(s.StatisticName, player, s.Value);
+        values.emplace_back(s.StatisticName, s.Value);
+    _store.SetStatistics(player, values);
     return BackendAnswer::Ok(Json::object());
 }
 

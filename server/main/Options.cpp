@@ -1,5 +1,7 @@
 #include "server/main/Options.h"
 
+#include "server/store/OpenStore.h"
+
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -80,6 +82,15 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
         ->capture_default_str();
     app.add_option("--data-dir", dataDir,
                    "folder of the store and the generated secrets (default $XDG_DATA_HOME/zolt-server)");
+    app.add_option("--store", o.Store,
+                   "sqlite:PATH (default: zolt.db in the data folder) or postgresql://USER@HOST:PORT/DB")
+        ->check([](const std::string& spec) {
+            return StoreKind(spec).empty() ? std::string("must be sqlite:PATH or postgresql://...")
+                                           : std::string();
+        });
+    app.add_option("--store-connections", o.StoreConnections, "PostgreSQL connections at most")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
     app.add_option("--http-threads", o.HttpThreads, "worker threads of each HTTP service")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();

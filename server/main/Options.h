@@ -17,6 +17,8 @@ struct ServerOptions {
     std::uint16_t BackendPort = 7351;
     std::uint16_t RelayPort = 7352;
     std::filesystem::path DataDir;
+    std::string Store; ///< empty: SQLite in the data folder; see OpenStore
+    int StoreConnections = 16;
     int HttpThreads = 32; ///< a keep-alive connection holds a thread until it has been idle 1 s
     std::size_t MaxRequestBytes = 65536;
     double BackendRate = 20;

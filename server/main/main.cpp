@@ -5,7 +5,7 @@
 #include "server/identity/IdentityHttp.h"
 #include "server/main/Options.h"
 #include "server/relay/RelayServer.h"
-#include "server/store/SqliteStore.h"
+#include "server/store/OpenStore.h"
 
 #include <enet/enet.h>
 #include <httplib.h>
@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
 
     try {
         Secrets secrets = Secrets::LoadOrCreate(options.DataDir);
-        SqliteStore store(options.DataDir / "zolt.db");
+        std::unique_ptr<Store> storePointer =
+            OpenStore(options.Store, options.DataDir, static_cast<std::size_t>(options.StoreConnections));
+        Store& store = *storePointer;
         store.Purge(Http::UnixNow() - 24 * 3600);
         RealtimeTokens tokens(secrets.RealtimeTokenKey);
 

@@ -1,5 +1,7 @@
 #include "server/store/SqliteStore.h"
 
+#include "server/store/Schema.h"
+
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -63,26 +65,46 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) {
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
     Exec("PRAGMA foreign_keys=ON");
-    Exec("CREATE TABLE IF NOT EXISTS accounts (id TEXT PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
-         " password_hash TEXT NOT NULL, created_at INTEGER NOT NULL)");
-    Exec("CREATE TABLE IF NOT EXISTS access_tokens (token_hash TEXT PRIMARY KEY, account_id TEXT NOT NULL,"
-         " expires_at INTEGER NOT NULL)");
-    Exec("CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY, account_id TEXT NOT NULL UNIQUE,"
-         " display_name TEXT NOT NULL, avatar_url TEXT NOT NULL, created_at INTEGER NOT NULL,"
-         " last_login_at INTEGER NOT NULL)");
-    Exec("CREATE INDEX IF NOT EXISTS players_by_login ON players (last_login_at DESC)");
-    Exec("CREATE TABLE IF NOT EXISTS sessions (ticket_hash TEXT PRIMARY KEY, player_id TEXT NOT NULL,"
-         " expires_at INTEGER NOT NULL)");
-    Exec("CREATE TABLE IF NOT EXISTS user_data (player_id TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT "
-         "NULL,"
-         " updated_at INTEGER NOT NULL, PRIMARY KEY (player_id, key))");
-    Exec("CREATE TABLE IF NOT EXISTS statistics (leaderboard TEXT NOT NULL, player_id TEXT NOT NULL,"
-         " value INTEGER NOT NULL, seq INTEGER NOT NULL, PRIMARY KEY (leaderboard, player_id))");
-    Exec("CREATE INDEX IF NOT EXISTS statistics_order ON statistics (leaderboard, value DESC, seq ASC)");
+    Migrate();
 }
 
 SqliteStore::~SqliteStore() {
     sqlite3_close(_db);
+}
+
+template <class F> void SqliteStore::InTransaction(F&& work) {
+    Exec("BEGIN IMMEDIATE");
+    try {
+        work();
+        Exec("COMMIT");
+    } catch (...) {
+        Exec("ROLLBACK");
+        throw;
+    }
+}
+
+void SqliteStore::Migrate() {
+    std::lock_guard lock(_mutex);
+    Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    InTransaction([&] {
+        std::int64_t version = 0;
+        {
+            Statement s(_db, "SELECT MAX(version) FROM schema_version");
+            if (s.Step()) version = s.Int(0);
+        }
+        if (version > Schema::CurrentVersion())
+            throw std::runtime_error("store: the database has schema version " + std::to_string(version) +
+                                     ", newer than this server's " +
+                                     std::to_string(Schema::CurrentVersion()));
+        for (const Schema::Step& step : Schema::Steps()) {
+            if (step.Version <= version) continue;
+            for (const char* sql : step.Sqlite)
+                Exec(sql);
+            Statement s(_db, "INSERT INTO schema_version (version) VALUES (?)");
+            s.Bind(std::int64_t{step.Version});
+            s.Step();
+        }
+    });
 }
 
 void SqliteStore::Exec(const char* sql) {
@@ -204,6 +226,20 @@ void SqliteStore::SetLastLogin(const std::string& playerId, std::int64_t at) {
     s.Step();
 }
 
+void SqliteStore::OpenSession(const std::string& ticketHash, const SessionRecord& session,
+                              std::int64_t loginAt) {
+    std::lock_guard lock(_mutex);
+    InTransaction([&] {
+        Statement login(_db, "UPDATE players SET last_login_at = ? WHERE id = ?");
+        login.Bind(loginAt).Bind(session.PlayerId);
+        login.Step();
+        Statement save(
+            _db, "INSERT OR REPLACE INTO sessions (ticket_hash, player_id, expires_at) VALUES (?, ?, ?)");
+        save.Bind(ticketHash).Bind(session.PlayerId).Bind(session.ExpiresAt);
+        save.Step();
+    });
+}
+
 std::vector<PlayerRecord> SqliteStore::RecentPlayers(std::size_t limit, const std::string& excludeId,
                                                      bool withAvatar) {
     std::lock_guard lock(_mutex);
@@ -255,8 +291,7 @@ void SqliteStore::UpdateUserData(const std::string& playerId,
                                  const std::map<std::string, std::string>& values,
                                  const std::vector<std::string>& removed, std::int64_t at) {
     std::lock_guard lock(_mutex);
-    Exec("BEGIN");
-    try {
+    InTransaction([&] {
         for (const auto& [key, value] : values) {
             Statement s(
                 _db,
@@ -269,11 +304,7 @@ void SqliteStore::UpdateUserData(const std::string& playerId,
             s.Bind(playerId).Bind(key);
             s.Step();
         }
-        Exec("COMMIT");
-    } catch (...) {
-        Exec("ROLLBACK");
-        throw;
-    }
+    });
 }
 
 std::size_t SqliteStore::UserDataCount(const std::string& playerId) {
@@ -283,17 +314,21 @@ std::size_t SqliteStore::UserDataCount(const std::string& playerId) {
     return s.Step() ? static_cast<std::size_t>(s.Int(0)) : 0;
 }
 
-void SqliteStore::SetStatistic(const std::string& leaderboard, const std::string& playerId,
-                               std::int64_t value) {
+void SqliteStore::SetStatistics(const std::string& playerId,
+                                const std::vector<std::pair<std::string, std::int64_t>>& values) {
     std::lock_guard lock(_mutex);
-    // The sequence only moves when the value changes, so an unchanged report keeps the place.
-    Statement s(
-        _db, "INSERT INTO statistics (leaderboard, player_id, value, seq)"
-             " VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(seq), 0) + 1 FROM statistics))"
-             " ON CONFLICT (leaderboard, player_id) DO UPDATE SET value = excluded.value,"
-             " seq = CASE WHEN statistics.value = excluded.value THEN statistics.seq ELSE excluded.seq END");
-    s.Bind(leaderboard).Bind(playerId).Bind(value);
-    s.Step();
+    InTransaction([&] {
+        for (const auto& [leaderboard, value] : values) {
+            // The sequence only moves when the value changes, so an unchanged report keeps the place.
+            Statement s(_db, "INSERT INTO statistics (leaderboard, player_id, value, seq)"
+                             " VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(seq), 0) + 1 FROM statistics))"
+                             " ON CONFLICT (leaderboard, player_id) DO UPDATE SET value = excluded.value,"
+                             " seq = CASE WHEN statistics.value = excluded.value THEN statistics.seq ELSE "
+                             "excluded.seq END");
+            s.Bind(leaderboard).Bind(playerId).Bind(value);
+            s.Step();
+        }
+    });
 }
 
 std::vector<LeaderboardRow> SqliteStore::Leaderboard(const std::string& leaderboard, std::int64_t start,
@@ -326,12 +361,14 @@ std::optional<std::int64_t> SqliteStore::PositionOf(const std::string& leaderboa
 
 void SqliteStore::Purge(std::int64_t now) {
     std::lock_guard lock(_mutex);
-    Statement tokens(_db, "DELETE FROM access_tokens WHERE expires_at < ?");
-    tokens.Bind(now);
-    tokens.Step();
-    Statement sessions(_db, "DELETE FROM sessions WHERE expires_at < ?");
-    sessions.Bind(now);
-    sessions.Step();
+    InTransaction([&] {
+        Statement tokens(_db, "DELETE FROM access_tokens WHERE expires_at < ?");
+        tokens.Bind(now);
+        tokens.Step();
+        Statement sessions(_db, "DELETE FROM sessions WHERE expires_at < ?");
+        sessions.Bind(now);
+        sessions.Step();
+    });
 }
 
 } // namespace Zolt::Server

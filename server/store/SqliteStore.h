@@ -11,7 +11,8 @@ struct sqlite3;
 namespace Zolt::Server {
 
 /// The store in one SQLite file (write-ahead log), every query a prepared statement with bound
-/// parameters. Safe to use from several threads: calls are serialised.
+/// parameters. Safe to use from several threads: calls are serialised. The schema is brought up to
+/// date at opening.
 class SqliteStore : public Store {
 public:
     /// Opens or creates the file and its tables; raises std::runtime_error when it cannot.
@@ -33,6 +34,8 @@ public:
     void SetDisplayName(const std::string& playerId, const std::string& name) override;
     void SetAvatarUrl(const std::string& playerId, const std::string& url) override;
     void SetLastLogin(const std::string& playerId, std::int64_t at) override;
+    void OpenSession(const std::string& ticketHash, const SessionRecord& session,
+                     std::int64_t loginAt) override;
     std::vector<PlayerRecord> RecentPlayers(std::size_t limit, const std::string& excludeId,
                                             bool withAvatar) override;
     void SaveSession(const std::string& ticketHash, const SessionRecord& session) override;
@@ -44,8 +47,8 @@ public:
                         const std::vector<std::string>& removed, std::int64_t at) override;
     std::size_t UserDataCount(const std::string& playerId) override;
 
-    void SetStatistic(const std::string& leaderboard, const std::string& playerId,
-                      std::int64_t value) override;
+    void SetStatistics(const std::string& playerId,
+                       const std::vector<std::pair<std::string, std::int64_t>>& values) override;
     std::vector<LeaderboardRow> Leaderboard(const std::string& leaderboard, std::int64_t start,
                                             std::int64_t count) override;
     std::optional<std::int64_t> PositionOf(const std::string& leaderboard,
@@ -56,6 +59,9 @@ public:
 private:
     class Statement;
     void Exec(const char* sql);
+    void Migrate();
+    /// Runs `work` inside BEGIN IMMEDIATE ... COMMIT, rolled back when it raises.
+    template <class F> void InTransaction(F&& work);
 
     std::mutex _mutex;
     sqlite3* _db = nullptr;

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// The one storage interface of zolt-server's services. Every engine behind it keeps the same
@@ -70,6 +71,9 @@ public:
     virtual void SetDisplayName(const std::string& playerId, const std::string& name) = 0;
     virtual void SetAvatarUrl(const std::string& playerId, const std::string& url) = 0;
     virtual void SetLastLogin(const std::string& playerId, std::int64_t at) = 0;
+    /// A log-in in one transaction: the player's last log-in time and the new session.
+    virtual void OpenSession(const std::string& ticketHash, const SessionRecord& session,
+                             std::int64_t loginAt) = 0;
     /// The players who logged in most recently, without `excludeId`; with `withAvatar`, only those
     /// that have a picture.
     virtual std::vector<PlayerRecord> RecentPlayers(std::size_t limit, const std::string& excludeId,
@@ -87,8 +91,12 @@ public:
 
     // Leaderboards: one value per player and leaderboard; higher first, and among equal values
     // the one that reached it first.
-    virtual void SetStatistic(const std::string& leaderboard, const std::string& playerId,
-                              std::int64_t value) = 0;
+    /// Sets the player's values on several leaderboards in one transaction.
+    virtual void SetStatistics(const std::string& playerId,
+                               const std::vector<std::pair<std::string, std::int64_t>>& values) = 0;
+    void SetStatistic(const std::string& leaderboard, const std::string& playerId, std::int64_t value) {
+        SetStatistics(playerId, {{leaderboard, value}});
+    }
     virtual std::vector<LeaderboardRow> Leaderboard(const std::string& leaderboard, std::int64_t start,
                                                     std::int64_t count) = 0;
     /// The position of the player, none when it has no value on that leaderboard.

@@ -1,5 +1,6 @@
 #include "support/OnlinePlayer.h"
 #include "support/ServerProcess.h"
+#include "support/ServiceProcess.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -10,9 +11,10 @@ using namespace Zolt::Online;
 
 namespace {
 
-class BackendTest : public ::testing::Test {
+/// Every case runs on both store engines.
+class BackendTest : public ::testing::TestWithParam<std::string> {
 protected:
-    ServerProcess server;
+    ServerProcess server{StoreArgs(GetParam())};
 
     std::unique_ptr<OnlinePlayer> Player(const std::string& name) {
         auto p = std::make_unique<OnlinePlayer>(server.Settings());
@@ -40,7 +42,7 @@ protected:
 
 } // namespace
 
-TEST_F(BackendTest, LoginCreatesThePlayerOnceAndReturnsItsProfileAndData) {
+TEST_P(BackendTest, LoginCreatesThePlayerOnceAndReturnsItsProfileAndData) {
     auto ada = Player("Ada");
     EXPECT_TRUE(ada->NewlyCreated);
     // SignUp logged in once already: a second sign-in of the same account finds the same player.
@@ -87,7 +89,7 @@ TEST_F(BackendTest, LoginCreatesThePlayerOnceAndReturnsItsProfileAndData) {
     EXPECT_EQ(info.Value.AvatarUrl, "http://127.0.0.1/a.png");
 }
 
-TEST_F(BackendTest, RefusedCallsAnswerAMessageTheGameCanShow) {
+TEST_P(BackendTest, RefusedCallsAnswerAMessageTheGameCanShow) {
     auto ada = Player("Ada");
     auto& b = ada->Backend;
     BackendClient anonymous(server.Settings());
@@ -167,7 +169,7 @@ TEST_F(BackendTest, RefusedCallsAnswerAMessageTheGameCanShow) {
     EXPECT_EQ(token.Error.Code, "InvalidApplicationId");
 }
 
-TEST_F(BackendTest, CloudFunctionsAnswerTheShapesTheGameReads) {
+TEST_P(BackendTest, CloudFunctionsAnswerTheShapesTheGameReads) {
     auto ada = Player("Ada");
     auto& b = ada->Backend;
     struct Case {
@@ -238,7 +240,7 @@ TEST_F(BackendTest, CloudFunctionsAnswerTheShapesTheGameReads) {
     }
 }
 
-TEST_F(BackendTest, LeaderboardsOrderByValueAndThenByWhoReachedItFirst) {
+TEST_P(BackendTest, LeaderboardsOrderByValueAndThenByWhoReachedItFirst) {
     auto ada = Player("Ada");
     auto bob = Player("Bob");
     auto cid = Player("Cid");
@@ -295,7 +297,7 @@ TEST_F(BackendTest, LeaderboardsOrderByValueAndThenByWhoReachedItFirst) {
     EXPECT_TRUE(empty.Value.empty());
 }
 
-TEST_F(BackendTest, LeaderboardRowsCarryThePlayersPictures) {
+TEST_P(BackendTest, LeaderboardRowsCarryThePlayersPictures) {
     auto ada = Player("Ada");
     auto bob = Player("Bob");
     ASSERT_TRUE((Await<Done>(ada->Backend, [&](auto d) {
@@ -317,5 +319,8 @@ TEST_F(BackendTest, LeaderboardRowsCarryThePlayersPictures) {
         EXPECT_EQ(rows.Value[1].AvatarUrl, "") << "a player without a picture";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, BackendTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
 } // namespace ZoltTest

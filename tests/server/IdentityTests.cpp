@@ -1,5 +1,6 @@
 #include "support/OnlinePlayer.h"
 #include "support/ServerProcess.h"
+#include "support/ServiceProcess.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -59,9 +60,10 @@ std::optional<Decoded> DecodePng(const std::string& png) {
     return d;
 }
 
-class IdentityTest : public ::testing::Test {
+/// Every case runs on both store engines.
+class IdentityTest : public ::testing::TestWithParam<std::string> {
 protected:
-    ServerProcess server;
+    ServerProcess server{StoreArgs(GetParam())};
     IdentityClient identity{server.Settings()};
     Pump pump{{}, {}, {&identity}};
 
@@ -87,7 +89,7 @@ protected:
 
 } // namespace
 
-TEST_F(IdentityTest, SignUpLogInReadTheNameAndLogOut) {
+TEST_P(IdentityTest, SignUpLogInReadTheNameAndLogOut) {
     auto created = Create("Ada Lovelace", "difference-engine");
     ASSERT_TRUE(created.Ok) << created.Error.Message;
     EXPECT_EQ(created.Value.Name, "Ada Lovelace");
@@ -115,7 +117,7 @@ TEST_F(IdentityTest, SignUpLogInReadTheNameAndLogOut) {
     EXPECT_EQ(server.Log().find(session.Value.AccessToken), std::string::npos) << "a token reached the log";
 }
 
-TEST_F(IdentityTest, EveryRefusalIsAClearError) {
+TEST_P(IdentityTest, EveryRefusalIsAClearError) {
     ASSERT_TRUE(Create("Grace", "compiler-1952").Ok);
     struct Case {
         const char* Name;
@@ -141,7 +143,7 @@ TEST_F(IdentityTest, EveryRefusalIsAClearError) {
     }
 }
 
-TEST_F(IdentityTest, RepeatedWrongPasswordsSlowDownThatAccountOnly) {
+TEST_P(IdentityTest, RepeatedWrongPasswordsSlowDownThatAccountOnly) {
     ASSERT_TRUE(Create("Target", "right-password").Ok);
     ASSERT_TRUE(Create("Bystander", "right-password").Ok);
     for (int i = 0; i < 3; ++i)
@@ -153,7 +155,7 @@ TEST_F(IdentityTest, RepeatedWrongPasswordsSlowDownThatAccountOnly) {
     EXPECT_TRUE(Login("Bystander", "right-password").Ok);
 }
 
-TEST_F(IdentityTest, PictureShowsWhiteInitialsOnTheAccountsColour) {
+TEST_P(IdentityTest, PictureShowsWhiteInitialsOnTheAccountsColour) {
     auto created = Create("Zed Quinn", "picture-pass");
     ASSERT_TRUE(created.Ok);
     httplib::Client http("127.0.0.1", server.IdentityPort());
@@ -231,5 +233,8 @@ TEST(IdentityExpiry, AnExpiredTokenIsRefusedByTheProviderAndTheBackend) {
     EXPECT_EQ(login->Error.Code, "ExpiredAccessToken");
     EXPECT_EQ(login->Error.Message, "The sign-in has expired, sign in again");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, IdentityTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
 } // namespace ZoltTest
