@@ -7,11 +7,10 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/Theme.h"
+#include "look/Look.h"
 #include "match/scene/GameSceneController.h"
 #include "modes/LiveTournamentPopupController.h"
 #include "modes/TournamentSceneController.h"
-#include "screens/ConfigurationSceneController.h"
-#include "screens/Look.h"
 #include "ui/TemplateFactory.h"
 #include "ui/UIManager.h"
 
@@ -163,14 +162,6 @@ void RegisterTournamentScene() {
     Templates::Register(
         Quarnix::UI::TemplateFactory::PathByType(TypeKey::Of<PopUps::LiveTournamentPopupController>()),
         BuildLeavePopup);
-    Game::GameSceneController::TournamentScene = TypeKey::Of<TournamentSceneController>();
-    using Configuration::ConfigurationSceneController;
-    ConfigurationSceneController::TournamentScene = TypeKey::Of<TournamentSceneController>();
-    ConfigurationSceneController::MakeTournamentArgs = [](Game::GameTeam localTeam, Domain::Duration duration,
-                                                          Enums::GameType gameType) {
-        return std::any(
-            TournamentSceneController::InitArgs(std::move(localTeam), std::move(duration), gameType));
-    };
 }
 
 } // namespace Zolt::UI::Tournament

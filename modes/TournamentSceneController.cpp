@@ -2,16 +2,16 @@
 
 #include "app/AppConfig.h"
 #include "app/AppModel.h"
+#include "app/ConfigurationArgs.h"
 #include "app/MonoLogChannel.h"
 #include "app/SoundManager.h"
 #include "app/TextsConfig.h"
 #include "app/Tournament.h"
 #include "core/MonoLog.h"
+#include "look/ClickSound.h"
+#include "look/LoadingPopupController.h"
 #include "match/GameRandom.h"
 #include "match/scene/GameSceneController.h"
-#include "screens/ClickSound.h"
-#include "screens/ConfigurationSceneController.h"
-#include "screens/LoadingPopupController.h"
 #include "ui/UIManager.h"
 
 namespace Zolt::UI::Tournament {
@@ -117,10 +117,9 @@ void TournamentInitState::Leave() {
     Services::SoundManager::Instance()->PlayMusic(Services::MusicTheme::Menu, 0.5f);
     if (auto stored = Stored()) stored->Tournament.reset();
     UIManager::OpenPopUp<PopUps::LoadingPopupController>();
-    // A new cup is configured from here.
-    using Configuration::ConfigurationSceneController;
-    UIManager::Load<ConfigurationSceneController>(
-        {ConfigurationSceneController::InitArgs(Enums::GameType::Tournament)});
+    // A new cup is configured from here (the configuration scene sits above the bracket).
+    if (auto config = UIManager::SceneControllerOf("Config"); !config.IsNull())
+        UIManager::Load(config, {Configuration::ConfigurationArgs(Enums::GameType::Tournament)});
 }
 
 void TournamentInitState::OnReleaseResources() {

@@ -5,9 +5,10 @@
 #include "app/MonoLogChannel.h"
 #include "core/Args.h"
 #include "core/MonoLog.h"
-#include "screens/ClickSound.h"
+#include "look/ClickSound.h"
+#include "look/LoadingPopupController.h"
+#include "modes/TournamentSceneController.h"
 #include "screens/ConfigurationSearchOponnentState.h"
-#include "screens/LoadingPopupController.h"
 #include "screens/MenuSceneController.h"
 #include "ui/UIManager.h"
 
@@ -115,30 +116,18 @@ void ConfigurationInitState::StartMatch(ConfigurationView& view) {
     Domain::Duration duration;
     if (auto* d = view.Duration.Get(); d && d->Duration) duration = *d->Duration;
 
-    auto& makeGameArgs = ConfigurationSceneController::MakeGameArgs;
+    Game::GameSceneController::InitArgs initArgs(localTeam, opponentTeam, duration, _gameType);
     if (_gameType == GameType::Remote) {
-        std::any initArgs =
-            makeGameArgs ? makeGameArgs(localTeam, opponentTeam, duration, _gameType) : std::any{};
         Controller()->StateMachine.ApplyState<ConfigurationSearchOponnentState>({initArgs});
         return;
     }
     UIManager::OpenPopUp<PopUps::LoadingPopupController>();
     if (_gameType == GameType::Tournament) {
-        auto& makeTournamentArgs = ConfigurationSceneController::MakeTournamentArgs;
-        if (ConfigurationSceneController::TournamentScene.IsNull() || !makeTournamentArgs) {
-            Quarnix::Core::MonoLog::LogWarning(Zolt::MonoLogChannel::UI, "No tournament scene is registered");
-            return;
-        }
-        UIManager::Load(ConfigurationSceneController::TournamentScene,
-                        {makeTournamentArgs(localTeam, duration, _gameType)});
+        UIManager::Load<Tournament::TournamentSceneController>(
+            {Tournament::TournamentSceneController::InitArgs(localTeam, duration, _gameType)});
         return;
     }
-    if (ConfigurationSceneController::GameScene.IsNull() || !makeGameArgs) {
-        Quarnix::Core::MonoLog::LogWarning(Zolt::MonoLogChannel::UI, "No match scene is registered");
-        return;
-    }
-    UIManager::Load(ConfigurationSceneController::GameScene,
-                    {makeGameArgs(localTeam, opponentTeam, duration, _gameType)});
+    UIManager::Load<Game::GameSceneController>({initArgs});
 }
 
 void ConfigurationInitState::OnBack() {

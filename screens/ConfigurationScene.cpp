@@ -1,6 +1,6 @@
+#include "look/Look.h"
+#include "look/PlayerInfoComponent.h"
 #include "screens/ConfigurationSceneController.h"
-#include "screens/Look.h"
-#include "screens/PlayerInfoComponent.h"
 #include "screens/SceneBuilders.h"
 
 #include "engine/GameObject.h"

@@ -4,13 +4,13 @@
 #include "app/AppModel.h"
 #include "app/MonoLogChannel.h"
 #include "core/MonoLog.h"
+#include "look/ClickSound.h"
+#include "look/NotificationPopupController.h"
 #include "net/ConnectState.h"
 #include "net/JoinOrCreateGameState.h"
 #include "net/NetController.h"
 #include "net/OnlineServices.h"
-#include "screens/ClickSound.h"
 #include "screens/MenuSceneController.h"
-#include "screens/NotificationPopupController.h"
 #include "ui/UIManager.h"
 
 #include "engine/GameObject.h"
@@ -38,7 +38,12 @@ std::string LocalPlayerId() {
 
 void ConfigurationSearchOponnentState::OnStart(const Quarnix::Core::Args& args) {
     ConfigurationState::OnStart(args);
-    if (!args.empty()) _initArgs = args[0];
+    if (const auto* initArgs =
+            args.empty() ? nullptr : std::any_cast<Game::GameSceneController::InitArgs>(&args[0]))
+        _initArgs = *initArgs;
+    else
+        MonoLog::LogError(
+            "The opponent search needs the match's argument record; it searches for the first team");
     ConfigurationView* view = View();
     if (!view) return;
     for (Engine::Component* c : {static_cast<Engine::Component*>(view->Player1.Get()),
@@ -116,10 +121,8 @@ void ConfigurationSearchOponnentState::OnScheduledUpdate() {
 
 void ConfigurationSearchOponnentState::StartSearch() {
     if (_leaving) return;
-    ConfigurationSceneController::GameTeam localTeam;
-    if (auto& read = ConfigurationSceneController::LocalTeamOf; read) localTeam = read(_initArgs);
     NetController* net = NetController::Instance();
-    Quarnix::Core::StateCommand* state = net->StartSearchGame(localTeam);
+    Quarnix::Core::StateCommand* state = net->StartSearchGame(_initArgs.LocalTeam);
     _search = state;
     if (!state) {
         OnSearchFailed();
@@ -142,8 +145,9 @@ void ConfigurationSearchOponnentState::OnSearchSucceeded(Quarnix::Core::StateCom
     auto model = AppModel::Instance();
     model->Game = join->Game;
     model->SetChanged();
-    if (auto& complete = ConfigurationSceneController::CompleteGameArgs)
-        complete(_initArgs, join->OpponentTeam, join->GamePhysicType, Enums::GameType::Remote);
+    _initArgs.OpponentTeam = join->OpponentTeam;
+    _initArgs.PhisicsType = join->GamePhysicType;
+    _initArgs.GameType = Enums::GameType::Remote;
     StartMatch(join->Game->Opponent, Enums::GameType::Remote);
 }
 
@@ -185,8 +189,9 @@ void ConfigurationSearchOponnentState::OnSearchFailed() {
             auto model = AppModel::Instance();
             model->Game = game;
             model->SetChanged();
-            if (auto& complete = ConfigurationSceneController::CompleteGameArgs)
-                complete(me->_initArgs, {}, std::nullopt, Enums::GameType::RemoteAI);
+            me->_initArgs.OpponentTeam = {};
+            me->_initArgs.PhisicsType = std::nullopt;
+            me->_initArgs.GameType = Enums::GameType::RemoteAI;
             me->StartMatch(game->Opponent, Enums::GameType::RemoteAI);
         });
 }
@@ -213,12 +218,8 @@ void ConfigurationSearchOponnentState::StartMatch(std::shared_ptr<Domain::Player
 void ConfigurationSearchOponnentState::OnStopped(Enums::GameType gameType) {
     if (auto* search = View() ? View()->Search.Get() : nullptr) search->OnStopped.Remove(_stoppedHandler);
     _stoppedHandler = 0;
-    if (ConfigurationSceneController::GameScene.IsNull()) {
-        MonoLog::LogWarning(MonoLogChannel::UI, "No match scene is registered");
-        return;
-    }
     (void)gameType; // already written into the record
-    UIManager::Load(ConfigurationSceneController::GameScene, {_initArgs});
+    UIManager::Load<Game::GameSceneController>({_initArgs});
 }
 
 void ConfigurationSearchOponnentState::ShowConnectionFailed() {

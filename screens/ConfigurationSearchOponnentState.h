@@ -3,11 +3,11 @@
 #include "app/GameType.h"
 #include "core/AsyncToken.h"
 #include "core/StateCommand.h"
+#include "match/scene/GameSceneController.h"
 #include "screens/ConfigurationState.h"
 
 #include "engine/Ref.h"
 
-#include <any>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +39,7 @@ public:
         std::string DisplayName;
     };
 
-    const std::any& InitArgs() const { return _initArgs; }
+    const Game::GameSceneController::InitArgs& InitArgs() const { return _initArgs; }
     /// The matchmaking state searching, while it runs.
     Quarnix::Core::StateCommand* StartSearchToken() const { return _search.Get(); }
     bool IsSearching() const { return _search.Get() != nullptr; }
@@ -64,7 +64,7 @@ private:
     void RemoveSearchResponder();
     void Unsubscribe();
 
-    std::any _initArgs;
+    Game::GameSceneController::InitArgs _initArgs;
     Engine::Ref<Quarnix::Core::StateCommand> _search;
     std::optional<Quarnix::Core::Responder<Quarnix::Core::StateCommand>> _searchResponder;
     Engine::Ref<PopUps::NotificationPopupController> _errorPopup;

@@ -1,6 +1,6 @@
 #include "screens/HouseAdvertService.h"
 
-#include "screens/Look.h"
+#include "look/Look.h"
 
 #include "app/AdsManager.h"
 #include "app/AppConfig.h"

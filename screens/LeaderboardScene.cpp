@@ -1,6 +1,6 @@
 #include "backend/RemotePictureComponent.h"
+#include "look/Look.h"
 #include "screens/LeaderboardSceneController.h"
-#include "screens/Look.h"
 #include "screens/SceneBuilders.h"
 
 #include "engine/GameObject.h"

@@ -3,8 +3,8 @@
 #include "app/AppConfig.h"
 #include "app/GameConfig.h"
 #include "backend/BackendSession.h"
-#include "screens/ClickSound.h"
-#include "screens/Look.h"
+#include "look/ClickSound.h"
+#include "look/Look.h"
 #include "screens/MenuSceneController.h"
 #include "ui/UIManager.h"
 

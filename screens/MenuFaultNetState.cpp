@@ -1,9 +1,9 @@
 #include "screens/MenuFaultNetState.h"
 
 #include "app/AppConfig.h"
-#include "screens/ClickSound.h"
+#include "look/ClickSound.h"
+#include "look/NotificationPopupController.h"
 #include "screens/MenuInitState.h"
-#include "screens/NotificationPopupController.h"
 #include "ui/UIManager.h"
 
 namespace Zolt::UI::Menu::States {

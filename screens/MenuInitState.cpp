@@ -4,9 +4,10 @@
 #include "app/AppModel.h"
 #include "app/GameType.h"
 #include "backend/SocialManager.h"
-#include "screens/ClickSound.h"
+#include "look/ClickSound.h"
+#include "look/LoadingPopupController.h"
+#include "modes/TournamentSceneController.h"
 #include "screens/ConfigurationSceneController.h"
-#include "screens/LoadingPopupController.h"
 #include "screens/MenuLoadNetState.h"
 #include "screens/SettingSceneController.h"
 #include "ui/UIManager.h"
@@ -121,10 +122,9 @@ void MenuInitState::OnTournament() {
     PlayClick();
     auto model = AppModel::Instance();
     bool underWay = model && model->UserTournament && model->UserTournament->Tournament;
-    // Without the bracket scene a cup under way cannot be continued: a new one is configured.
-    if (underWay && !ConfigurationSceneController::TournamentScene.IsNull()) {
+    if (underWay) {
         OpenLoading();
-        UIManager::Load(ConfigurationSceneController::TournamentScene);
+        UIManager::Load<Tournament::TournamentSceneController>();
         return;
     }
     LoadConfiguration(Enums::GameType::Tournament);

@@ -11,8 +11,7 @@ namespace Zolt::UI::Builders {
 void BuildConfiguration(Engine::Scene& scene);
 void BuildSetting(Engine::Scene& scene);
 void BuildLeaderboard(Engine::Scene& scene);
-void RegisterPopUpTemplates();
-/// The sign-in pop-up's template (part of the pop-up templates).
+/// The sign-in pop-up's template.
 void BuildSignIn(Engine::GameObject& root);
 
 } // namespace Zolt::UI::Builders

@@ -3,16 +3,18 @@
 #include "app/AppConfig.h"
 #include "app/SplashSceneController.h"
 #include "backend/GameServiceManager.h"
+#include "look/LoadingPopupController.h"
+#include "look/LocalicedPopupController.h"
+#include "look/Look.h"
+#include "look/NotificationPopupController.h"
+#include "look/PopUpTemplates.h"
 #include "screens/ConfigurationSceneController.h"
 #include "screens/LeaderboardSceneController.h"
-#include "screens/LoadingPopupController.h"
-#include "screens/LocalicedPopupController.h"
-#include "screens/Look.h"
 #include "screens/MenuLoadNetState.h"
 #include "screens/MenuSceneController.h"
-#include "screens/NotificationPopupController.h"
 #include "screens/SceneBuilders.h"
 #include "screens/SettingSceneController.h"
+#include "screens/SignInPopupController.h"
 #include "ui/UIManager.h"
 
 #include "engine/Scene.h"
@@ -148,6 +150,7 @@ void RegisterScreens() {
     Login::SplashSceneController::MenuScene = TypeKey::Of<Menu::MenuSceneController>();
     Login::SplashSceneController::LanguagePopUp = TypeKey::Of<PopUps::LocalicedPopupController>();
     Builders::RegisterPopUpTemplates();
+    Builders::RegisterPopUpTemplate(TypeKey::Of<PopUps::SignInPopupController>(), Builders::BuildSignIn);
 }
 
 } // namespace Zolt::UI

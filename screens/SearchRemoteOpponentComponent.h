@@ -4,8 +4,8 @@
 #include "app/PlayerInfo.h"
 #include "core/Event.h"
 #include "core/QxComponent.h"
+#include "look/PlayerInfoComponent.h"
 #include "net/client/Result.h"
-#include "screens/PlayerInfoComponent.h"
 #include "screens/SlotsLineComponent.h"
 
 #include "engine/Ref.h"

@@ -4,9 +4,9 @@
 #include "app/AppModel.h"
 #include "app/SoundManager.h"
 #include "backend/BackendSession.h"
+#include "look/ClickSound.h"
+#include "look/LocalicedPopupController.h"
 #include "net/OnlineServices.h"
-#include "screens/ClickSound.h"
-#include "screens/LocalicedPopupController.h"
 #include "screens/MenuSceneController.h"
 #include "ui/UIManager.h"
 

@@ -1,4 +1,4 @@
-#include "screens/Look.h"
+#include "look/Look.h"
 #include "screens/SceneBuilders.h"
 #include "screens/SettingSceneController.h"
 #include "ui/ExtendedToggle.h"

@@ -1,6 +1,6 @@
 #include "app/AppConfig.h"
 #include "app/LocalisedText.h"
-#include "screens/Look.h"
+#include "look/Look.h"
 #include "screens/SceneBuilders.h"
 #include "screens/SignInPopupController.h"
 

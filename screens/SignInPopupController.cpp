@@ -1,7 +1,7 @@
 #include "screens/SignInPopupController.h"
 
 #include "app/AppConfig.h"
-#include "screens/ClickSound.h"
+#include "look/ClickSound.h"
 #include "ui/EngineSeams.h"
 
 #include "engine/GameObject.h"

@@ -42,6 +42,18 @@ std::map<std::type_index, UISceneNameAttribute>& UIManager::SceneNames() {
     return names;
 }
 
+std::map<std::string, Core::TypeKey>& UIManager::SceneControllers() {
+    static std::map<std::string, Core::TypeKey> controllers;
+    return controllers;
+}
+
+Core::TypeKey UIManager::SceneControllerOf(const std::string& sceneName) {
+    auto it = SceneControllers().find(sceneName);
+    if (it != SceneControllers().end()) return it->second;
+    MonoLog::LogError("No controller is registered for the scene " + sceneName);
+    return {};
+}
+
 void UIManager::Reset() {
     UIManager& m = Instance();
     m._popUps.clear();

@@ -62,9 +62,13 @@ public:
             bool additive = false;
             if constexpr (requires { T::UISceneIsAdditive; }) additive = T::UISceneIsAdditive;
             SceneNames()[std::type_index(typeid(T))] = UISceneNameAttribute{T::UISceneName, additive};
+            SceneControllers()[T::UISceneName] = Core::TypeKey::Of<T>();
         }
     }
     static std::optional<UISceneNameAttribute> GetSceneNameAttribute(const Core::TypeKey& type);
+    /// The controller class registered for the scene `sceneName` ("Menu", "Tournament"…): how a
+    /// lower layer loads a scene of a higher one. An empty key, logged as an error, when none is.
+    static Core::TypeKey SceneControllerOf(const std::string& sceneName);
 
     template <class T> static std::shared_ptr<Engine::SceneLoadOperation> Load(Core::Args args = {}) {
         RegisterSceneName<T>();
@@ -107,6 +111,7 @@ public:
 
 private:
     static std::map<std::type_index, UISceneNameAttribute>& SceneNames();
+    static std::map<std::string, Core::TypeKey>& SceneControllers();
 
     std::vector<Engine::Ref<UIPopUpController>> _popUps;
     Engine::Ref<UISceneController> _currentSceneController;

@@ -8,8 +8,8 @@
 #include "engine/Time.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
+#include "look/Look.h"
 #include "match/scene/PlayerUIComponent.h"
-#include "screens/Look.h"
 #include "utils/TweenExtention.h"
 
 #include <cctype>

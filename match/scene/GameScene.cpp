@@ -14,6 +14,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Slider.h"
 #include "engine/render/Theme.h"
+#include "look/Look.h"
+#include "look/PlayerInfoComponent.h"
 #include "match/PitchLayout.h"
 #include "match/TargetComponent.h"
 #include "match/scene/AIPlayerComponent.h"
@@ -23,10 +25,6 @@
 #include "match/scene/ResultPopupController.h"
 #include "match/scene/TopPanelPopupController.h"
 #include "match/scene/TurnCueComponent.h"
-#include "screens/ConfigurationSceneController.h"
-#include "screens/Look.h"
-#include "screens/MenuSceneController.h"
-#include "screens/PlayerInfoComponent.h"
 #include "ui/TemplateFactory.h"
 #include "ui/UIManager.h"
 
@@ -381,27 +379,6 @@ void RegisterGameScene() {
     RegisterPopUp<PopUps::GameNotificationPopupController>(BuildNotification);
     RegisterPopUp<PopUps::GamePausePopupController>(BuildPause);
     RegisterPopUp<PopUps::ResultPopupController>(BuildResult);
-    using Configuration::ConfigurationSceneController;
-    ConfigurationSceneController::GameScene = TypeKey::Of<GameSceneController>();
-    ConfigurationSceneController::MakeGameArgs = [](GameModel::GameTeam localTeam,
-                                                    GameModel::GameTeam opponentTeam,
-                                                    Domain::Duration duration, Enums::GameType gameType) {
-        return std::any(GameSceneController::InitArgs(std::move(localTeam), std::move(opponentTeam),
-                                                      std::move(duration), gameType));
-    };
-    ConfigurationSceneController::CompleteGameArgs =
-        [](std::any& args, const GameModel::GameTeam& opponentTeam, std::optional<Enums::PhysicsType> pitch,
-           Enums::GameType gameType) {
-            auto* initArgs = std::any_cast<GameSceneController::InitArgs>(&args);
-            if (!initArgs) return;
-            initArgs->OpponentTeam = opponentTeam;
-            initArgs->PhisicsType = pitch;
-            initArgs->GameType = gameType;
-        };
-    ConfigurationSceneController::LocalTeamOf = [](const std::any& args) {
-        const auto* initArgs = std::any_cast<GameSceneController::InitArgs>(&args);
-        return initArgs ? initArgs->LocalTeam : GameModel::GameTeam{};
-    };
 }
 
 } // namespace Zolt::UI::Game

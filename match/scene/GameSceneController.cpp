@@ -13,7 +13,6 @@
 #include "match/scene/GameStates.h"
 #include "match/scene/StrategyRegistry.h"
 #include "match/scene/TopPanelPopupController.h"
-#include "screens/MenuSceneController.h"
 #include "ui/UIManager.h"
 
 #include "engine/LogStream.h"
@@ -162,18 +161,22 @@ void GameSceneController::ShowMenuScene() {
         local->OnPauseClicked.Clear();
     OnUnPause();
     ShowWaitingPopup();
-    LoadScene<Menu::MenuSceneController>();
+    // The menu sits above the match: it is loaded by its scene name.
+    if (auto menu = UIManager::SceneControllerOf("Menu"); !menu.IsNull()) {
+        Quarnix::Core::MonoLog::LogFormat(Quarnix::Core::MonoLogChannel::UI, "Loading scene {0}",
+                                          {menu.Name()});
+        UIManager::Load(menu);
+    }
 }
 
 void GameSceneController::ShowTournamentScene() {
-    if (TournamentScene.IsNull()) {
-        Quarnix::Core::MonoLog::LogWarning(Zolt::MonoLogChannel::Game,
-                                           "No tournament scene; back to the menu");
+    auto tournament = UIManager::SceneControllerOf("Tournament");
+    if (tournament.IsNull()) {
         ShowMenuScene();
         return;
     }
     ShowWaitingPopup();
-    UIManager::Load(TournamentScene);
+    UIManager::Load(tournament);
 }
 
 void GameSceneController::SetPenaltyStrategy() {

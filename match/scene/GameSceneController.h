@@ -5,10 +5,10 @@
 #include "app/PhysicsType.h"
 #include "app/SoundManager.h"
 #include "engine/Ref.h"
+#include "look/LoadingPopupController.h"
 #include "match/GameModel.h"
 #include "match/GameView.h"
 #include "match/scene/IGameStrategy.h"
-#include "screens/LoadingPopupController.h"
 #include "ui/UIProjectController.h"
 
 #include <functional>
@@ -83,8 +83,6 @@ public:
     /// Reads and clears the goal flags (the redirect state's kick-off choice).
     bool TakeGoalForLocal() { return std::exchange(_goalForLocal, false); }
     bool TakeGoalForRemote() { return std::exchange(_goalForRemote, false); }
-    /// The tournament's scene type, once that scene exists.
-    static inline Quarnix::Core::TypeKey TournamentScene;
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;

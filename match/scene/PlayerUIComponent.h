@@ -5,8 +5,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Slider.h"
 #include "engine/render/Text.h"
+#include "look/PlayerInfoComponent.h"
 #include "match/PlayerModel.h"
-#include "screens/PlayerInfoComponent.h"
 
 #include <optional>
 #include <string>

@@ -4,12 +4,12 @@
 #include "engine/render/RectTransform.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Theme.h"
+#include "look/Look.h"
 #include "match/MessageComponent.h"
 #include "match/scene/ChatComponent.h"
 #include "match/scene/FieldFraming.h"
 #include "match/scene/GameScene.h"
 #include "match/scene/RemoteTopPanelPopupController.h"
-#include "screens/Look.h"
 #include "ui/TemplateFactory.h"
 
 namespace Zolt::UI::Game {

@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/render/RectTransform.h"
-#include "screens/Look.h"
+#include "look/Look.h"
 
 #include <any>
 #include <cmath>

@@ -3,13 +3,13 @@
 #include "app/AppConfig.h"
 #include "app/AppModel.h"
 #include "app/GameConfig.h"
+#include "look/LoadingPopupController.h"
 #include "match/GameRandom.h"
 #include "match/MatchLog.h"
 #include "match/scene/AIPlayerController.h"
 #include "match/scene/MatchTimerCommand.h"
 #include "match/scene/RemoteTopPanelPopupController.h"
 #include "modes/remote/RemoteMatchLinks.h"
-#include "screens/LoadingPopupController.h"
 #include "ui/UIManager.h"
 
 namespace Zolt::UI::Game::Strategy::Commands::Remote {

@@ -5,6 +5,7 @@
 #include "app/GameConfig.h"
 #include "app/TextsConfig.h"
 #include "engine/Time.h"
+#include "look/LoadingPopupController.h"
 #include "match/GameTime.h"
 #include "match/MatchLog.h"
 #include "match/scene/RemoteTopPanelPopupController.h"
@@ -14,7 +15,6 @@
 #include "modes/remote/RemoteMatchTimerCommand.h"
 #include "net/NetController.h"
 #include "net/ServiceClock.h"
-#include "screens/LoadingPopupController.h"
 #include "ui/UIManager.h"
 
 namespace Zolt::UI::Game::Strategy::Commands::Remote {

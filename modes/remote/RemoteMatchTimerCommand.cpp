@@ -4,6 +4,7 @@
 #include "app/AppModel.h"
 #include "app/TextsConfig.h"
 #include "engine/Time.h"
+#include "look/LoadingPopupController.h"
 #include "match/MatchLog.h"
 #include "match/scene/GameStates.h"
 #include "match/scene/TopPanelPopupController.h"
@@ -11,7 +12,6 @@
 #include "modes/remote/RemoteGameCommands.h"
 #include "net/NetController.h"
 #include "net/ServiceClock.h"
-#include "screens/LoadingPopupController.h"
 #include "ui/UIManager.h"
 
 #include <string>

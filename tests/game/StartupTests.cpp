@@ -11,7 +11,7 @@
 #include "data/DeploymentSettings.h"
 #include "data/EncryptedJSonSerializationPolicy.h"
 #include "game/GameScenes.h"
-#include "screens/LocalicedPopupController.h"
+#include "look/LocalicedPopupController.h"
 #include "screens/MenuSceneController.h"
 #include "ui/UIManager.h"
 

@@ -6,9 +6,9 @@
 #include "engine/render/InputDriver.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/Theme.h"
+#include "look/ButtonFeel.h"
 #include "match/scene/ResultPopupController.h"
 #include "match/scene/TurnCueComponent.h"
-#include "screens/ButtonFeel.h"
 
 #include <filesystem>
 

@@ -7,12 +7,12 @@
 #include "app/GameConfig.h"
 #include "app/TextsConfig.h"
 #include "engine/render/RectTransform.h"
+#include "look/LoadingPopupController.h"
 #include "match/MessageComponent.h"
 #include "match/scene/AIPlayerController.h"
 #include "match/scene/MatchTimerCommand.h"
 #include "match/scene/RemoteTopPanelPopupController.h"
 #include "match/scene/TurnCueComponent.h"
-#include "screens/LoadingPopupController.h"
 
 #include <filesystem>
 

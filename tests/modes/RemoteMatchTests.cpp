@@ -6,6 +6,7 @@
 #include "app/AppModel.h"
 #include "app/AppRegistration.h"
 #include "engine/World.h"
+#include "look/LoadingPopupController.h"
 #include "match/GateComponent.h"
 #include "match/InterpolationPositionComponent.h"
 #include "match/scene/RemoteTopPanelPopupController.h"
@@ -14,7 +15,6 @@
 #include "modes/remote/RemoteMatchTimerCommand.h"
 #include "net/NetController.h"
 #include "net/ServiceClock.h"
-#include "screens/LoadingPopupController.h"
 #include "screens/MenuSceneController.h"
 #include "scripted/ScriptedOnline.h"
 

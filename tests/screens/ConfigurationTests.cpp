@@ -199,8 +199,7 @@ TEST_F(ConfigurationTest, RemoteStartStaysInTheSceneAndSearches) {
     EXPECT_EQ(View().Search->_title->GetText(), "Search for opponent");
     EXPECT_FALSE(Shown(View().Start.Get()));
     // The match it searches for: side 1 only, five minutes.
-    const auto* args = std::any_cast<Zolt::UI::Game::GameSceneController::InitArgs>(&search->InitArgs());
-    ASSERT_NE(args, nullptr);
+    const auto* args = &search->InitArgs();
     EXPECT_EQ(args->GameType, GameType::Remote);
     EXPECT_EQ(args->Duration.Minutes, 5);
     EXPECT_TRUE(args->OpponentTeam.Team.Name.empty());

@@ -4,6 +4,7 @@
 #include "app/GameConfig.h"
 #include "app/SoundManager.h"
 #include "app/Tournament.h"
+#include "look/LocalicedPopupController.h"
 #include "match/GameRandom.h"
 #include "match/PitchLayout.h"
 #include "match/scene/GameNotificationPopupController.h"
@@ -14,7 +15,6 @@
 #include "modes/GameStrategyFactory.h"
 #include "modes/LiveTournamentPopupController.h"
 #include "modes/TournamentSceneController.h"
-#include "screens/LocalicedPopupController.h"
 #include "scripted/FlickDriver.h"
 #include "scripted/ScriptedStrategy.h"
 

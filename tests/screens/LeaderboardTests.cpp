@@ -2,8 +2,8 @@
 
 #include "backend/BackendSession.h"
 #include "backend/RemotePictureComponent.h"
+#include "look/NotificationPopupController.h"
 #include "screens/LeaderboardSceneController.h"
-#include "screens/NotificationPopupController.h"
 #include "support/OnlinePlayer.h"
 #include "support/ServerProcess.h"
 

@@ -1,9 +1,9 @@
 #include "ScreensFixture.h"
 
 #include "backend/SocialManager.h"
-#include "screens/LoadingPopupController.h"
+#include "look/LoadingPopupController.h"
+#include "look/NotificationPopupController.h"
 #include "screens/MenuFaultNetState.h"
-#include "screens/NotificationPopupController.h"
 
 #include <SDL2/SDL_keycode.h>
 
@@ -27,7 +27,6 @@ protected:
     void TearDown() override {
         UIManager::PopUpIsOpen().Remove(_openHandler);
         _openHandler = 0;
-        Configuration::ConfigurationSceneController::TournamentScene = {};
         ZoltTest::ScreensTest::TearDown();
     }
     Menu::MenuView& View() { return *Menu()->View; }
@@ -106,8 +105,6 @@ TEST_F(MenuTest, TournamentContinuesAStoredCupAndOtherwiseConfiguresANewOne) {
             Engine::GameObject::Create("TournamentSceneController")->AddComponent<TournamentSceneStub>();
         });
         UIManager::RegisterSceneName<TournamentSceneStub>();
-        Configuration::ConfigurationSceneController::TournamentScene =
-            Quarnix::Core::TypeKey::Of<TournamentSceneStub>();
         LaunchToMenu();
         if (cupUnderWay)
             AppModel::Instance()->UserTournament->Tournament = std::make_shared<Domain::Tournament>();

@@ -1,7 +1,7 @@
 #include "ScreensFixture.h"
 
-#include "screens/LoadingPopupController.h"
-#include "screens/NotificationPopupController.h"
+#include "look/LoadingPopupController.h"
+#include "look/NotificationPopupController.h"
 #include "screens/SignInPopupController.h"
 #include "screens/SlotsLineComponent.h"
 

@@ -1,7 +1,7 @@
 #include "ScreensFixture.h"
 
-#include "screens/LocalicedPopupController.h"
-#include "screens/NotificationPopupController.h"
+#include "look/LocalicedPopupController.h"
+#include "look/NotificationPopupController.h"
 #include "screens/SignInPopupController.h"
 #include "ui/UIPopUpGlass.h"
 

@@ -1,12 +1,12 @@
 #include "OnlineFixture.h"
 
 #include "app/AppModel.h"
+#include "look/NotificationPopupController.h"
 #include "match/scene/GameSceneController.h"
 #include "net/ConnectState.h"
 #include "net/JoinOrCreateGameState.h"
 #include "net/OnlineState.h"
 #include "screens/ConfigurationSearchOponnentState.h"
-#include "screens/NotificationPopupController.h"
 #include "screens/SearchRemoteOpponentComponent.h"
 #include "screens/SignInPopupController.h"
 #include "support/FreePort.h"

@@ -2,7 +2,7 @@
 
 #include "app/GameSettings.h"
 #include "app/SoundManager.h"
-#include "screens/LocalicedPopupController.h"
+#include "look/LocalicedPopupController.h"
 #include "screens/SettingInitState.h"
 
 #include "engine/audio/AudioSystem.h"

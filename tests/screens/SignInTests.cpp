@@ -2,16 +2,16 @@
 
 #include "app/AppModel.h"
 #include "backend/BackendSession.h"
+#include "look/LoadingPopupController.h"
+#include "look/NotificationPopupController.h"
 #include "modes/UpdateLeaderBoardsCommand.h"
 #include "net/SynchronizeFacebookDataCommand.h"
 #include "net/client/BackendClient.h"
 #include "net/client/IdentityClient.h"
 #include "screens/ConfigurationInitState.h"
 #include "screens/LeaderboardSceneController.h"
-#include "screens/LoadingPopupController.h"
 #include "screens/MenuFaultNetState.h"
 #include "screens/MenuLoadNetState.h"
-#include "screens/NotificationPopupController.h"
 #include "screens/SignInPopupController.h"
 #include "support/OnlinePlayer.h"
 

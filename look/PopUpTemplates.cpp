@@ -1,10 +1,10 @@
-#include "screens/ClickSound.h"
-#include "screens/LoadingPopupController.h"
-#include "screens/LocalicedPopupController.h"
-#include "screens/Look.h"
-#include "screens/NotificationPopupController.h"
-#include "screens/SceneBuilders.h"
-#include "screens/SignInPopupController.h"
+#include "look/PopUpTemplates.h"
+
+#include "look/ClickSound.h"
+#include "look/LoadingPopupController.h"
+#include "look/LocalicedPopupController.h"
+#include "look/Look.h"
+#include "look/NotificationPopupController.h"
 #include "ui/TemplateFactory.h"
 
 #include "engine/GameObject.h"
@@ -20,16 +20,6 @@ using namespace PopUps;
 using Quarnix::Core::TypeKey;
 
 namespace {
-
-GameObject* PopUpRoot(GameObject& root) {
-    root.AddComponent<Engine::Canvas>()->SortingOrder = 1;
-    root.AddComponent<RectTransform>()->Stretch();
-    return &root;
-}
-
-template <class T> void Register(void (*build)(GameObject&)) {
-    Templates::Register(Quarnix::UI::TemplateFactory::PathByType(TypeKey::Of<T>()), build);
-}
 
 void BuildLoading(GameObject& root) {
     GameObject* canvas = PopUpRoot(root);
@@ -92,11 +82,20 @@ void BuildLanguage(GameObject& root) {
 
 } // namespace
 
+GameObject* PopUpRoot(GameObject& root) {
+    root.AddComponent<Engine::Canvas>()->SortingOrder = 1;
+    root.AddComponent<RectTransform>()->Stretch();
+    return &root;
+}
+
+void RegisterPopUpTemplate(const TypeKey& popUp, void (*build)(GameObject&)) {
+    Templates::Register(Quarnix::UI::TemplateFactory::PathByType(popUp), build);
+}
+
 void RegisterPopUpTemplates() {
-    Register<LoadingPopupController>(BuildLoading);
-    Register<NotificationPopupController>(BuildNotification);
-    Register<LocalicedPopupController>(BuildLanguage);
-    Register<SignInPopupController>(BuildSignIn);
+    RegisterPopUpTemplate(TypeKey::Of<LoadingPopupController>(), BuildLoading);
+    RegisterPopUpTemplate(TypeKey::Of<NotificationPopupController>(), BuildNotification);
+    RegisterPopUpTemplate(TypeKey::Of<LocalicedPopupController>(), BuildLanguage);
 }
 
 } // namespace Zolt::UI::Builders

@@ -1,4 +1,4 @@
-#include "screens/PlayerInfoComponent.h"
+#include "look/PlayerInfoComponent.h"
 
 #include "engine/GameObject.h"
 

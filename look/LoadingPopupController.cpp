@@ -1,4 +1,4 @@
-#include "screens/LoadingPopupController.h"
+#include "look/LoadingPopupController.h"
 
 #include "app/AppConfig.h"
 

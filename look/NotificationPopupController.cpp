@@ -1,4 +1,4 @@
-#include "screens/NotificationPopupController.h"
+#include "look/NotificationPopupController.h"
 
 #include "app/AppConfig.h"
 

@@ -1,4 +1,4 @@
-#include "screens/LocalicedPopupController.h"
+#include "look/LocalicedPopupController.h"
 
 #include "app/AppConfig.h"
 #include "app/LoadLanguageCommand.h"

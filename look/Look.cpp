@@ -1,7 +1,7 @@
-#include "screens/Look.h"
+#include "look/Look.h"
 
 #include "app/SoundManager.h"
-#include "screens/ButtonFeel.h"
+#include "look/ButtonFeel.h"
 #include "utils/TweenExtention.h"
 
 #include "engine/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "screens/ButtonFeel.h"
+#include "look/ButtonFeel.h"
 
 namespace Zolt::UI::Look {
 
