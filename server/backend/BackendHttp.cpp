@@ -24,14 +24,22 @@ const char* StatusText(int status) {
         return "Forbidden";
     case 404:
         return "NotFound";
+    case 405:
+        return "MethodNotAllowed";
+    case 408:
+        return "RequestTimeout";
+    case 413:
+        return "RequestEntityTooLarge";
     case 429:
         return "TooManyRequests";
+    case 500:
+        return "InternalServerError";
     default:
         return "ServiceUnavailable";
     }
 }
 
-void Send(httplib::Response& res, const BackendAnswer& answer) {
+void Send(Http::Response& res, const BackendAnswer& answer) {
     if (answer.Error.empty()) {
         Http::SendJson(res, 200, {{"code", 200}, {"status", "OK"}, {"data", answer.Data}});
         return;
@@ -47,11 +55,10 @@ template <class Request>
 using Handler = std::function<BackendAnswer(const std::string& player, const Request& request)>;
 
 template <class Request>
-void Route(httplib::Server& server, BackendService& backend, Http::RateLimiter& limiter,
-           const std::string& call, Backend::Parsed<Request> (*parse)(const Json&),
-           Handler<Request> handler) {
-    server.Post("/Client/" + call, [&backend, &limiter, call, parse, handler](const httplib::Request& req,
-                                                                              httplib::Response& res) {
+void Route(Http::Router& server, BackendService& backend, Http::RateLimiter& limiter, const std::string& call,
+           Backend::Parsed<Request> (*parse)(const Json&), Handler<Request> handler) {
+    server.Post("/Client/" + call, [&backend, &limiter, call, parse, handler](const Http::Request& req,
+                                                                              Http::Response& res) {
         BackendAnswer failure;
         std::string ticket = Http::BearerOf(req);
         auto player = backend.PlayerOf(ticket, failure);
@@ -72,18 +79,24 @@ void Route(httplib::Server& server, BackendService& backend, Http::RateLimiter& 
 
 } // namespace
 
-void RegisterBackendRoutes(httplib::Server& server, BackendService& backend, Http::RateLimiter& limiter) {
+Http::Router BackendRouter() {
+    // The backend names its errors in the same words as its statuses ("NotFound", ...).
+    return Http::Router([](Http::Response& res, int status, const std::string&, const std::string& message) {
+        Send(res, BackendAnswer::Fail(status, StatusText(status), message));
+    });
+}
+
+void RegisterBackendRoutes(Http::Router& server, BackendService& backend, Http::RateLimiter& limiter) {
     using namespace Backend;
-    server.Post(
-        "/Client/LoginWithAccessToken", [&backend](const httplib::Request& req, httplib::Response& res) {
-            auto body = Http::JsonBody(req);
-            if (!body)
-                return Send(res, BackendAnswer::Fail(400, "InvalidParams", "The body must be a JSON object"));
-            auto parsed = ParseLogin(*body);
-            if (auto* message = std::get_if<std::string>(&parsed))
-                return Send(res, BackendAnswer::Fail(400, "InvalidParams", *message));
-            Send(res, backend.Login(std::get<LoginRequest>(parsed)));
-        });
+    server.Post("/Client/LoginWithAccessToken", [&backend](const Http::Request& req, Http::Response& res) {
+        auto body = Http::JsonBody(req);
+        if (!body)
+            return Send(res, BackendAnswer::Fail(400, "InvalidParams", "The body must be a JSON object"));
+        auto parsed = ParseLogin(*body);
+        if (auto* message = std::get_if<std::string>(&parsed))
+            return Send(res, BackendAnswer::Fail(400, "InvalidParams", *message));
+        Send(res, backend.Login(std::get<LoginRequest>(parsed)));
+    });
     BackendService* b = &backend;
     Route<RealtimeTokenRequest>(
         server, backend, limiter, "GetRealtimeToken", ParseRealtimeToken,
@@ -115,15 +128,14 @@ void RegisterBackendRoutes(httplib::Server& server, BackendService& backend, Htt
     Route<LeaderboardAroundRequest>(
         server, backend, limiter, "GetLeaderboardAroundPlayer", ParseLeaderboardAround,
         [b](const std::string& p, const LeaderboardAroundRequest& r) { return b->LeaderboardAround(p, r); });
-    server.Get(R"(/Bots/([0-9]{1,3})/picture)", [](const httplib::Request& req, httplib::Response& res) {
-        std::size_t index = std::stoul(req.matches[1]);
+    server.Get(R"(/Bots/([0-9]{1,3})/picture)", [](const Http::Request& req, Http::Response& res) {
+        std::size_t index = std::stoul(req.Matches[1]);
         auto side = PictureSize(req);
         if (index >= BotCount || !side) {
-            res.status = 404;
-            return;
+            return Send(res, BackendAnswer::Fail(404, "NotFound", "No such picture"));
         }
-        res.set_header("Cache-Control", "max-age=3600");
-        res.set_content(AvatarPng("bot-" + std::to_string(index), BotName(index), *side), "image/png");
+        res.SetHeader("Cache-Control", "max-age=3600");
+        res.SetContent(AvatarPng("bot-" + std::to_string(index), BotName(index), *side), "image/png");
     });
 }
 

@@ -3,8 +3,6 @@
 #include "server/backend/BackendService.h"
 #include "server/common/Http.h"
 
-#include <httplib.h>
-
 namespace Zolt::Server {
 
 /// The backend's HTTP interface: JSON bodies POSTed to /Client/<Call>, the session ticket of the
@@ -14,6 +12,9 @@ namespace Zolt::Server {
 ///   UpdateAvatarUrl, GetUserData, UpdateUserData, ExecuteCloudScript, UpdatePlayerStatistics,
 ///   GetLeaderboard, GetLeaderboardAroundPlayer.
 /// GET /Bots/{n}/picture serves the generated players' pictures.
-void RegisterBackendRoutes(httplib::Server& server, BackendService& backend, Http::RateLimiter& limiter);
+void RegisterBackendRoutes(Http::Router& server, BackendService& backend, Http::RateLimiter& limiter);
+
+/// The router of the backend: its errors answer {"code","status","error","errorMessage"}.
+Http::Router BackendRouter();
 
 } // namespace Zolt::Server

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <httplib.h>
+#include "server/common/HttpRouter.h"
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -13,14 +14,14 @@
 /// Small helpers shared by the server's HTTP services.
 namespace Zolt::Server::Http {
 
-inline void SendJson(httplib::Response& res, int status, const nlohmann::json& body) {
-    res.status = status;
-    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+inline void SendJson(Response& res, int status, const nlohmann::json& body) {
+    res.Status = status;
+    res.SetContent(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
 }
 
 /// The bearer token of an "Authorization: Bearer ..." header, else empty.
-inline std::string BearerOf(const httplib::Request& req) {
-    const std::string& header = req.get_header_value("Authorization");
+inline std::string BearerOf(const Request& req) {
+    const std::string header = req.Header("Authorization");
     const std::string prefix = "Bearer ";
     if (header.size() > prefix.size() && header.compare(0, prefix.size(), prefix) == 0)
         return header.substr(prefix.size());
@@ -28,8 +29,8 @@ inline std::string BearerOf(const httplib::Request& req) {
 }
 
 /// The request body as a JSON object, none when it is not one.
-inline std::optional<nlohmann::json> JsonBody(const httplib::Request& req) {
-    auto body = nlohmann::json::parse(req.body, nullptr, false);
+inline std::optional<nlohmann::json> JsonBody(const Request& req) {
+    auto body = nlohmann::json::parse(req.Body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) return std::nullopt;
     return body;
 }

@@ -52,16 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 12: {
         // A picture request's query: "key=value" pairs split at '&'.
-        httplib::Request req;
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t amp = text.find('&', start);
-            std::string pair = text.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
-            std::size_t eq = pair.find('=');
-            req.params.emplace(pair.substr(0, eq), eq == std::string::npos ? "" : pair.substr(eq + 1));
-            if (amp == std::string::npos) break;
-            start = amp + 1;
-        }
+        Zolt::Server::Http::Request req;
+        req.Params = Zolt::Server::Http::ParseQuery(text);
         (void)Zolt::Server::PictureSize(req);
         break;
     }

@@ -31,25 +31,25 @@ int StatusOf(Error error) {
     }
 }
 
-void SendError(httplib::Response& res, Error error) {
+void SendError(Http::Response& res, Error error) {
     Http::SendJson(
         res, StatusOf(error),
         {{"error",
           {{"message", IdentityService::MessageOf(error)}, {"code", IdentityService::CodeOf(error)}}}});
 }
 
-void SendBadRequest(httplib::Response& res, const std::string& message) {
+void SendBadRequest(Http::Response& res, const std::string& message) {
     Http::SendJson(res, 400, {{"error", {{"message", message}, {"code", "bad_request"}}}});
 }
 
-std::string TokenOf(const httplib::Request& req) {
+std::string TokenOf(const Http::Request& req) {
     std::string token = Http::BearerOf(req);
-    if (token.empty() && req.has_param("access_token")) token = req.get_param_value("access_token");
+    if (token.empty() && req.HasParam("access_token")) token = req.Param("access_token");
     return token;
 }
 
 /// Reads {"name","password"}; false (and the answer sent) when the body is not that.
-bool ReadCredentials(const httplib::Request& req, httplib::Response& res, std::string& name,
+bool ReadCredentials(const Http::Request& req, Http::Response& res, std::string& name,
                      std::string& password) {
     auto body = Http::JsonBody(req);
     if (!body) {
@@ -75,7 +75,7 @@ std::optional<int> ParseSide(const std::string& text) {
     return value;
 }
 
-void ProfileAnswer(IdentityService& identity, const httplib::Request& req, httplib::Response& res,
+void ProfileAnswer(IdentityService& identity, const Http::Request& req, Http::Response& res,
                    const std::string& id) {
     AccountRecord caller;
     Error error = identity.CheckToken(TokenOf(req), caller);
@@ -84,17 +84,24 @@ void ProfileAnswer(IdentityService& identity, const httplib::Request& req, httpl
     if (!account)
         return Http::SendJson(res, 404, {{"error", {{"message", "Unknown user"}, {"code", "unknown_user"}}}});
     Json answer{{"id", account->Id}};
-    std::string fields = req.has_param("fields") ? req.get_param_value("fields") : "name";
+    std::string fields = req.HasParam("fields") ? req.Param("fields") : "name";
     if (fields.find("name") != std::string::npos) answer["name"] = account->Name;
     Http::SendJson(res, 200, answer);
 }
 
 } // namespace
 
-std::optional<int> PictureSize(const httplib::Request& req) {
+Http::Router IdentityRouter() {
+    return Http::Router(
+        [](Http::Response& res, int status, const std::string& code, const std::string& message) {
+            Http::SendJson(res, status, {{"error", {{"message", message}, {"code", code}}}});
+        });
+}
+
+std::optional<int> PictureSize(const Http::Request& req) {
     int side = 128;
-    if (req.has_param("type")) {
-        std::string type = req.get_param_value("type");
+    if (req.HasParam("type")) {
+        std::string type = req.Param("type");
         if (type == "small")
             side = 50;
         else if (type == "large")
@@ -103,16 +110,16 @@ std::optional<int> PictureSize(const httplib::Request& req) {
             return std::nullopt;
     }
     std::optional<int> width, height;
-    if (req.has_param("width") && !(width = ParseSide(req.get_param_value("width")))) return std::nullopt;
-    if (req.has_param("height") && !(height = ParseSide(req.get_param_value("height")))) return std::nullopt;
+    if (req.HasParam("width") && !(width = ParseSide(req.Param("width")))) return std::nullopt;
+    if (req.HasParam("height") && !(height = ParseSide(req.Param("height")))) return std::nullopt;
     if (width && height && *width != *height) return std::nullopt;
     if (width) side = *width;
     if (height) side = *height;
     return side;
 }
 
-void RegisterIdentityRoutes(httplib::Server& server, IdentityService& identity) {
-    server.Post("/accounts", [&identity](const httplib::Request& req, httplib::Response& res) {
+void RegisterIdentityRoutes(Http::Router& server, IdentityService& identity) {
+    server.Post("/accounts", [&identity](const Http::Request& req, Http::Response& res) {
         std::string name, password;
         if (!ReadCredentials(req, res, name, password)) return;
         AccountRecord account;
@@ -120,14 +127,14 @@ void RegisterIdentityRoutes(httplib::Server& server, IdentityService& identity) 
         if (error != Error::None) return SendError(res, error);
         Http::SendJson(res, 201, {{"id", account.Id}, {"name", account.Name}});
     });
-    server.Post("/login", [&identity](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/login", [&identity](const Http::Request& req, Http::Response& res) {
         std::string name, password;
         if (!ReadCredentials(req, res, name, password)) return;
         IdentityService::Session session;
         int retryAfter = 0;
         Error error = identity.Login(name, password, session, retryAfter);
         if (error == Error::TooManyAttempts) {
-            res.set_header("Retry-After", std::to_string(retryAfter));
+            res.SetHeader("Retry-After", std::to_string(retryAfter));
             return Http::SendJson(res, 429,
                                   {{"error",
                                     {{"message", IdentityService::MessageOf(error)},
@@ -142,23 +149,23 @@ void RegisterIdentityRoutes(httplib::Server& server, IdentityService& identity) 
                         {"user_id", session.UserId},
                         {"name", session.Name}});
     });
-    server.Post("/logout", [&identity](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/logout", [&identity](const Http::Request& req, Http::Response& res) {
         Error error = identity.Logout(TokenOf(req));
         if (error != Error::None) return SendError(res, error);
         Http::SendJson(res, 200, {{"success", true}});
     });
-    server.Get(R"(/([0-9]{1,20}|me))", [&identity](const httplib::Request& req, httplib::Response& res) {
-        ProfileAnswer(identity, req, res, req.matches[1]);
+    server.Get(R"(/([0-9]{1,20}|me))", [&identity](const Http::Request& req, Http::Response& res) {
+        ProfileAnswer(identity, req, res, req.Matches[1]);
     });
-    server.Get(R"(/([0-9]{1,20})/picture)", [&identity](const httplib::Request& req, httplib::Response& res) {
+    server.Get(R"(/([0-9]{1,20})/picture)", [&identity](const Http::Request& req, Http::Response& res) {
         auto side = PictureSize(req);
         if (!side) return SendBadRequest(res, "A picture is square, 16 to 512 pixels");
-        auto account = identity.FindAccount(req.matches[1]);
+        auto account = identity.FindAccount(req.Matches[1]);
         if (!account)
             return Http::SendJson(res, 404,
                                   {{"error", {{"message", "Unknown user"}, {"code", "unknown_user"}}}});
-        res.set_header("Cache-Control", "max-age=3600");
-        res.set_content(AvatarPng(account->Id, account->Name, *side), "image/png");
+        res.SetHeader("Cache-Control", "max-age=3600");
+        res.SetContent(AvatarPng(account->Id, account->Name, *side), "image/png");
     });
 }
 

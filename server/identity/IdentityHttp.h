@@ -1,8 +1,7 @@
 #pragma once
 
+#include "server/common/HttpRouter.h"
 #include "server/identity/IdentityService.h"
-
-#include <httplib.h>
 
 namespace Zolt::Server {
 
@@ -15,10 +14,13 @@ namespace Zolt::Server {
 ///   /{id}/picture[?type=square&width=W&height=H] -> image/png (128x128 by default)
 /// The token goes in an "Authorization: Bearer" header or an "access_token" query parameter.
 /// Errors answer {"error":{"message","code"}} with a 4xx status.
-void RegisterIdentityRoutes(httplib::Server& server, IdentityService& identity);
+void RegisterIdentityRoutes(Http::Router& server, IdentityService& identity);
+
+/// The router of the sign-in provider: its errors answer {"error":{"message","code"}}.
+Http::Router IdentityRouter();
 
 /// The side of a picture request: `type` (square/normal 128, small 50, large 200) and `width` /
 /// `height` (16 to 512; both given must be equal). None when the request is not valid.
-std::optional<int> PictureSize(const httplib::Request& req);
+std::optional<int> PictureSize(const Http::Request& req);
 
 } // namespace Zolt::Server

@@ -23,6 +23,28 @@ using namespace Zolt::Server;
 
 namespace {
 
+/// Serves a router's routes with the HTTP library.
+void Serve(httplib::Server& server, const Http::Router& router) {
+    auto handle = [&router](const httplib::Request& in, httplib::Response& out) {
+        Http::Request req;
+        req.Method = in.method;
+        req.Path = in.path;
+        req.Body = in.body;
+        req.RemoteAddr = in.remote_addr;
+        for (const auto& [name, value] : in.headers)
+            req.Headers[Http::Lower(name)] = value;
+        req.Params.insert(in.params.begin(), in.params.end());
+        Http::Response res;
+        router.Handle(req, res);
+        out.status = res.Status;
+        for (const auto& [name, value] : res.Headers)
+            out.set_header(name, value);
+        out.set_content(res.Body, res.ContentType);
+    };
+    server.Get(".*", handle);
+    server.Post(".*", handle);
+}
+
 /// Logs one line per failed HTTP request (the path only: queries can carry tokens).
 void LogFailures(httplib::Server& server, Log& log, const std::string& service) {
     server.set_logger([&log, service](const httplib::Request& req, const httplib::Response& res) {
@@ -117,8 +139,12 @@ int main(int argc, char** argv) {
         IdentityService identity(store, log, options.Identity);
         BackendService backend(store, identity, tokens, log, options.Backend);
         Http::RateLimiter limiter(options.BackendRate, options.BackendBurst);
-        RegisterIdentityRoutes(identityHttp, identity);
-        RegisterBackendRoutes(backendHttp, backend, limiter);
+        Http::Router identityRoutes = IdentityRouter();
+        Http::Router backendRoutes = BackendRouter();
+        RegisterIdentityRoutes(identityRoutes, identity);
+        RegisterBackendRoutes(backendRoutes, backend, limiter);
+        Serve(identityHttp, identityRoutes);
+        Serve(backendHttp, backendRoutes);
         LogFailures(identityHttp, log, "identity");
         LogFailures(backendHttp, log, "backend");
 
