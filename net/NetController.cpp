@@ -57,14 +57,12 @@ void NetController::Init() {
     };
     cb.OnPlayerEntered = [this](const Online::Player& player) {
         MonoLog::Log(MonoLogChannel::Debug, "Player entered the room: " + player.UserId);
-        IsOpponentOnline = true;
-        OpponentUpdateStatus.Invoke(true);
+        OpponentStatus(true);
         if (!PlayerEntered.Empty()) PlayerEntered.Invoke(player);
     };
     cb.OnPlayerLeft = [this](const Online::Player& player) {
         MonoLog::Log(MonoLogChannel::Debug, "Player left the room: " + player.UserId);
-        IsOpponentOnline = false;
-        OpponentUpdateStatus.Invoke(false);
+        OpponentStatus(false);
     };
     cb.OnOwnershipRequest = [this](std::int32_t viewId, int requester) {
         MonoLog::Log(MonoLogChannel::Debug, "Ownership of view " + std::to_string(viewId) +
@@ -315,6 +313,37 @@ float NetController::GetPauseTurnTime() const {
 
 void NetController::ResetPauseTurnTime() {
     _client->SetRoomProperties(Json{{RoomProperty::PauseTurnTime, 0.0}});
+}
+
+void NetController::OpponentStatus(bool online) {
+    IsOpponentOnline = online;
+    if (online) {
+        _opponentAwaySince.reset();
+        _absenceHeld = 0;
+    } else if (!_opponentAwaySince) {
+        _opponentAwaySince = Engine::Time::UnscaledTime();
+        _absenceHeld = 0;
+    }
+    OpponentUpdateStatus.Invoke(online);
+}
+
+float NetController::OpponentAwayFor() const {
+    if (IsOpponentOnline || !_opponentAwaySince) return 0;
+    return Engine::Time::UnscaledTime() - *_opponentAwaySince;
+}
+
+void NetController::HoldClocksForAbsence() {
+    if (!IsInRoom() || IsOpponentOnline) return;
+    // An absence this device never saw begin (it was away itself) counts from now.
+    if (!_opponentAwaySince) {
+        _opponentAwaySince = Engine::Time::UnscaledTime();
+        _absenceHeld = 0;
+    }
+    float part = OpponentAwayFor() - _absenceHeld;
+    if (part <= 0) return;
+    _absenceHeld += part;
+    AddPauseGameTime(part);
+    AddPauseTurnTime(part);
 }
 
 void NetController::LeaveAndClosedRoom() {

@@ -101,6 +101,12 @@ public:
     float GetPauseGameTime() const;
     float GetPauseTurnTime() const;
     void ResetPauseTurnTime();
+    /// Seconds since the opponent left the room (0 while it is in it), by this device's clock.
+    float OpponentAwayFor() const;
+    /// Holds both shared clocks for the opponent's absence: adds to the room's pause totals the
+    /// part of the absence not yet added, however long ago it began. Called each frame by the
+    /// device that waits; does nothing out of the room (the part is added once back in it).
+    void HoldClocksForAbsence();
     /// Leaves the room; the last player in it first closes and hides it.
     void LeaveAndClosedRoom();
 
@@ -134,8 +140,13 @@ private:
     float ReadFloat(const char* key) const;
     const nlohmann::json* Property(const char* key) const;
 
+    void OpponentStatus(bool online);
+
     std::unique_ptr<Online::RelayClient> _client;
     bool _leaveWhenInRoom = false;
+    /// When the opponent left (unscaled seconds), and how much of that absence the pause totals hold.
+    std::optional<float> _opponentAwaySince;
+    float _absenceHeld = 0;
 };
 
 } // namespace Zolt::Net

@@ -325,12 +325,9 @@ void RemoteGameWaitCommand::OnStart(const Args& args) {
 
 Engine::Routine RemoteGameWaitCommand::HoldClocks() {
     while (IsRunning()) {
-        // The opponent is away: both shared clocks stand still by what this device adds.
-        if (Net().IsInRoom() && !_isOpponentOnline) {
-            float dt = Engine::Time::DeltaTime();
-            Net().AddPauseGameTime(dt);
-            Net().AddPauseTurnTime(dt);
-        }
+        // The opponent is away: both shared clocks stand still by what this device adds, from
+        // when the absence began (it may have begun before this wait).
+        Net().HoldClocksForAbsence();
         co_await Engine::NextFrame{};
     }
 }
@@ -363,27 +360,46 @@ void RemoteGameSpectateCommand::OnStart(const Args& args) {
         FinishCommand(true);
     });
     _statusHandler = net.OpponentUpdateStatus.Add([this](bool online) {
-        if (online || !IsRunning() || _finishingHere) return;
-        // The mover dropped out during its move: the move ends here, and the turn comes back.
-        Net().OpponentUpdateStatus.Remove(_statusHandler);
-        _statusHandler = 0;
-        _finishingHere = true;
-        _localGoalText = "SPECT GOAL FOR LOCAL";
-        _remoteGoalText = "SPECT GOAL FOR REMOTE";
-        // A ball that went in before now was the mover's to count: only what this device's own
-        // physics does from here on counts.
-        RemoveGates();
-        WatchGates();
-        WatchRoom();
-        if (PlayersController* players = Players(*this)) {
-            players->GetPlayersControll();
-            players->MoveWithCashedPhysicsVelocity();
-        }
-        GameModel& model = *Controller()->Model;
-        model.NextPlayerTurn = model.NextPlayer().Info;
+        if (!online) FinishHere();
     });
     if (PlayersController* players = Players(*this)) players->SetActivePlayerTurn(false);
-    net.ResetPauseTurnTime();
+    if (!net.IsOpponentOnline) {
+        // The mover was gone before this watch began (it left with its flick): the move is this
+        // device's to finish, and the absence so far still counts.
+        FinishHere();
+    } else {
+        net.ResetPauseTurnTime();
+    }
+    StartRoutine(HoldClocks());
+}
+
+void RemoteGameSpectateCommand::FinishHere() {
+    if (!IsRunning() || _finishingHere) return;
+    // The mover dropped out during its move: the move ends here, and the turn comes back.
+    Net().OpponentUpdateStatus.Remove(_statusHandler);
+    _statusHandler = 0;
+    _finishingHere = true;
+    _localGoalText = "SPECT GOAL FOR LOCAL";
+    _remoteGoalText = "SPECT GOAL FOR REMOTE";
+    // A ball that went in before now was the mover's to count: only what this device's own
+    // physics does from here on counts.
+    RemoveGates();
+    WatchGates();
+    WatchRoom();
+    if (PlayersController* players = Players(*this)) {
+        players->GetPlayersControll();
+        players->MoveWithCashedPhysicsVelocity();
+    }
+    GameModel& model = *Controller()->Model;
+    model.NextPlayerTurn = model.NextPlayer().Info;
+}
+
+Engine::Routine RemoteGameSpectateCommand::HoldClocks() {
+    while (IsRunning()) {
+        // While the mover is away its absence holds the clocks here as in the wait.
+        Net().HoldClocksForAbsence();
+        co_await Engine::NextFrame{};
+    }
 }
 
 void RemoteGameSpectateCommand::OnScheduledUpdate() {

@@ -136,6 +136,9 @@ protected:
     void OnReleaseResources() override;
 
 private:
+    /// Takes the move over: this device's physics finishes it and the turn comes back.
+    void FinishHere();
+    Engine::Routine HoldClocks();
     void Unsubscribe();
 
     Quarnix::Core::HandlerId _turnHandler = 0;

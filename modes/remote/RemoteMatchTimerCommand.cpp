@@ -84,8 +84,10 @@ Engine::Routine RemoteMatchTimerCommand::Run() {
                 co_return;
             }
         }
-        // The opponent stayed away too long in this turn.
-        if (net.GetPauseTurnTime() > NetController::MAX_RECONNECT_DELAY_IN_SEC) {
+        // The opponent stayed away too long in this turn, or is away that long now whatever this
+        // device was doing when it went (its own turn too).
+        if (net.GetPauseTurnTime() > NetController::MAX_RECONNECT_DELAY_IN_SEC ||
+            (net.IsInRoom() && net.OpponentAwayFor() > NetController::MAX_RECONNECT_DELAY_IN_SEC)) {
             Forfeit(true);
             co_return;
         }

@@ -41,9 +41,37 @@ using Zolt::Net::NetController;
 using Zolt::Net::ServiceClock;
 using Zolt::UI::Game::Commands::RemoteMatchTimerCommand;
 
+/// The shared clock as a test drives it: set to a reading, it runs on with the frames' unscaled
+/// time as the relay's does; `StandAt` holds it still (a clock that has not synchronised).
+class TestClock {
+public:
+    TestClock& operator=(double reading) {
+        _reading = reading;
+        _setAt = Engine::Time::UnscaledTime();
+        _running = true;
+        return *this;
+    }
+    TestClock& operator+=(double seconds) {
+        _reading += seconds;
+        return *this;
+    }
+    void StandAt(double reading) {
+        *this = reading;
+        _running = false;
+    }
+    operator double() const {
+        return _running ? _reading + (Engine::Time::UnscaledTime() - _setAt) : _reading;
+    }
+
+private:
+    double _reading = 0;
+    double _setAt = 0;
+    bool _running = false;
+};
+
 /// An online match of this device (Ada) against another device (Bob) through the real server on
 /// loopback. The other device is a bare net controller that the test drives by hand; the shared
-/// clock is the test's own.
+/// clock is the test's own and runs with the frames.
 class RemoteMatchTest : public MatchSceneTest {
 protected:
     void SetUp() override {
@@ -51,7 +79,8 @@ protected:
         Zolt::RegisterApplication();
         ASSERT_TRUE(StepUntil([] { return Zolt::AppController::Instance()->IsReady(); }, 1));
         server = std::make_unique<ServerProcess>();
-        ServiceClock::SetSource([this] { return clock; });
+        clock = 1000;
+        ServiceClock::SetSource([this] { return static_cast<double>(clock); });
         me = std::make_unique<OnlinePlayer>(server->Settings());
         me->SignUp("Ada");
         them = std::make_unique<OnlinePlayer>(server->Settings());
@@ -78,8 +107,8 @@ protected:
         AppModel::Instance()->SetTotalScore(5, 2);
     }
     void TearDown() override {
-        MatchSceneTest::TearDown();
         ServiceClock::SetSource({});
+        MatchSceneTest::TearDown();
         server.reset();
     }
 
@@ -176,7 +205,7 @@ protected:
         return "";
     }
 
-    double clock = 1000;
+    TestClock clock;
     std::unique_ptr<ServerProcess> server;
     std::unique_ptr<OnlinePlayer> me, them;
     NetController* net = nullptr;
@@ -193,15 +222,17 @@ TEST_F(RemoteMatchTest, TheOwnerStartsTwoSecondsAfterTheJoinerIsReady) {
     // Nothing is agreed before Bob's ready mark.
     EXPECT_EQ(startHeard, 0);
     EXPECT_EQ(Panel(), nullptr);
+    const double ready = clock;
     peer->SetClientReady();
     ASSERT_TRUE(StepUntil([&] { return startHeard > 0; }, 10));
-    EXPECT_DOUBLE_EQ(startHeard, 1002);
-    EXPECT_DOUBLE_EQ(peer->GetStartGameTime(), 1002);
-    clock = 1001.9;
-    Steps(5);
+    // 2 s after the owner saw the mark (checked every 0.25 s), on the shared clock.
+    EXPECT_GE(startHeard, ready + 2);
+    EXPECT_LE(startHeard, clock + 2);
+    EXPECT_DOUBLE_EQ(peer->GetStartGameTime(), startHeard);
+    clock = startHeard - 0.1;
+    Steps(3);
     EXPECT_EQ(Panel(), nullptr);
     EXPECT_NE(Engine::FindObjectOfType<Zolt::UI::PopUps::LoadingPopupController>(), nullptr);
-    clock = 1002;
     ASSERT_TRUE(StepUntil([&] { return Panel() != nullptr; }, 0.1f));
     EXPECT_NE(Timer(), nullptr);
     EXPECT_EQ(Engine::FindObjectOfType<Zolt::UI::PopUps::LoadingPopupController>(), nullptr);
@@ -284,22 +315,23 @@ TEST_F(RemoteMatchTest, EachGateCountsOnceAMoveAndIsReportedFromTheReceiversSide
 }
 
 TEST_F(RemoteMatchTest, TheMatchEndsOnTheSharedClockLengthenedByTheHeldTime) {
-    clock = 998;
     StartAsOwner();
-    EXPECT_DOUBLE_EQ(net->GetStartGameTime(), 1000);
+    const double start = net->GetStartGameTime();
+    EXPECT_DOUBLE_EQ(start, startHeard);
     peer->AddPauseGameTime(20);
     ASSERT_TRUE(StepUntil([&] { return net->GetPauseGameTime() == 20; }, 5));
     // A clock that has not synchronised shows 0 and ends nothing.
-    clock = 0.05;
+    clock.StandAt(0.05);
     Steps(10);
     EXPECT_EQ(Panel()->_matchTimer->_timer->GetText(), "00:00");
     EXPECT_NE(Timer(), nullptr);
-    clock = 1319.9;
+    // Five minutes and the 20 s held: the end comes at start + 320.
+    clock = start + 319.8;
     Steps(5);
     EXPECT_FALSE(In<GameResultState>());
     EXPECT_NE(Timer(), nullptr);
-    clock = 1320.1;
-    ASSERT_TRUE(StepUntilIn<GameResultState>(0.2f));
+    ASSERT_TRUE(StepUntilIn<GameResultState>(0.4f));
+    EXPECT_GE(static_cast<double>(clock), start + 320);
 }
 
 TEST_F(RemoteMatchTest, AnOpponentWhoLeavesDuringTheShootOutForfeitsAsInTheMatch) {
@@ -553,6 +585,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoteHeardGoalTest,
                                            HeardGoalCase{"GoalThereAtAKickOffHere", 1, false, true},
                                            HeardGoalCase{"UnsaidAtAKickOff", 1, std::nullopt, false},
                                            HeardGoalCase{"UnsaidLater", 5, std::nullopt, true}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+/// The opponent leaves for good at some moment of a turn. However the moment falls, the absence
+/// counts from when it began, and the opponent forfeits 15 s after it.
+enum class Leaving { WithItsFlick, BeforeTheWatchStarts, DuringMyTurn };
+struct AbsenceCase {
+    const char* Name;
+    Leaving When;
+};
+
+class RemoteAbsenceTest : public RemoteMatchTest, public ::testing::WithParamInterface<AbsenceCase> {};
+
+TEST_P(RemoteAbsenceTest, TheOpponentForfeitsFifteenSecondsAfterItLeft) {
+    const AbsenceCase c = GetParam();
+    StartAsOwner();
+    double leftAt = 0;
+    auto leave = [&] {
+        leftAt = clock;
+        ASSERT_TRUE(peer->Client().LeaveRoom());
+    };
+    switch (c.When) {
+    case Leaving::WithItsFlick:
+        // Bob's move and his departure reach this device in the same frame.
+        MyMove();
+        peer->Move(MoveData::zero);
+        leave();
+        break;
+    case Leaving::BeforeTheWatchStarts:
+        // The move ends the wait; Bob is gone by the frame the watch starts in.
+        MyMove();
+        peer->Move(MoveData::zero);
+        ASSERT_TRUE(StepUntil([&] { return !In<GameWaitState>(); }, 5));
+        leave();
+        break;
+    case Leaving::DuringMyTurn:
+        // Bob goes while this device takes its time over its flick.
+        ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+        leave();
+        Steps(static_cast<int>(6 / Dt));
+        MyMove();
+        break;
+    }
+    ASSERT_TRUE(StepUntil([&] { return ResultText() == "YOU WIN"; }, 30)) << "the match stands still";
+    EXPECT_NEAR(clock - leftAt, NetController::MAX_RECONNECT_DELAY_IN_SEC, 1.0);
+    EXPECT_EQ(Model().Score.FirstTeam, 3);
+    EXPECT_EQ(Model().Score.SecondTeam, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoteAbsenceTest,
+                         ::testing::Values(AbsenceCase{"WithItsFlick", Leaving::WithItsFlick},
+                                           AbsenceCase{"BeforeTheWatchStarts", Leaving::BeforeTheWatchStarts},
+                                           AbsenceCase{"DuringMyTurn", Leaving::DuringMyTurn}),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 } // namespace
