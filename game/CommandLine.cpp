@@ -10,6 +10,7 @@
 #include "ui/UIManager.h"
 
 #include <CLI/CLI.hpp>
+#include <ZoltVersion.h>
 
 #include <cstdio>
 
@@ -92,6 +93,9 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--game-type", GameType,
                    "The configuration screen's game type: Single, TwoPlayers, Tournament, Remote or Penalty "
                    "(default Single)");
+    app.set_version_flag("--version",
+                         std::string("zolt ") + Version::Number + " (commit " + Version::Commit + ")",
+                         "Print the version and the commit this program was built from");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

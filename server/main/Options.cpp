@@ -3,6 +3,7 @@
 #include "server/store/OpenStore.h"
 
 #include <CLI/CLI.hpp>
+#include <ZoltVersion.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -176,10 +177,17 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
         ->check(CLI::Range(0, 86400))
         ->capture_default_str();
 
+    app.set_version_flag("--version", std::string("zolt-server ") + Zolt::Version::Number + " (commit " +
+                                          Zolt::Version::Commit + ")",
+                         "Print the version and the commit this program was built from");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         std::cout << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         std::cerr << "zolt-server: " << e.what() << "\n";

@@ -1,0 +1,15 @@
+# Both programs print their version and the commit they were built from, and exit 0.
+foreach(program "zolt;${ZOLT}" "zolt-server;${SERVER}")
+  list(GET program 0 name)
+  list(GET program 1 path)
+  execute_process(COMMAND "${path}" --version RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  TIMEOUT 60)
+  string(STRIP "${out}" out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${name} --version exited with ${rc}: ${out} ${err}")
+  endif()
+  string(REPLACE "." "\\." version "${VERSION}")
+  if(NOT out MATCHES "^${name} ${version} \\(commit ([0-9a-f]+(-modified)?|unknown)\\)$")
+    message(FATAL_ERROR "${name} --version printed '${out}', not '${name} ${VERSION} (commit ...)'")
+  endif()
+endforeach()
