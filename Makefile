@@ -3,7 +3,7 @@ BUILD ?= build
 GENERATOR ?= Ninja
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure bootstrap bench fuzz soak clean
+.PHONY: run test build configure bootstrap bench fuzz soak clean package
 
 bootstrap:
 	@scripts/bootstrap
@@ -35,3 +35,7 @@ soak: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The Debian packages zolt and zolt-server (in $(BUILD)/packages).
+package: build
+	@cd $(BUILD) && cpack -B packages >/dev/null && ls packages/*.deb

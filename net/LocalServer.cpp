@@ -18,7 +18,14 @@ std::filesystem::path LocalServer::Executable() {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
-    return self.parent_path() / "zolt-server";
+    // Beside the game in a build folder; an installed game lives in .../games and its server in
+    // .../bin.
+    const std::filesystem::path beside = self.parent_path() / "zolt-server";
+    const std::filesystem::path installed = self.parent_path().parent_path() / "bin" / "zolt-server";
+    if (self.parent_path().filename() == "games" && !std::filesystem::exists(beside, ec) &&
+        std::filesystem::exists(installed, ec))
+        return installed;
+    return beside;
 }
 
 int LocalServer::Start(const Online::ServiceSettings& settings, const std::filesystem::path& dataDir,
