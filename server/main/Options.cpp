@@ -1,5 +1,6 @@
 #include "server/main/Options.h"
 
+#include "server/directory/RedisLink.h"
 #include "server/store/OpenStore.h"
 
 #include <CLI/CLI.hpp>
@@ -64,6 +65,11 @@ std::filesystem::path DefaultDataDir() {
 
 } // namespace
 
+bool InCluster(const ServerOptions& o) {
+    return StoreKind(o.Store) == "postgresql" || !o.Directory.empty() ||
+           !(o.RunIdentity && o.RunBackend && o.RunRelay);
+}
+
 int ParseOptions(int argc, char** argv, ServerOptions& o) {
     CLI::App app{
         "zolt-server: the sign-in provider, the backend and the realtime relay of Zolt, in one process.\n"
@@ -89,6 +95,27 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
             return StoreKind(spec).empty() ? std::string("must be sqlite:PATH or postgresql://...")
                                            : std::string();
         });
+    std::string roles = "identity,backend,relay";
+    app.add_option("--role", roles, "the services of this process, comma-separated: identity, backend, relay")
+        ->capture_default_str();
+    app.add_option("--secrets", o.SecretsFile,
+                   "the cluster's shared secrets file (JSON with RealtimeTokenKey); without it a cluster "
+                   "process reads ZOLT_REALTIME_TOKEN_KEY");
+    app.add_option("--metrics-port", o.MetricsPort,
+                   "TCP port of /metrics (Prometheus text) and /healthz (0: the system picks one)")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
+    app.add_option("--directory", o.Directory, "redis://HOST:PORT of the cluster's room directory")
+        ->check([](const std::string& url) {
+            return IsRedisUrl(url) ? std::string() : std::string("must be redis://HOST:PORT");
+        });
+    app.add_option("--identity-url", o.PublicIdentityUrl,
+                   "http://HOST:PORT/ that clients reach the sign-in provider at (default: its own address)");
+    app.add_option("--backend-url", o.PublicBackendUrl,
+                   "http://HOST:PORT/ that clients reach the backend at (default: its own address)");
+    app.add_option("--relay-address", o.RelayAddress,
+                   "HOST:PORT that clients reach this relay at (default: --host and its port)");
+    app.add_option("--relay-id", o.RelayId, "this relay's name in the directory (default: its address)");
     app.add_option("--store-connections", o.StoreConnections, "PostgreSQL connections at most")
         ->check(CLI::Range(1, 1000))
         ->capture_default_str();
@@ -191,6 +218,28 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
         return 0;
     } catch (const CLI::ParseError& e) {
         std::cerr << "zolt-server: " << e.what() << "\n";
+        return 2;
+    }
+    o.RunIdentity = o.RunBackend = o.RunRelay = false;
+    std::stringstream list(roles);
+    for (std::string role; std::getline(list, role, ',');) {
+        if (role == "identity")
+            o.RunIdentity = true;
+        else if (role == "backend")
+            o.RunBackend = true;
+        else if (role == "relay")
+            o.RunRelay = true;
+        else {
+            std::cerr << "zolt-server: --role: \"" << role << "\" is none of identity, backend, relay\n";
+            return 2;
+        }
+    }
+    if (!o.RunIdentity && !o.RunBackend && !o.RunRelay) {
+        std::cerr << "zolt-server: --role names no service\n";
+        return 2;
+    }
+    if (o.RunBackend && !o.RunIdentity && o.PublicIdentityUrl.empty()) {
+        std::cerr << "zolt-server: a backend without the identity role needs --identity-url\n";
         return 2;
     }
     o.DataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);

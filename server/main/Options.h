@@ -17,7 +17,17 @@ struct ServerOptions {
     std::uint16_t BackendPort = 7351;
     std::uint16_t RelayPort = 7352;
     std::filesystem::path DataDir;
-    std::string Store; ///< empty: SQLite in the data folder; see OpenStore
+    bool RunIdentity = true; ///< --role: the services this process runs
+    bool RunBackend = true;
+    bool RunRelay = true;
+    std::filesystem::path SecretsFile; ///< empty: the environment, or (one process) the data folder
+    int MetricsPort = 0;               ///< /metrics and /healthz (0: the system picks one)
+    std::string Directory;             ///< redis://HOST:PORT of the room directory, empty: none
+    std::string PublicIdentityUrl;     ///< what clients reach the sign-in provider at (the load balancer)
+    std::string PublicBackendUrl;
+    std::string RelayAddress; ///< "host:port" clients reach this relay at
+    std::string RelayId;      ///< this relay's name in the directory
+    std::string Store;        ///< empty: SQLite in the data folder; see OpenStore
     int StoreConnections = 16;
     int HttpThreads = 32; ///< a keep-alive connection holds a thread until it has been idle 1 s
     std::size_t MaxRequestBytes = 65536;
@@ -28,6 +38,10 @@ struct ServerOptions {
     BackendSettings Backend;
     RelaySettings Relay;
 };
+
+/// Whether this process is one of several: a PostgreSQL store, a directory or not every role. Such
+/// a process must read its keys from the shared secrets (file or environment).
+bool InCluster(const ServerOptions& options);
 
 /// Reads the command line (and the settings file it names). Returns -1 to go on, otherwise the
 /// exit code (0 after --help, 2 after a bad flag, with one readable line printed).

@@ -1,6 +1,8 @@
-// zolt-server: the sign-in provider, the backend and the realtime relay in one process.
+// zolt-server: the sign-in provider, the backend and the realtime relay, in one process or spread
+// over the processes of a cluster by --role.
 #include "server/backend/BackendHttp.h"
 #include "server/common/Crypto.h"
+#include "server/common/Metrics.h"
 #include "server/common/Secrets.h"
 #include "server/identity/IdentityHttp.h"
 #include "server/main/Options.h"
@@ -11,6 +13,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -45,9 +48,13 @@ void Serve(httplib::Server& server, const Http::Router& router) {
     server.Post(".*", handle);
 }
 
-/// Logs one line per failed HTTP request (the path only: queries can carry tokens).
-void LogFailures(httplib::Server& server, Log& log, const std::string& service) {
-    server.set_logger([&log, service](const httplib::Request& req, const httplib::Response& res) {
+/// Logs one line per failed HTTP request (the path only: queries can carry tokens) and counts
+/// every request for /metrics.
+void LogRequests(httplib::Server& server, Log& log, const std::string& service,
+                 std::shared_ptr<std::atomic<std::uint64_t>[]> counts) {
+    server.set_logger([&log, service, counts](const httplib::Request& req, const httplib::Response& res) {
+        ++counts[0];
+        if (res.status >= 500) ++counts[1];
         if (res.status >= 400)
             log.Failure(service, req.remote_addr + " " + req.method + " " + req.path + " -> " +
                                      std::to_string(res.status));
@@ -79,6 +86,62 @@ int Bind(httplib::Server& server, const std::string& host, std::uint16_t port) {
     return bound;
 }
 
+/// One process makes its own keys; the processes of a cluster must share theirs.
+Secrets LoadSecrets(const ServerOptions& o) {
+    if (!o.SecretsFile.empty()) return Secrets::Load(o.SecretsFile);
+    if (auto fromEnvironment = Secrets::FromEnvironment()) return *fromEnvironment;
+    if (InCluster(o))
+        throw std::runtime_error(std::string("a cluster process needs its keys from --secrets FILE or ") +
+                                 Secrets::KeyVariable +
+                                 ": keys made per process would refuse each other's tokens");
+    return Secrets::LoadOrCreate(o.DataDir);
+}
+
+/// /healthz answers 200 while `healthy` says so (and 503 otherwise); /metrics renders `metrics`.
+void RegisterOperations(Http::Router& router, MetricsRegistry& metrics, std::function<bool()> healthy) {
+    router.Get("/healthz", [healthy](const Http::Request&, Http::Response& res) {
+        bool ok = healthy();
+        res.Status = ok ? 200 : 503;
+        res.SetContent(ok ? "ok\n" : "unavailable\n", "text/plain");
+    });
+    router.Get("/metrics", [&metrics](const Http::Request&, Http::Response& res) {
+        res.SetContent(metrics.Render(), "text/plain; version=0.0.4");
+    });
+}
+
+void AddRelayMetrics(MetricsRegistry& metrics, const RelayServer& relay) {
+    metrics.Add([&relay](MetricsText& m) {
+        RelaySnapshot s = relay.Snapshot();
+        const RelayCounters& c = s.Counters;
+        m.Gauge("zolt_relay_rooms", "rooms open on this relay", static_cast<double>(s.Rooms));
+        m.Gauge("zolt_relay_clients", "clients connected to this relay", static_cast<double>(s.Clients));
+        m.Gauge("zolt_relay_states_per_second", "view states forwarded a second, over the last second",
+                s.StatesPerSecond);
+        m.Counter("zolt_relay_states_total", "view states forwarded", static_cast<double>(c.StatesForwarded));
+        m.Counter("zolt_relay_connections_total", "connections accepted", static_cast<double>(c.Connections));
+        m.Counter("zolt_relay_redirects_total", "clients sent to the relay that holds their room",
+                  static_cast<double>(c.Redirects));
+        const std::pair<const char*, std::uint64_t> dropped[] = {
+            {"malformed", c.Malformed},       {"oversized", c.Oversized},
+            {"rate_limited", c.RateLimited},  {"unauthenticated", c.Unauthenticated},
+            {"auth_failure", c.AuthFailures}, {"not_controller", c.NotController}};
+        for (const auto& [reason, count] : dropped)
+            m.Counter("zolt_relay_dropped_messages_total", "messages and clients refused, by reason",
+                      static_cast<double>(count), std::string("reason=\"") + reason + "\"");
+    });
+}
+
+void AddHttpMetrics(MetricsRegistry& metrics, const std::string& service,
+                    std::shared_ptr<std::atomic<std::uint64_t>[]> counts) {
+    metrics.Add([service, counts](MetricsText& m) {
+        std::string label = "service=\"" + service + "\"";
+        m.Counter("zolt_http_requests_total", "HTTP requests answered", static_cast<double>(counts[0].load()),
+                  label);
+        m.Counter("zolt_http_server_errors_total", "HTTP requests answered with a 5xx status",
+                  static_cast<double>(counts[1].load()), label);
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -108,70 +171,124 @@ int main(int argc, char** argv) {
     }
 
     try {
-        Secrets secrets = Secrets::LoadOrCreate(options.DataDir);
-        std::unique_ptr<Store> storePointer =
-            OpenStore(options.Store, options.DataDir, static_cast<std::size_t>(options.StoreConnections));
-        Store& store = *storePointer;
-        store.Purge(Http::UnixNow() - 24 * 3600);
+        Secrets secrets = LoadSecrets(options);
         RealtimeTokens tokens(secrets.RealtimeTokenKey);
+        MetricsRegistry metrics;
 
-        httplib::Server identityHttp, backendHttp;
+        std::unique_ptr<Store> store;
+        if (options.RunIdentity || options.RunBackend) {
+            store =
+                OpenStore(options.Store, options.DataDir, static_cast<std::size_t>(options.StoreConnections));
+            store->Purge(Http::UnixNow() - 24 * 3600);
+        }
+
+        httplib::Server identityHttp, backendHttp, operationsHttp;
         Configure(identityHttp, options);
         Configure(backendHttp, options);
-        int identityPort = Bind(identityHttp, options.Host, options.IdentityPort);
-        int backendPort = Bind(backendHttp, options.Host, options.BackendPort);
-        if (identityPort < 0 || backendPort < 0) {
+        int identityPort = options.RunIdentity ? Bind(identityHttp, options.Host, options.IdentityPort) : 0;
+        int backendPort = options.RunBackend ? Bind(backendHttp, options.Host, options.BackendPort) : 0;
+        operationsHttp.new_task_queue = [] { return new httplib::ThreadPool(2); };
+        int metricsPort = Bind(operationsHttp, options.Host, static_cast<std::uint16_t>(options.MetricsPort));
+        if (identityPort < 0 || backendPort < 0 || metricsPort < 0) {
             std::cerr << "zolt-server: cannot listen on TCP " << options.Host << " ports "
-                      << options.IdentityPort << ", " << options.BackendPort << "\n";
+                      << options.IdentityPort << ", " << options.BackendPort << ", " << options.MetricsPort
+                      << "\n";
             return 1;
         }
-        RelayServer relay(options.Relay, tokens, log);
-        std::string error;
-        if (!relay.Listen(options.Host, options.RelayPort, error)) {
-            std::cerr << "zolt-server: " << error << "\n";
-            return 1;
+        std::unique_ptr<RelayServer> relay;
+        if (options.RunRelay) {
+            relay = std::make_unique<RelayServer>(options.Relay, tokens, log);
+            std::string error;
+            if (!relay->Listen(options.Host, options.RelayPort, error)) {
+                std::cerr << "zolt-server: " << error << "\n";
+                return 1;
+            }
+            AddRelayMetrics(metrics, *relay);
         }
 
         std::string identityUrl = "http://" + options.Host + ":" + std::to_string(identityPort) + "/";
         std::string backendUrl = "http://" + options.Host + ":" + std::to_string(backendPort) + "/";
-        options.Backend.IdentityUrl = identityUrl;
-        options.Backend.BackendUrl = backendUrl;
-        IdentityService identity(store, log, options.Identity);
-        BackendService backend(store, identity, tokens, log, options.Backend);
+        options.Backend.IdentityUrl =
+            options.PublicIdentityUrl.empty() ? identityUrl : options.PublicIdentityUrl;
+        options.Backend.BackendUrl = options.PublicBackendUrl.empty() ? backendUrl : options.PublicBackendUrl;
+        std::unique_ptr<IdentityService> identity;
+        std::unique_ptr<BackendService> backend;
         Http::RateLimiter limiter(options.BackendRate, options.BackendBurst);
+        // The store answers a trivial read while it is reachable.
+        auto storeHealthy = [&store] {
+            try {
+                store->FindAccountById("");
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        };
         Http::Router identityRoutes = IdentityRouter();
         Http::Router backendRoutes = BackendRouter();
-        RegisterIdentityRoutes(identityRoutes, identity);
-        RegisterBackendRoutes(backendRoutes, backend, limiter);
-        Serve(identityHttp, identityRoutes);
-        Serve(backendHttp, backendRoutes);
-        LogFailures(identityHttp, log, "identity");
-        LogFailures(backendHttp, log, "backend");
+        Http::Router operationsRoutes(
+            [](Http::Response& res, int status, const std::string&, const std::string& message) {
+                res.Status = status;
+                res.SetContent(message + "\n", "text/plain");
+            });
+        if (store) identity = std::make_unique<IdentityService>(*store, log, options.Identity);
+        if (options.RunIdentity) {
+            auto counts = std::shared_ptr<std::atomic<std::uint64_t>[]>(new std::atomic<std::uint64_t>[2] {});
+            RegisterIdentityRoutes(identityRoutes, *identity);
+            RegisterOperations(identityRoutes, metrics, storeHealthy);
+            Serve(identityHttp, identityRoutes);
+            LogRequests(identityHttp, log, "identity", counts);
+            AddHttpMetrics(metrics, "identity", counts);
+        }
+        if (options.RunBackend) {
+            auto counts = std::shared_ptr<std::atomic<std::uint64_t>[]>(new std::atomic<std::uint64_t>[2] {});
+            backend = std::make_unique<BackendService>(*store, *identity, tokens, log, options.Backend);
+            RegisterBackendRoutes(backendRoutes, *backend, limiter);
+            RegisterOperations(backendRoutes, metrics, storeHealthy);
+            Serve(backendHttp, backendRoutes);
+            LogRequests(backendHttp, log, "backend", counts);
+            AddHttpMetrics(metrics, "backend", counts);
+        }
+        RegisterOperations(operationsRoutes, metrics, [&] { return !store || storeHealthy(); });
+        Serve(operationsHttp, operationsRoutes);
 
-        std::thread identityThread([&] { identityHttp.listen_after_bind(); });
-        std::thread backendThread([&] { backendHttp.listen_after_bind(); });
+        std::vector<std::thread> httpThreads;
+        if (options.RunIdentity) httpThreads.emplace_back([&] { identityHttp.listen_after_bind(); });
+        if (options.RunBackend) httpThreads.emplace_back([&] { backendHttp.listen_after_bind(); });
+        httpThreads.emplace_back([&] { operationsHttp.listen_after_bind(); });
 
         std::atomic<bool> stop{false};
+        std::mutex stopMutex;
+        std::condition_variable stopped;
         std::thread signalThread([&] {
             int received = 0;
             sigwait(&stopSignals, &received);
+            std::lock_guard lock(stopMutex);
             stop = true;
+            stopped.notify_all();
         });
 
-        std::printf("zolt-server identity %s\n", identityUrl.c_str());
-        std::printf("zolt-server backend %s\n", backendUrl.c_str());
-        std::printf("zolt-server relay udp://%s:%u\n", options.Host.c_str(),
-                    static_cast<unsigned>(relay.Port()));
+        if (options.RunIdentity) std::printf("zolt-server identity %s\n", identityUrl.c_str());
+        if (options.RunBackend) std::printf("zolt-server backend %s\n", backendUrl.c_str());
+        if (relay)
+            std::printf("zolt-server relay udp://%s:%u\n", options.Host.c_str(),
+                        static_cast<unsigned>(relay->Port()));
+        std::printf("zolt-server metrics http://%s:%d/metrics\n", options.Host.c_str(), metricsPort);
         std::printf("zolt-server ready\n");
         std::fflush(stdout);
         log.Info("server", "data in " + options.DataDir.string());
 
-        relay.Run(stop);
+        if (relay) {
+            relay->Run(stop);
+        } else {
+            std::unique_lock lock(stopMutex);
+            stopped.wait(lock, [&] { return stop.load(); });
+        }
 
         identityHttp.stop();
         backendHttp.stop();
-        identityThread.join();
-        backendThread.join();
+        operationsHttp.stop();
+        for (auto& t : httpThreads)
+            t.join();
         if (!stop.load()) pthread_kill(signalThread.native_handle(), SIGTERM);
         signalThread.join();
         log.Always("server", "stopped");

@@ -521,6 +521,7 @@ void RelayServer::OnStates(Client& client, std::span<const std::uint8_t> bytes) 
         return refused;
     });
     if (states->empty()) return;
+    _counters.StatesForwarded += states->size();
     Broadcast(*room, Wire::EncodeForwardedStates(client.Actor, *states), client.Actor, Wire::StreamChannel,
               false);
 }
@@ -564,6 +565,22 @@ void RelayServer::Tick() {
     for (const std::string& name : expired)
         DeleteRoom(name);
 
+    if (now - _lastRate >= std::chrono::seconds(1) || _lastRate == RelayClock::time_point{}) {
+        double seconds = std::chrono::duration<double>(now - _lastRate).count();
+        std::lock_guard lock(_snapshotMutex);
+        if (_lastRate != RelayClock::time_point{})
+            _snapshot.StatesPerSecond =
+                static_cast<double>(_counters.StatesForwarded - _statesAtLastRate) / seconds;
+        _statesAtLastRate = _counters.StatesForwarded;
+        _lastRate = now;
+    }
+    {
+        std::lock_guard lock(_snapshotMutex);
+        _snapshot.Rooms = _rooms.size();
+        _snapshot.Clients = _clients.size();
+        _snapshot.Counters = _counters;
+    }
+
     if (_settings.StatsIntervalSeconds > 0 &&
         now - _lastStats >= std::chrono::seconds(_settings.StatsIntervalSeconds)) {
         _lastStats = now;
@@ -576,6 +593,11 @@ void RelayServer::Tick() {
                                  std::to_string(c.Unauthenticated) + " auth-failures " +
                                  std::to_string(c.AuthFailures));
     }
+}
+
+RelaySnapshot RelayServer::Snapshot() const {
+    std::lock_guard lock(_snapshotMutex);
+    return _snapshot;
 }
 
 void RelayServer::Fail(Client& client, Op op, ErrorCode code, const std::string& message) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -44,6 +45,16 @@ struct RelayCounters {
     std::uint64_t Unauthenticated = 0;
     std::uint64_t AuthFailures = 0;
     std::uint64_t NotController = 0;
+    std::uint64_t StatesForwarded = 0;
+    std::uint64_t Redirects = 0;
+};
+
+/// The relay's numbers for /metrics, copied out of the relay's thread a few times a second.
+struct RelaySnapshot {
+    std::size_t Rooms = 0;
+    std::size_t Clients = 0;
+    double StatesPerSecond = 0;
+    RelayCounters Counters;
 };
 
 /// The realtime relay: ENet clients that authenticate with a backend realtime token, rooms with
@@ -69,6 +80,8 @@ public:
     const RelayCounters& Counters() const { return _counters; }
     std::size_t RoomCount() const { return _rooms.size(); }
     std::size_t ClientCount() const { return _clients.size(); }
+    /// The numbers as of the last tick; safe from any thread.
+    RelaySnapshot Snapshot() const;
 
 private:
     struct Client {
@@ -139,6 +152,10 @@ private:
     std::unordered_map<std::uint32_t, std::unique_ptr<Client>> _clients;
     std::unordered_map<std::string, std::unique_ptr<Room>> _rooms;
     RelayCounters _counters;
+    mutable std::mutex _snapshotMutex;
+    RelaySnapshot _snapshot;
+    RelayClock::time_point _lastRate;
+    std::uint64_t _statesAtLastRate = 0;
 };
 
 } // namespace Zolt::Server

@@ -63,6 +63,8 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs, std::filesystem
         if (line.rfind("zolt-server backend ", 0) == 0)
             _backendPort = PortOf(line.substr(0, line.size() - 1));
         if (line.rfind("zolt-server relay ", 0) == 0) _relayPort = PortOf(line);
+        if (line.rfind("zolt-server metrics ", 0) == 0)
+            _metricsPort = PortOf(line.substr(0, line.size() - std::string("/metrics").size()));
     }
 }
 

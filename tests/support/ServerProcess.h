@@ -31,6 +31,8 @@ public:
     std::uint16_t IdentityPort() const { return _identityPort; }
     std::uint16_t BackendPort() const { return _backendPort; }
     std::uint16_t RelayPort() const { return _relayPort; }
+    /// The port of /metrics and /healthz.
+    std::uint16_t MetricsPort() const { return _metricsPort; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
     pid_t Pid() const { return _child ? _child->Pid() : -1; }
 
@@ -45,7 +47,7 @@ private:
     std::filesystem::path _dataDir;
     std::filesystem::path _logFile;
     std::unique_ptr<ChildProcess> _child;
-    std::uint16_t _identityPort = 0, _backendPort = 0, _relayPort = 0;
+    std::uint16_t _identityPort = 0, _backendPort = 0, _relayPort = 0, _metricsPort = 0;
 };
 
 } // namespace ZoltTest

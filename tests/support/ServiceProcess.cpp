@@ -138,8 +138,22 @@ PostgresProcess& TestPostgres() {
     return *server;
 }
 
+std::string TestSecretsFile() {
+    static TempFolder folder;
+    static bool written = false;
+    if (!written) {
+        folder.Write(
+            "secrets.json",
+            R"({"RealtimeTokenKey": "5a6f6c7420746573742073656372657473206f6e6c792c206e65766572210000"})"
+            "\n");
+        written = true;
+    }
+    return (folder / "secrets.json").string();
+}
+
 std::vector<std::string> StoreArgs(const std::string& engine) {
-    if (engine == "postgresql") return {"--store", TestPostgres().NewDatabase()};
+    if (engine == "postgresql")
+        return {"--store", TestPostgres().NewDatabase(), "--secrets", TestSecretsFile()};
     return {};
 }
 

@@ -48,8 +48,12 @@ private:
 /// One PostgreSQL server for the whole test program, started on first use.
 PostgresProcess& TestPostgres();
 
+/// A secrets file that every process of a test program's cluster shares.
+std::string TestSecretsFile();
+
 /// The zolt-server flags that put its store on `engine`: none for "sqlite" (its file in the data
-/// folder), a new database of TestPostgres() for "postgresql".
+/// folder), a new database of TestPostgres() for "postgresql" (a cluster's store, so with the
+/// shared secrets file too).
 std::vector<std::string> StoreArgs(const std::string& engine);
 
 /// A real redis-server on a free loopback port, its files in a temporary folder, no persistence.

@@ -1,0 +1,198 @@
+#include "server/directory/RoomDirectory.h"
+
+#include <cstdlib>
+
+namespace Zolt::Server {
+
+namespace {
+
+// Keys: zolt:relays (sorted set: relay id by last heartbeat), zolt:relay:ID (hash: addr, cap,
+// load, given, rooms), zolt:relay:ID:rooms (set), zolt:open (sorted set: open room names by
+// creation), zolt:room:NAME (hash: relay, max, occ, open), zolt:room:NAME:pending (hash: user id
+// by the time its kept seat lapses).
+
+const char* const ReapScript = R"(
+local dead = redis.call('ZRANGEBYSCORE', 'zolt:relays', '-inf', '(' .. ARGV[1])
+local ended = {}
+for _, id in ipairs(dead) do
+  for _, name in ipairs(redis.call('SMEMBERS', 'zolt:relay:' .. id .. ':rooms')) do
+    redis.call('DEL', 'zolt:room:' .. name, 'zolt:room:' .. name .. ':pending')
+    redis.call('ZREM', 'zolt:open', name)
+    table.insert(ended, name)
+  end
+  redis.call('DEL', 'zolt:relay:' .. id .. ':rooms', 'zolt:relay:' .. id)
+  redis.call('ZREM', 'zolt:relays', id)
+end
+return ended
+)";
+
+const char* const UnregisterScript = R"(
+local id = ARGV[1]
+for _, name in ipairs(redis.call('SMEMBERS', 'zolt:relay:' .. id .. ':rooms')) do
+  redis.call('DEL', 'zolt:room:' .. name, 'zolt:room:' .. name .. ':pending')
+  redis.call('ZREM', 'zolt:open', name)
+end
+redis.call('DEL', 'zolt:relay:' .. id .. ':rooms', 'zolt:relay:' .. id)
+redis.call('ZREM', 'zolt:relays', id)
+return 1
+)";
+
+// ARGV: oldest live heartbeat.
+const char* const AssignScript = R"(
+local best, bestFree = nil, 0
+for _, id in ipairs(redis.call('ZRANGEBYSCORE', 'zolt:relays', ARGV[1], '+inf')) do
+  local r = redis.call('HMGET', 'zolt:relay:' .. id, 'cap', 'load', 'given')
+  local free = (tonumber(r[1]) or 0) - (tonumber(r[2]) or 0) - (tonumber(r[3]) or 0)
+  if free > bestFree then best, bestFree = id, free end
+end
+if not best then return false end
+redis.call('HINCRBY', 'zolt:relay:' .. best, 'given', 1)
+local r = redis.call('HMGET', 'zolt:relay:' .. best, 'addr', 'cap', 'load', 'rooms')
+return {best, r[1] or '', r[2] or '0', r[3] or '0', r[4] or '0'}
+)";
+
+// ARGV: user, now, oldest live heartbeat, how long a seat is kept, how many rooms to look at.
+const char* const ReserveScript = R"(
+local now = tonumber(ARGV[2])
+for _, name in ipairs(redis.call('ZRANGE', 'zolt:open', 0, tonumber(ARGV[5]) - 1)) do
+  local key = 'zolt:room:' .. name
+  local r = redis.call('HMGET', key, 'relay', 'max', 'occ', 'open')
+  if not r[1] then
+    redis.call('ZREM', 'zolt:open', name)
+  else
+    local beat = redis.call('ZSCORE', 'zolt:relays', r[1])
+    if beat and tonumber(beat) >= tonumber(ARGV[3]) and r[4] == '1' then
+      local pkey = key .. ':pending'
+      local kept, mine = 0, false
+      local p = redis.call('HGETALL', pkey)
+      for i = 1, #p, 2 do
+        if tonumber(p[i + 1]) < now then redis.call('HDEL', pkey, p[i])
+        elseif p[i] == ARGV[1] then mine = true
+        else kept = kept + 1 end
+      end
+      if mine or tonumber(r[3]) + kept < tonumber(r[2]) then
+        redis.call('HSET', pkey, ARGV[1], now + tonumber(ARGV[4]))
+        redis.call('PEXPIRE', pkey, ARGV[4])
+        return {name, r[1], redis.call('HGET', 'zolt:relay:' .. r[1], 'addr') or ''}
+      end
+    end
+  end
+end
+return false
+)";
+
+// KEYS: the bucket. ARGV: rate, burst, now.
+const char* const BucketScript = R"(
+local b = redis.call('HMGET', KEYS[1], 't', 'at')
+local rate, burst, now = tonumber(ARGV[1]), tonumber(ARGV[2]), tonumber(ARGV[3])
+local tokens = tonumber(b[1]) or burst
+local at = tonumber(b[2]) or now
+tokens = math.min(burst, tokens + math.max(0, now - at) / 1000 * rate)
+local ok = 0
+if tokens >= 1 then tokens = tokens - 1; ok = 1 end
+redis.call('HSET', KEYS[1], 't', tostring(tokens), 'at', tostring(now))
+redis.call('PEXPIRE', KEYS[1], 60000)
+return ok
+)";
+
+// ARGV: relay, room, max, occupied, open (1/0), created.
+const char* const PublishScript = R"(
+local key = 'zolt:room:' .. ARGV[2]
+redis.call('HSET', key, 'relay', ARGV[1], 'max', ARGV[3], 'occ', ARGV[4], 'open', ARGV[5])
+redis.call('SADD', 'zolt:relay:' .. ARGV[1] .. ':rooms', ARGV[2])
+if ARGV[5] == '1' and tonumber(ARGV[4]) < tonumber(ARGV[3]) then
+  redis.call('ZADD', 'zolt:open', 'NX', ARGV[6], ARGV[2])
+else
+  redis.call('ZREM', 'zolt:open', ARGV[2])
+end
+return 1
+)";
+
+// ARGV: relay, room.
+const char* const RemoveScript = R"(
+redis.call('ZREM', 'zolt:open', ARGV[2])
+redis.call('DEL', 'zolt:room:' .. ARGV[2], 'zolt:room:' .. ARGV[2] .. ':pending')
+redis.call('SREM', 'zolt:relay:' .. ARGV[1] .. ':rooms', ARGV[2])
+return 1
+)";
+
+int ToInt(const RedisReply& r) {
+    if (r.Type == RedisReply::Kind::Integer) return static_cast<int>(r.Integer);
+    return std::atoi(r.Text.c_str());
+}
+
+} // namespace
+
+RoomDirectory::RoomDirectory(const std::string& url) : _link(url) {}
+
+std::optional<std::vector<std::string>> RoomDirectory::Heartbeat(const RelayEntry& relay,
+                                                                 std::int64_t nowMs) {
+    std::string key = "zolt:relay:" + relay.Id;
+    auto set =
+        _link.Command({"HSET", key, "addr", relay.Address, "cap", std::to_string(relay.Capacity), "load",
+                       std::to_string(relay.Load), "given", "0", "rooms", std::to_string(relay.Rooms)});
+    if (!set || set->Type == RedisReply::Kind::Error) return std::nullopt;
+    _link.Command({"ZADD", "zolt:relays", std::to_string(nowMs), relay.Id});
+    auto ended = _link.Script(ReapScript, {}, {std::to_string(nowMs - DeadAfterMs)});
+    std::vector<std::string> rooms;
+    if (ended && ended->Type == RedisReply::Kind::Array)
+        for (const auto& item : ended->Items)
+            rooms.push_back(item.Text);
+    return rooms;
+}
+
+void RoomDirectory::Unregister(const std::string& relayId) {
+    _link.Script(UnregisterScript, {}, {relayId});
+}
+
+std::optional<RelayEntry> RoomDirectory::AssignRelay(std::int64_t nowMs) {
+    auto r = _link.Script(AssignScript, {}, {std::to_string(nowMs - DeadAfterMs)});
+    if (!r || r->Type != RedisReply::Kind::Array || r->Items.size() != 5) return std::nullopt;
+    return RelayEntry{r->Items[0].Text, r->Items[1].Text, ToInt(r->Items[2]), ToInt(r->Items[3]),
+                      ToInt(r->Items[4])};
+}
+
+std::vector<RelayEntry> RoomDirectory::LiveRelays(std::int64_t nowMs) {
+    std::vector<RelayEntry> out;
+    auto ids = _link.Command({"ZRANGEBYSCORE", "zolt:relays", std::to_string(nowMs - DeadAfterMs), "+inf"});
+    if (!ids || ids->Type != RedisReply::Kind::Array) return out;
+    for (const auto& id : ids->Items) {
+        auto r = _link.Command({"HMGET", "zolt:relay:" + id.Text, "addr", "cap", "load", "rooms"});
+        if (!r || r->Type != RedisReply::Kind::Array || r->Items.size() != 4) continue;
+        out.push_back(RelayEntry{id.Text, r->Items[0].Text, ToInt(r->Items[1]), ToInt(r->Items[2]),
+                                 ToInt(r->Items[3])});
+    }
+    return out;
+}
+
+void RoomDirectory::PublishRoom(const std::string& relayId, const std::string& room, int maxPlayers,
+                                int occupied, bool open, std::int64_t createdMs) {
+    _link.Script(PublishScript, {},
+                 {relayId, room, std::to_string(maxPlayers), std::to_string(occupied), open ? "1" : "0",
+                  std::to_string(createdMs)});
+}
+
+void RoomDirectory::RemoveRoom(const std::string& relayId, const std::string& room) {
+    _link.Script(RemoveScript, {}, {relayId, room});
+}
+
+std::optional<SeatReservation> RoomDirectory::ReserveRandom(const std::string& userId, std::int64_t nowMs) {
+    auto r = _link.Script(ReserveScript, {},
+                          {userId, std::to_string(nowMs), std::to_string(nowMs - DeadAfterMs),
+                           std::to_string(SeatHeldMs), "64"});
+    if (!r || r->Type != RedisReply::Kind::Array || r->Items.size() != 3) return std::nullopt;
+    return SeatReservation{r->Items[0].Text, r->Items[1].Text, r->Items[2].Text};
+}
+
+void RoomDirectory::SeatTaken(const std::string& room, const std::string& userId) {
+    _link.Command({"HDEL", "zolt:room:" + room + ":pending", userId});
+}
+
+bool RoomDirectory::Allow(const std::string& key, double rate, double burst, std::int64_t nowMs) {
+    auto r = _link.Script(BucketScript, {"zolt:rate:" + key},
+                          {std::to_string(rate), std::to_string(burst), std::to_string(nowMs)});
+    if (!r || r->Type != RedisReply::Kind::Integer) return true;
+    return r->Integer == 1;
+}
+
+} // namespace Zolt::Server
