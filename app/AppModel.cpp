@@ -11,6 +11,7 @@ namespace Zolt {
 namespace {
 // Totals wrap around like the 32-bit arithmetic they were first kept in.
 int WrappingAdd(int a, int b) {
+    if (a == AppModel::UnknownTotal) return b;
     return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 } // namespace
@@ -62,11 +63,16 @@ void AppModel::SetTotalScore(const std::string& totalGoalsDifference,
     SetTotalScore(goals, wins);
 }
 
+void AppModel::AddToTotalScore(int goalsDifference, int winsDifference) {
+    SetTotalScore(WrappingAdd(_totalGoalsDifference, goalsDifference),
+                  WrappingAdd(_totalWinsDifference, winsDifference));
+}
+
 void AppModel::UpdateTotalScore(const std::string& totalGoalsDifference,
                                 const std::string& totalWinsDifference) {
     int goals = ParseInt(totalGoalsDifference);
     int wins = ParseInt(totalWinsDifference);
-    SetTotalScore(WrappingAdd(_totalGoalsDifference, goals), WrappingAdd(_totalWinsDifference, wins));
+    AddToTotalScore(goals, wins);
 }
 
 } // namespace Zolt

@@ -50,6 +50,9 @@ public:
     /// Parses both texts as decimal integers first: a text that is not one raises
     /// `Quarnix::Utils::FormatError` and leaves the model unchanged.
     void SetTotalScore(const std::string& totalGoalsDifference, const std::string& totalWinsDifference);
+    /// Adds a match's differences to the totals (wrapping around like 32-bit totals); a total that
+    /// is not known counts from 0, and the log-out flag stays as it is.
+    void AddToTotalScore(int goalsDifference, int winsDifference);
     /// Adds the two parsed numbers to the totals.
     void UpdateTotalScore(const std::string& totalGoalsDifference, const std::string& totalWinsDifference);
 

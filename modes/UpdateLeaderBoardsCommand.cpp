@@ -17,15 +17,15 @@ void UpdateLeaderBoardsCommand::OnStart(const Quarnix::Core::Args& args) {
         FinishCommand(false);
         return;
     }
-    int goals = init->GoalsDifference + model->TotalGoalsDifference();
-    int wins = init->WinsDifference + model->TotalWinsDifference();
+    model->AddToTotalScore(init->GoalsDifference, init->WinsDifference); // saves the model
+    int goals = model->TotalGoalsDifference();
+    int wins = model->TotalWinsDifference();
     const auto& game = *AppConfig::Game();
     LeaderBoardReports::Scores().ReportScore(game.GoalsDifferenceLeaderBoardID, goals);
     LeaderBoardReports::Scores().ReportScore(game.WinsDifferenceLeaderBoardID, wins);
     if (LeaderBoardReports::UserData().IsSignedIn())
         LeaderBoardReports::UserData().UpdateUserData(
             {{"GoalsDifference", std::to_string(goals)}, {"WinsDifference", std::to_string(wins)}});
-    model->SetTotalScore(goals, wins); // saves the model
     FinishCommand(true);
 }
 

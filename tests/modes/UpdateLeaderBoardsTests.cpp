@@ -89,6 +89,15 @@ TEST_F(UpdateLeaderBoardsTest, SignedOutTheBackendHearsNothingButTheTotalsStillC
     EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), 3);
 }
 
+TEST_F(UpdateLeaderBoardsTest, AMatchAfterLogOutCountsFromZeroInsteadOfOverflowingTheUnknownMarker) {
+    AppModel::Instance()->LogOut();
+    ASSERT_EQ(AppModel::Instance()->TotalGoalsDifference(), AppModel::UnknownTotal);
+    Run({UpdateLeaderBoardsCommand::InitArgs(-3, -1)});
+    EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), -3);
+    EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), -1);
+    EXPECT_TRUE(AppModel::Instance()->IsUserLogOut()) << "the server's totals still win at the next sign-in";
+}
+
 TEST_F(UpdateLeaderBoardsTest, AWrongArgumentListFailsAndChangesNothing) {
     struct Case {
         const char* name;
