@@ -193,7 +193,7 @@ void OnlineServices::LogOut(const std::string& storedToken) {
     _providerUserId.clear();
     _realtimeUserId.clear();
     _realtimeToken.clear();
-    _backend->Forget();
+    _backend->Logout(logError);
 }
 
 void OnlineServices::SetRealtimeAuthentication(std::string userId, std::string token) {

@@ -51,6 +51,13 @@ void BackendClient::Forget() {
     _playerId.clear();
 }
 
+void BackendClient::Logout(Callback<Done> done) {
+    if (_ticket.empty()) return; // no session: nothing to end and no answer
+    Call<Done>(
+        "Logout", Json::object(), [](const Json&) { return Done{}; }, std::move(done));
+    Forget();
+}
+
 template <class T>
 void BackendClient::Call(const std::string& call, const Json& body, std::function<T(const Json&)> read,
                          Callback<T> done) {

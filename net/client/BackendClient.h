@@ -77,6 +77,12 @@ public:
     void Login(const LoginRequest& request, Callback<LoginResult> done);
     bool IsLoggedIn() const { return !_ticket.empty(); }
     const std::string& PlayerId() const { return _playerId; }
+    /// The ticket of the session (empty before the log-in and after `Logout` or `Forget`).
+    const std::string& SessionTicket() const { return _ticket; }
+    /// Ends the session at the backend too, then forgets it here at once. Without a session it
+    /// does nothing (and `done` is never called).
+    void Logout(Callback<Done> done);
+    /// Forgets the session here only.
     void Forget();
 
     void GetRealtimeToken(Callback<RealtimeToken> done);

@@ -97,6 +97,13 @@ void RegisterBackendRoutes(Http::Router& server, BackendService& backend, Http::
             return Send(res, BackendAnswer::Fail(400, "InvalidParams", *message));
         Send(res, backend.Login(std::get<LoginRequest>(parsed)));
     });
+    server.Post("/Client/Logout", [&backend](const Http::Request& req, Http::Response& res) {
+        BackendAnswer failure;
+        std::string ticket = Http::BearerOf(req);
+        auto player = backend.PlayerOf(ticket, failure);
+        if (!player) return Send(res, failure);
+        Send(res, backend.Logout(*player, ticket));
+    });
     BackendService* b = &backend;
     Route<RealtimeTokenRequest>(
         server, backend, limiter, "GetRealtimeToken", ParseRealtimeToken,

@@ -90,6 +90,12 @@ std::optional<std::string> BackendService::PlayerOf(const std::string& ticket, B
     return session->PlayerId;
 }
 
+BackendAnswer BackendService::Logout(const std::string& player, const std::string& ticket) {
+    _store.DeleteSession(Crypto::TokenHash(ticket));
+    _log.Info("backend", "logout player " + player);
+    return BackendAnswer::Ok(Json::object());
+}
+
 BackendAnswer BackendService::RealtimeToken(const std::string& player,
                                             const Backend::RealtimeTokenRequest& request) {
     if (request.ApplicationId != _settings.ApplicationId)

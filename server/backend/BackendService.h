@@ -53,6 +53,8 @@ public:
     BackendAnswer Login(const Backend::LoginRequest& request);
     /// The player of a live session ticket; none (and `failure` set) when there is none.
     std::optional<std::string> PlayerOf(const std::string& ticket, BackendAnswer& failure);
+    /// Ends the session of `ticket`: every later call with it is refused.
+    BackendAnswer Logout(const std::string& player, const std::string& ticket);
 
     BackendAnswer RealtimeToken(const std::string& player, const Backend::RealtimeTokenRequest& request);
     BackendAnswer AccountInfo(const Backend::AccountInfoRequest& request);

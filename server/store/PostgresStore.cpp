@@ -43,6 +43,7 @@ const std::vector<std::pair<const char*, const char*>>& Statements() {
                          " ON CONFLICT (ticket_hash) DO UPDATE SET player_id = excluded.player_id,"
                          " expires_at = excluded.expires_at"},
         {"find_session", "SELECT player_id, expires_at FROM sessions WHERE ticket_hash = $1"},
+        {"delete_session", "DELETE FROM sessions WHERE ticket_hash = $1"},
         {"all_user_data", "SELECT key, value, updated_at FROM user_data WHERE player_id = $1"},
         {"user_data", "SELECT value, updated_at FROM user_data WHERE player_id = $1 AND key = $2"},
         {"put_user_data", "INSERT INTO user_data (player_id, key, value, updated_at) VALUES ($1, $2, $3, $4)"
@@ -302,6 +303,10 @@ std::optional<SessionRecord> PostgresStore::FindSession(const std::string& ticke
         if (r.empty()) return std::nullopt;
         return SessionRecord{r[0][0].as<std::string>(), r[0][1].as<std::int64_t>()};
     });
+}
+
+void PostgresStore::DeleteSession(const std::string& ticketHash) {
+    Run([&](pqxx::work& w) { w.exec_prepared("delete_session", ticketHash); });
 }
 
 std::map<std::string, UserDataValue> PostgresStore::GetUserData(const std::string& playerId,

@@ -42,6 +42,7 @@ public:
                                             bool withAvatar) override;
     void SaveSession(const std::string& ticketHash, const SessionRecord& session) override;
     std::optional<SessionRecord> FindSession(const std::string& ticketHash) override;
+    void DeleteSession(const std::string& ticketHash) override;
 
     std::map<std::string, UserDataValue> GetUserData(const std::string& playerId,
                                                      const std::vector<std::string>& keys) override;

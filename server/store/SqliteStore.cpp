@@ -268,6 +268,13 @@ std::optional<SessionRecord> SqliteStore::FindSession(const std::string& ticketH
     return SessionRecord{s.Text(0), s.Int(1)};
 }
 
+void SqliteStore::DeleteSession(const std::string& ticketHash) {
+    std::lock_guard lock(_mutex);
+    Statement s(_db, "DELETE FROM sessions WHERE ticket_hash = ?");
+    s.Bind(ticketHash);
+    s.Step();
+}
+
 std::map<std::string, UserDataValue> SqliteStore::GetUserData(const std::string& playerId,
                                                               const std::vector<std::string>& keys) {
     std::lock_guard lock(_mutex);

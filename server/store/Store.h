@@ -80,6 +80,7 @@ public:
                                                     bool withAvatar) = 0;
     virtual void SaveSession(const std::string& ticketHash, const SessionRecord& session) = 0;
     virtual std::optional<SessionRecord> FindSession(const std::string& ticketHash) = 0;
+    virtual void DeleteSession(const std::string& ticketHash) = 0;
 
     // User data (text to text per player).
     /// Every key of the player when `keys` is empty.

@@ -16,6 +16,7 @@
 #include "support/OnlinePlayer.h"
 
 #include <SDL2/SDL_keycode.h>
+#include <httplib.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -255,12 +256,14 @@ TEST_F(SignInTest, AnEmptyMessageIsShownAsConnectionFailed) {
     ExpectFaultThenIdleMenu("Connection Failed");
 }
 
-TEST_F(SignInTest, LogOutEndsTheProviderSession) {
+TEST_F(SignInTest, LogOutEndsTheProviderSessionAndTheBackendSession) {
     LaunchToMenu();
     SignInThroughPopUp("Margaret", "hamilton1", true);
     ASSERT_TRUE(NetStepUntil([&] { return InRemoteConfiguration(); }, 600));
     std::string token = AppModel::Instance()->FacebookAccessToken;
     ASSERT_FALSE(token.empty());
+    const std::string ticket = Net::OnlineServices::Instance()->Backend().SessionTicket();
+    ASSERT_FALSE(ticket.empty());
     Engine::SceneManager::LoadScene("Setting");
     ASSERT_TRUE(
         NetStepUntil([&] { return Settings() && Settings()->View && Settings()->View->BtnLogOut; }, 60));
@@ -281,6 +284,13 @@ TEST_F(SignInTest, LogOutEndsTheProviderSession) {
     ASSERT_TRUE(pump.Until([&] { return answered; }));
     EXPECT_FALSE(me.Ok);
     EXPECT_EQ(me.Error.Status, 401);
+    // Nor does the backend take the session ticket.
+    NetStepUntil([&] { return Net::OnlineServices::Instance()->Backend().Pending() == 0; }, 100);
+    httplib::Client http("127.0.0.1", server->BackendPort());
+    auto res =
+        http.Post("/Client/GetUserData", {{"Authorization", "Bearer " + ticket}}, "{}", "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 401) << res->body;
 }
 
 TEST_F(SignInTest, TheSignInServesTheLeaderboardsAndTheTotalsUntilLogOut) {

@@ -89,6 +89,33 @@ TEST_P(BackendTest, LoginCreatesThePlayerOnceAndReturnsItsProfileAndData) {
     EXPECT_EQ(info.Value.AvatarUrl, "http://127.0.0.1/a.png");
 }
 
+TEST_P(BackendTest, LogOutEndsThatSessionTicketOnly) {
+    auto ada = Player("Ada");
+    BackendClient second(server.Settings());
+    ASSERT_TRUE(Login(second, ada->AccessToken).Ok);
+    const std::string ticket = second.SessionTicket();
+    ASSERT_FALSE(ticket.empty());
+
+    auto out = Await<Done>(second, [&](auto d) { second.Logout(d); });
+    ASSERT_TRUE(out.Ok) << out.Error.Message;
+    EXPECT_TRUE(second.SessionTicket().empty());
+
+    httplib::Client http("127.0.0.1", server.BackendPort());
+    httplib::Headers bearer{{"Authorization", "Bearer " + ticket}};
+    for (const char* call : {"/Client/GetUserData", "/Client/GetRealtimeToken", "/Client/Logout"}) {
+        SCOPED_TRACE(call);
+        auto res = http.Post(call, bearer, R"({"ApplicationId":"zolt-relay"})", "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 401);
+        EXPECT_NE(res->body.find("NotAuthenticated"), std::string::npos) << res->body;
+    }
+    // The player's other session goes on.
+    auto data = Await<std::map<std::string, std::string>>(ada->Backend,
+                                                          [&](auto d) { ada->Backend.GetUserData({}, d); });
+    EXPECT_TRUE(data.Ok) << data.Error.Message;
+    EXPECT_EQ(server.Log().find(ticket), std::string::npos) << "a ticket reached the log";
+}
+
 TEST_P(BackendTest, RefusedCallsAnswerAMessageTheGameCanShow) {
     auto ada = Player("Ada");
     auto& b = ada->Backend;
