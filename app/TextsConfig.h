@@ -166,6 +166,14 @@ public:
         QX_FIELDS(LeaderboardTexts, Title, GoalsDifference, Wins, Loading, SignInFirst, Empty, Player)
     };
 
+    /// The teams as players read them, by the team's own name (that of its emblem picture,
+    /// "tovo_flag_Brazil"). A team missing here is shown by its English name.
+    struct TeamNameTexts {
+        TeamNameTexts();
+        Quarnix::Data::Dictionary<std::string, std::string> Names;
+        QX_FIELDS(TeamNameTexts, Names)
+    };
+
     TextsConfig() : StreamingConfig(FILE_NAME) {}
 
     SettingSceneTexts SettingScene;
@@ -180,9 +188,11 @@ public:
     LanguagePopupTexts LanguagePopup;
     AdvertTexts Advert;
     LeaderboardTexts Leaderboard;
+    TeamNameTexts TeamNames;
 
     QX_FIELDS(TextsConfig, SettingScene, MenuScene, ConfigurationScene, TournamentScene, GameScene,
-              LiveTournamentPopup, ChatMessage, GameMessage, SignInPopup, LanguagePopup, Advert, Leaderboard)
+              LiveTournamentPopup, ChatMessage, GameMessage, SignInPopup, LanguagePopup, Advert, Leaderboard,
+              TeamNames)
 };
 
 } // namespace Zolt::Configs

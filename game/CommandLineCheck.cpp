@@ -3,6 +3,7 @@
 #include "game/CommandLine.h"
 
 #include "app/AppConfig.h"
+#include "app/TeamNames.h"
 
 #include <algorithm>
 #include <charconv>
@@ -34,28 +35,6 @@ std::optional<double> Number(const std::string& text) {
     double value = std::strtod(text.c_str(), &end);
     if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
-}
-
-const char* const TeamPrefixes[] = {"tovo_flag_", "tovo_club_"};
-
-/// The name a team is given on the command line: without its "tovo_flag_" or "tovo_club_".
-std::string ShortName(const std::string& team) {
-    for (const char* prefix : TeamPrefixes)
-        if (team.rfind(prefix, 0) == 0) return team.substr(std::char_traits<char>::length(prefix));
-    return team;
-}
-
-bool IsTeam(const std::string& name) {
-    for (const auto& team : AppConfig::Game()->GetTeams())
-        if (team.Name == name || ShortName(team.Name) == name) return true;
-    return false;
-}
-
-std::string Teams() {
-    std::string list;
-    for (const auto& team : AppConfig::Game()->GetTeams())
-        list += (list.empty() ? "" : ", ") + ShortName(team.Name);
-    return list;
 }
 
 std::string Formations() {
@@ -129,8 +108,9 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
     };
     for (const TeamFlag& t : {TeamFlag{"--home", given.Home, Home}, TeamFlag{"--away", given.Away, Away}}) {
         if (!given.Has(t.flag)) continue;
-        if (!IsTeam(t.value))
-            return std::string(t.flag) + " " + Shown(t.value) + ": no such team; the teams are " + Teams();
+        if (!Services::TeamNames::Find(t.value))
+            return std::string(t.flag) + " " + Shown(t.value) + ": no such team; the teams are " +
+                   Services::TeamNames::PlainList();
         t.into = t.value;
     }
     for (const TeamFlag& f : {TeamFlag{"--home-formation", given.HomeFormation, HomeFormation},

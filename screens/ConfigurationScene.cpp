@@ -65,8 +65,8 @@ TeamComponent* TeamSelector(GameObject* side) {
     icon->PreserveAspect = true;
     icon->RaycastTarget = false;
     team->_icon = icon;
-    team->_name =
-        Look::Label(o, "TeamName", "", Look::BodySize, true, Theme::TextLight, At(0, -10), {420, 32});
+    team->_name = Look::LocalisedLabel(o, "TeamName", "", Look::BodySize, true, Theme::TextLight, At(0, -10),
+                                       {420, 32});
     auto rating = [&](const char* name, float dy, Ref<Text>& label, Ref<Slider>& bar) {
         label = Look::LocalisedLabel(o, std::string("Text") + name, name, Look::SmallSize + 2, true,
                                      Color{1, 1, 1, 0.8f}, At(-140, dy), {120, 26});

@@ -27,9 +27,6 @@ public:
     /// The current team.
     std::shared_ptr<Domain::Team> Team;
 
-    /// The name a player reads: "tovo_club_ManchesterCity" → "Manchester City".
-    static std::string DisplayName(const std::string& name);
-
 protected:
     void OnStart() override;
     void OnModelChanged(std::shared_ptr<Domain::Team> model) override;

@@ -4,6 +4,7 @@
 #include "app/AppModel.h"
 #include "app/GameConfig.h"
 #include "app/SplashSceneController.h"
+#include "app/TeamNames.h"
 #include "match/scene/GameScene.h"
 #include "match/scene/GameSceneController.h"
 #include "modes/TournamentSceneController.h"
@@ -45,9 +46,7 @@ const char* ModeName(Enums::GameType type) {
 /// The team of that name from the balance, or one of that name with middle ratings.
 Domain::Team FindTeam(const std::string& name, const Domain::Team& fallback) {
     if (name.empty()) return fallback;
-    for (const auto& team : AppConfig::Game()->GetTeams())
-        if (team.Name == name || team.Name == "tovo_flag_" + name || team.Name == "tovo_club_" + name)
-            return team;
+    if (auto team = Services::TeamNames::Find(name)) return *team;
     return Domain::Team(name, 5, 5);
 }
 

@@ -1,6 +1,7 @@
 #include "scripted/ScriptedOnline.h"
 
 #include "app/AppModel.h"
+#include "app/TeamNames.h"
 #include "backend/BackendSession.h"
 #include "core/Enum.h"
 #include "match/scene/GameSceneController.h"
@@ -136,11 +137,10 @@ private:
     /// Turns the side's team and formation wheels to the ones asked for.
     void ChooseSide(UI::Configuration::Components::TeamSelectComponent* side) const {
         if (!side) return;
-        if (auto* teams = side->TeamComponent(); teams && !Home.empty())
+        auto wanted = Services::TeamNames::Find(Home);
+        if (auto* teams = side->TeamComponent(); teams && wanted)
             for (const auto& team : teams->Models())
-                if (team && (team->Name == Home || team->Name == "tovo_club_" + Home ||
-                             team->Name == "tovo_flag_" + Home))
-                    teams->SetModel(team);
+                if (team && team->Name == wanted->Name) teams->SetModel(team);
         if (auto* formations = side->FormationComponent(); formations && !HomeFormation.empty())
             for (const auto& formation : formations->Models())
                 if (formation && formation->Name == HomeFormation) formations->SetModel(formation);

@@ -12,6 +12,7 @@
 #include "app/AppModel.h"
 #include "app/GameConfig.h"
 #include "app/SplashSceneController.h"
+#include "app/TeamNames.h"
 #include "engine/Application.h"
 #include "engine/LogStream.h"
 #include "engine/Scene.h"
@@ -215,9 +216,7 @@ private:
 };
 
 Domain::Team TeamNamed(const std::string& name, const Domain::Team& fallback) {
-    const auto teams = AppConfig::Game()->GetTeams();
-    for (const auto& team : teams)
-        if (team.Name == name) return team;
+    if (auto team = Services::TeamNames::Find(name)) return *team;
     return fallback;
 }
 

@@ -3,16 +3,14 @@
 #include "app/AppConfig.h"
 #include "app/AppStyleController.h"
 #include "app/GameConfig.h"
+#include "app/TeamNames.h"
 #include "app/TextsConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
 #include "look/Look.h"
-#include "match/scene/PlayerUIComponent.h"
 #include "utils/TweenExtention.h"
-
-#include <cctype>
 
 #include <algorithm>
 #include <any>
@@ -61,10 +59,7 @@ void GameNotificationPopupController::ShowTeam(const std::string& team) {
     GameObject* row = _teamRow.Get();
     Engine::Text* name = _teamName.Get();
     if (!row || !name) return;
-    std::string display = Components::PlayerUIComponent::DisplayName(team);
-    for (char& c : display)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    name->SetText(display);
+    name->SetText(Services::TeamNames::DisplayUpper(team));
     if (Engine::Image* emblem = _teamEmblem.Get()) {
         emblem->SetTexture(AppStyleController::Instance()->GetTeamTovo(team));
         // The emblem (in its ring) stands just before the name, the pair centred under the word.

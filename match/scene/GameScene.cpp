@@ -106,8 +106,8 @@ Components::PlayerUIComponent* PlayerBlock(GameObject* content, const std::strin
     playerName->Elide = true;
     userInfo->_name = playerName;
     ui->_userInfo = userInfo;
-    ui->_teamName = Look::Label(info, "Team", "", Look::SmallSize - 2, false, Color{1, 1, 1, 0.7f},
-                                {640, 350}, {168, 18});
+    ui->_teamName = Look::LocalisedLabel(info, "Team", "", Look::SmallSize - 2, false, Color{1, 1, 1, 0.7f},
+                                         {640, 350}, {168, 18});
     ui->_teamName->Alignment = right ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
     ui->_goalCounter =
         Look::Label(content, name + "Goals", "0", 54, true, Theme::TextLight, InBand(x(160), 46), {90, 70});
@@ -231,7 +231,8 @@ void BuildNotification(GameObject& root) {
     auto* emblemImage = emblem->AddComponent<Image>();
     emblemImage->PreserveAspect = true;
     emblemImage->RaycastTarget = false;
-    popup->_teamName = Look::Label(team, "TeamName", "", 40, true, Theme::TextLight, {640, 360}, {560, 60});
+    popup->_teamName =
+        Look::LocalisedLabel(team, "TeamName", "", 40, true, Theme::TextLight, {640, 360}, {560, 60});
     popup->_teamName->Wrap = false;
     // The emblem sits in its ring; the pop-up places the ring before the name.
     emblem->SetParent(team->FindChild("EmblemRing"), false);

@@ -2,6 +2,7 @@
 
 #include "app/AppStyleController.h"
 #include "app/MonoLogChannel.h"
+#include "app/TeamNames.h"
 #include "core/MonoLog.h"
 #include "engine/Time.h"
 #include "engine/render/Theme.h"
@@ -17,16 +18,10 @@ void PlayerUIComponent::UpdateGoalText(const std::string& value) {
         Quarnix::Core::MonoLog::Log(Zolt::MonoLogChannel::UI, "TEXT NULL, PlayerUIComponent!!!!!!!!");
 }
 
-std::string PlayerUIComponent::DisplayName(const std::string& teamName) {
-    for (const char* prefix : {"tovo_flag_", "tovo_club_", "tovo_"})
-        if (teamName.rfind(prefix, 0) == 0) return teamName.substr(std::char_traits<char>::length(prefix));
-    return teamName;
-}
-
 void PlayerUIComponent::SetTeam(const std::string& teamName) {
     if (Engine::Image* e = _emblem.Get())
         e->SetTexture(AppStyleController::Instance()->GetTeamTovo(teamName));
-    if (Engine::Text* n = _teamName.Get()) n->SetText(DisplayName(teamName));
+    if (Engine::Text* n = _teamName.Get()) n->SetText(Services::TeamNames::Display(teamName));
 }
 
 void PlayerUIComponent::OnApplyModel(std::shared_ptr<Models::PlayerModel> model) {

@@ -39,8 +39,6 @@ public:
     bool IsTimerRun() const { return _isTimerRun; }
     /// The team's emblem and name in the block.
     void SetTeam(const std::string& teamName);
-    /// "tovo_flag_Brazil" → "Brazil".
-    static std::string DisplayName(const std::string& teamName);
 
 protected:
     void LateUpdate() override;

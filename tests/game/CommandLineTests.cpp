@@ -45,6 +45,8 @@ TEST_P(BadFlags, GiveOneReadableLineAndExitCodeTwo) {
     for (const auto& m : c.mentions)
         EXPECT_NE(o.err.find(m), std::string::npos) << "'" << m << "' missing from: " << o.err;
     EXPECT_EQ(o.err.find("required but received"), std::string::npos) << "the parser's own words: " << o.err;
+    // The game's own names of pictures are no names for people.
+    EXPECT_EQ(o.err.find("tovo_"), std::string::npos) << o.err;
 }
 
 const std::vector<std::string> match = {"--match", "single"};
@@ -73,9 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlag{"SeedTooLarge", {"--seed", "4294967296"}, {"--seed", "4294967296"}},
         BadFlag{"UnknownHomeTeam",
                 InMatch({"--home", "Nonexistent"}),
-                {"--home", "Nonexistent", "Brazil", "Barcelona"}},
-        BadFlag{
-            "UnknownAwayTeam", InMatch({"--away", "tovo_flag_Atlantis"}), {"--away", "Atlantis", "Spain"}},
+                {"--home", "Nonexistent", "Brazil", "Barcelona", "ManchesterCity", "GoldenBall", "IronFist"}},
+        BadFlag{"UnknownAwayTeam", InMatch({"--away", "Atlantis"}), {"--away", "Atlantis", "Spain"}},
         BadFlag{"BadHomeFormation",
                 InMatch({"--home-formation", "9-9-9"}),
                 {"--home-formation", "9-9-9", "1-2-2", "1-4-0"}},

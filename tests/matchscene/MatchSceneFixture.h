@@ -63,6 +63,9 @@ protected:
         auto args = G::DefaultInitArgs(type);
         args.Duration = Zolt::Domain::Duration(minutes);
         args.PhisicsType = Zolt::Enums::PhysicsType::Regular;
+        StartWith(args);
+    }
+    void StartWith(const G::GameSceneController::InitArgs& args) {
         Quarnix::UI::UIManager::Load<G::GameSceneController>({args});
         ASSERT_TRUE(StepUntil([&] { return Controller() && Controller()->Model; }, 2));
         Steps(2);

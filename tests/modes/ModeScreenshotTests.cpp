@@ -185,3 +185,43 @@ TEST_F(ModeScreenshotTest, TwoPlayerAndCupResultsAfterAShootOutInEnglishGermanAn
 }
 
 } // namespace
+
+namespace {
+
+struct TeamNameCase {
+    Quarnix::Localisation::LocalisationLanguageType language;
+    const char* panel;  // the team's name in the top panel
+    const char* banner; // and under GOAL
+};
+
+class TeamNameScreenshotTest : public ModeScreenshotTest, public testing::WithParamInterface<TeamNameCase> {};
+
+TEST_P(TeamNameScreenshotTest, AnEmblemTeamIsNamedInTheLanguageInThePanelAndUnderGoal) {
+    const TeamNameCase& c = GetParam();
+    Steps(10); // start-up's own texts have arrived
+    ShippedLanguage language(c.language);
+    auto args = DefaultInitArgs(GameType::Single);
+    args.LocalTeam.Team = Zolt::Domain::Team("tovo_gold_ball", 9, 9);
+    args.PhisicsType = Zolt::Enums::PhysicsType::Regular;
+    StartWith(args);
+    ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
+    EXPECT_EQ(Panel()._localPlayer->_teamName->GetText(), c.panel);
+    Model().RaoundWithOutGoal = 2;
+    FlickBallInto({14, -3, 0}, {1, 0, 0});
+    ASSERT_TRUE(
+        StepUntil([&] { return Notification() && Notification()->_teamRow->ActiveInHierarchy(); }, 3));
+    EXPECT_EQ(Notification()->_teamName->GetText(), c.banner);
+    Steps(40);
+    Save(std::string("team-name-") + Quarnix::Core::EnumName(c.language) + ".png");
+}
+
+using Language = Quarnix::Localisation::LocalisationLanguageType;
+INSTANTIATE_TEST_SUITE_P(Languages, TeamNameScreenshotTest,
+                         testing::Values(TeamNameCase{Language::English, "Golden Ball", "GOLDEN BALL"},
+                                         TeamNameCase{Language::German, "Goldener Ball", "GOLDENER BALL"},
+                                         TeamNameCase{Language::French, "Ballon d'Or", "BALLON D'OR"},
+                                         // Hebrew is turned for drawing: its letters stand reversed.
+                                         TeamNameCase{Language::Hebrew, "בהזה רודכ", "בהזה רודכ"}),
+                         [](const auto& p) { return Quarnix::Core::EnumName(p.param.language); });
+
+} // namespace
