@@ -143,9 +143,15 @@ void MenuLoadNetState::OnLogin(const Net::SignInAnswer& answer) {
                                                      : answer.IsLoggedIn() ? "logged in"
                                                                            : "not logged in"));
     if (!answer.Error.empty()) MonoLog::Log(MonoLogChannel::Error, "FB Login result.error: " + answer.Error);
+    if (answer.Cancelled) {
+        // Backing out of the sign-in is no error: the menu is simply idle again.
+        Leave();
+        return;
+    }
     if (!answer.IsLoggedIn()) {
         MonoLog::Log(MonoLogChannel::Error, "FB login error");
-        Fail("FB login error");
+        // The player reads why, in their language, as the sign-in pop-up would say it.
+        Fail(PopUps::SignInPopupController::ErrorText(answer));
         return;
     }
     if (auto* net = Net::NetController::Instance()) net->FacebookUserId = answer.UserId;
@@ -249,6 +255,15 @@ void MenuLoadNetState::FinishServiceSignIn(bool signedIn) {
 
 void MenuLoadNetState::OnScheduledUpdate() {
     Fail("Internet Error");
+}
+
+void MenuLoadNetState::Leave() {
+    if (!Alive()) return;
+    if (_serviceDone) FinishServiceSignIn(false);
+    if (auto* popUp = _loadingPopup.Get()) popUp->ClosePopUp();
+    _loadingPopup.Reset();
+    UnscheduleUpdate();
+    if (auto* controller = Controller()) controller->StateMachine.ApplyState<MenuInitState>();
 }
 
 void MenuLoadNetState::Fail(const std::string& message) {

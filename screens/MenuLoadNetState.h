@@ -48,6 +48,8 @@ private:
     void BackendLogin(const std::string& accessToken);
     void OnRealtimeToken(const std::string& token);
     void Fail(const std::string& message);
+    /// Back to the idle menu without a word (the player backed out).
+    void Leave();
     void FinishServiceSignIn(bool signedIn);
     bool Alive() const { return IsRunning(); }
 

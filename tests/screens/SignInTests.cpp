@@ -171,7 +171,7 @@ TEST_F(SignInTest, AStoredValidTokenSkipsThePopUpAndAStaleOneAsksAgain) {
     }
 }
 
-TEST_F(SignInTest, AWrongPasswordIsShownInThePopUpAndEscapeEndsInTheLoginError) {
+TEST_F(SignInTest, AWrongPasswordIsShownInThePopUpAndEscapeLeavesQuietlyForTheIdleMenu) {
     ZoltTest::OnlinePlayer existing(server->Settings());
     existing.SignUp("Linus");
     LaunchToMenu();
@@ -185,9 +185,33 @@ TEST_F(SignInTest, AWrongPasswordIsShownInThePopUpAndEscapeEndsInTheLoginError) 
     ASSERT_TRUE(NetStepUntil([&] { return SignInPopUp() && !SignInPopUp()->IsBusy(); }, 300));
     EXPECT_EQ(SignInPopUp()->_errorText->GetText(), "That name is already taken");
     Engine::InputDriver::Key(SDLK_ESCAPE);
-    Step(2);
-    ExpectFaultThenIdleMenu("FB login error");
+    Step(4);
+    // Backing out is no error: no message, nothing left open, every button of the menu live.
+    EXPECT_EQ(StateOf<Menu::States::MenuFaultNetState>(Menu()), nullptr);
+    EXPECT_EQ(Find<PopUps::NotificationPopupController>(), nullptr);
+    EXPECT_EQ(Find<PopUps::LoadingPopupController>(), nullptr);
+    EXPECT_EQ(SignInPopUp(), nullptr);
+    ASSERT_TRUE(MenuIdle());
+    EXPECT_EQ(View().BtnNetPlay->OnClick.ListenerCount(), 1u);
     EXPECT_TRUE(AppModel::Instance()->FacebookAccessToken.empty());
+    // PLAY ONLINE asks again.
+    Click(View().BtnNetPlay.Get(), 2);
+    EXPECT_TRUE(NetStepUntil([&] { return SignInPopUp() != nullptr; }, 300));
+}
+
+TEST_F(SignInTest, ARefusedSignInWithoutThePopUpShowsItsOwnWords) {
+    LaunchToMenu();
+    struct Restore {
+        ~Restore() { Menu::States::MenuLoadNetState::AccountSignIn = nullptr; }
+    } restore;
+    Menu::States::MenuLoadNetState::AccountSignIn = [](Menu::States::MenuLoadNetState::SignInDone done) {
+        Net::SignInAnswer refused;
+        refused.Error = "wrong password for this account";
+        refused.ErrorCode = "wrong_password";
+        done(refused);
+    };
+    Click(View().BtnNetPlay.Get(), 2);
+    ExpectFaultThenIdleMenu("Wrong password");
 }
 
 TEST_F(SignInTest, EnterInTheNameFieldGoesOnToThePasswordAndEnterThereSignsIn) {
