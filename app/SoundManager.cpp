@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/WebRequest.h"
+#include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -186,14 +187,17 @@ void SoundManager::PlayMusic(const std::string& path, float volume) {
     ChangeMusicVolume(volume);
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::path(path).has_extension() && fs::is_regular_file(path, ec)) {
+    const auto* audio = Engine::AudioSystem::Current();
+    const bool readsFiles = audio && audio->ReadsSoundFiles();
+    if (readsFiles && fs::path(path).has_extension() && fs::is_regular_file(path, ec)) {
         if (_streaming) StopRoutine(std::exchange(_streaming, 0));
         _streaming = StartRoutine(StreamMusic(path));
         return;
     }
     // A file still being read would otherwise replace this newer choice when it arrives.
     if (_streaming) StopRoutine(std::exchange(_streaming, 0));
-    SetBackgroundMusic(AudioClip::Load(path));
+    // Music is streamed from its file as it plays, never decoded whole.
+    SetBackgroundMusic(AudioClip::Stream(path));
 }
 
 void SoundManager::SetBackgroundMusic(std::shared_ptr<AudioClip> clip) {

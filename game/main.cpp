@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     }
     if (!cli.Screenshot.empty()) created->SetKeepLastFrame(true);
     Engine::Display& display = Engine::AddRenderSystems(world, std::move(created));
-    Engine::AudioSystem::Install(world);
+    // Nobody hears a headless run: it reads no sound file at all.
+    Engine::AudioSystem::Install(world).SetReadsSoundFiles(!cli.Headless);
     long frame = 0;
     bool lastFrameDrawn = true;
     // Offscreen frames that nobody will look at are not drawn; for a screenshot only the last one.

@@ -7,7 +7,9 @@
 
 namespace Engine {
 
-/// Plays one clip at a time: loop, volume, mute, play, pause, stop.
+/// Plays one clip at a time: loop, volume, mute, play, pause, stop. A decoded clip plays on a
+/// mixer channel of its own; a streamed clip (music) on the mixer's one music stream, which the
+/// last source to play a streamed clip holds.
 class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> Clip;
@@ -43,9 +45,13 @@ protected:
     }
 
 private:
+    /// A streamed clip fades in over this long, so that taking the stream over never clicks.
+    static constexpr int StreamFadeInMs = 150;
     void ApplyVolume() const;
+    bool OwnsStream() const;
     float _volume = 1;
     int _channel = -1;
+    bool _streaming = false; // this source's streamed clip was given the music stream
     bool _paused = false;
     bool _loopWhenDone = false;         // a one-shot that was asked to loop while it played
     std::shared_ptr<AudioClip> _fading; // the clip of a fade still running, kept until the next one

@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/World.h"
+#include "engine/audio/AudioClip.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -88,8 +89,29 @@ void AudioSystem::OnShutdown() {
     // Sources stop with their objects; the device closes with the system.
 }
 
+std::shared_ptr<AudioClip> AudioSystem::SharedClip(const std::string& resourcePath) const {
+    auto found = _shared.find(resourcePath);
+    return found == _shared.end() ? nullptr : found->second;
+}
+
+void AudioSystem::ShareClip(const std::string& resourcePath, std::shared_ptr<AudioClip> clip) {
+    if (_open && clip) _shared[resourcePath] = std::move(clip);
+}
+
+void AudioSystem::ClaimChannel(int channel, const void* source) {
+    if (channel >= 0) _channelOwners[channel] = source;
+}
+
+bool AudioSystem::OwnsChannel(int channel, const void* source) const {
+    auto found = _channelOwners.find(channel);
+    return found != _channelOwners.end() && found->second == source;
+}
+
 void AudioSystem::Close() {
+    // Shared clips free their sound while the device is still open.
+    _shared.clear();
     if (_open) {
+        Mix_HaltMusic();
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         _open = false;
