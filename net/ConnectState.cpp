@@ -6,6 +6,8 @@
 #include "net/OnlineServices.h"
 #include "net/OnlineState.h"
 
+#include <cstdlib>
+
 namespace Zolt::Net::States {
 
 using Quarnix::Core::MonoLog;
@@ -58,6 +60,15 @@ bool ConnectState::Connect(NetController& controller) {
     Online::RelaySettings settings;
     settings.Host = services->Settings().Host == "localhost" ? "127.0.0.1" : services->Settings().Host;
     settings.Port = services->Settings().RelayPort;
+    // In a cluster the backend named the relay to use with the token.
+    const std::string& relay = services->RealtimeRelay();
+    if (auto colon = relay.rfind(':'); colon != std::string::npos && colon > 0) {
+        int port = std::atoi(relay.c_str() + colon + 1);
+        if (port > 0 && port < 65536) {
+            settings.Host = relay.substr(0, colon);
+            settings.Port = static_cast<std::uint16_t>(port);
+        }
+    }
     settings.UserId = services->RealtimeUserId();
     settings.Token = services->RealtimeToken();
     settings.AppVersion = AppConfig::ClienVersion();

@@ -193,12 +193,14 @@ void OnlineServices::LogOut(const std::string& storedToken) {
     _providerUserId.clear();
     _realtimeUserId.clear();
     _realtimeToken.clear();
+    _realtimeRelay.clear();
     _backend->Logout(logError);
 }
 
-void OnlineServices::SetRealtimeAuthentication(std::string userId, std::string token) {
+void OnlineServices::SetRealtimeAuthentication(std::string userId, std::string token, std::string relay) {
     _realtimeUserId = std::move(userId);
     _realtimeToken = std::move(token);
+    _realtimeRelay = std::move(relay);
 }
 
 } // namespace Zolt::Net

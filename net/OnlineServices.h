@@ -63,8 +63,10 @@ public:
     /// another one (a token kept from an earlier run).
     void LogOut(const std::string& storedToken = {});
 
-    /// The relay's sign-in values: the backend player id and the backend's realtime token.
-    void SetRealtimeAuthentication(std::string userId, std::string token);
+    /// The relay's sign-in values: the backend player id and the backend's realtime token, and in
+    /// a cluster the relay ("host:port") the backend assigned with it (empty: the settings' relay).
+    void SetRealtimeAuthentication(std::string userId, std::string token, std::string relay = {});
+    const std::string& RealtimeRelay() const { return _realtimeRelay; }
     const std::string& RealtimeUserId() const { return _realtimeUserId; }
     const std::string& RealtimeToken() const { return _realtimeToken; }
 
@@ -85,6 +87,7 @@ private:
     std::string _providerUserId;
     std::string _realtimeUserId;
     std::string _realtimeToken;
+    std::string _realtimeRelay;
     // A local server being waited for.
     std::function<void()> _initDone;
     std::string _pendingToken;

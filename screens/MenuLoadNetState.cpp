@@ -225,15 +225,15 @@ void MenuLoadNetState::BackendLogin(const std::string& accessToken) {
                         state->Fail(t.Error.Message);
                         return;
                     }
-                    state->OnRealtimeToken(t.Value.Token);
+                    state->OnRealtimeToken(t.Value.Token, t.Value.RelayAddress);
                 });
         });
 }
 
-void MenuLoadNetState::OnRealtimeToken(const std::string& token) {
+void MenuLoadNetState::OnRealtimeToken(const std::string& token, const std::string& relay) {
     MonoLog::Log(MonoLogChannel::Debug, "Photon token acquired, authentication complete");
     auto model = AppModel::Instance();
-    OnlineServices::Instance()->SetRealtimeAuthentication(model->Player->Id, token);
+    OnlineServices::Instance()->SetRealtimeAuthentication(model->Player->Id, token, relay);
     if (auto* popUp = _loadingPopup.Get()) popUp->ClosePopUp();
     _loadingPopup.Reset();
     UnscheduleUpdate();

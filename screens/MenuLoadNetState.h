@@ -46,7 +46,7 @@ private:
     void LogInWithReadPermissions();
     void OnLogin(const Net::SignInAnswer& answer);
     void BackendLogin(const std::string& accessToken);
-    void OnRealtimeToken(const std::string& token);
+    void OnRealtimeToken(const std::string& token, const std::string& relay);
     void Fail(const std::string& message);
     /// Back to the idle menu without a word (the player backed out).
     void Leave();

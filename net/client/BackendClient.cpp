@@ -107,7 +107,8 @@ void BackendClient::GetRealtimeToken(Callback<RealtimeToken> done) {
         "GetRealtimeToken", {{"ApplicationId", _settings.RealtimeAppId}},
         [](const Json& d) {
             return RealtimeToken{StringField(d, "RealtimeToken").value_or(""),
-                                 IntField(d, "ExpiresIn").value_or(0)};
+                                 IntField(d, "ExpiresIn").value_or(0),
+                                 StringField(d, "RelayAddress").value_or("")};
         },
         std::move(done));
 }

@@ -41,6 +41,8 @@ struct LoginResult {
 struct RealtimeToken {
     std::string Token;
     long long ExpiresIn = 0;
+    /// In a cluster: the relay ("host:port") to connect to; empty: the one of the settings.
+    std::string RelayAddress;
 };
 
 struct AccountInfo {

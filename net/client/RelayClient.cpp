@@ -129,6 +129,7 @@ void RelayClient::Disconnect() {
 
 void RelayClient::Closed(DisconnectCause cause) {
     bool wasInRoom = _room.has_value();
+    _redirectRoom.clear();
     _state = ClientState::Disconnected;
     _peer = nullptr;
     _room.reset();
@@ -139,6 +140,26 @@ void RelayClient::Closed(DisconnectCause cause) {
     _lastSeen.clear();
     (void)wasInRoom;
     if (Callbacks.OnDisconnected) Callbacks.OnDisconnected(cause);
+}
+
+void RelayClient::FollowRedirect(const std::string& host, std::uint16_t port, const std::string& room,
+                                 bool fromRandom) {
+    ENetAddress address{};
+    if (enet_address_set_host(&address, host.c_str()) != 0) return;
+    address.port = port;
+    // The relay answered in order: nothing else of this connection is still wanted.
+    enet_peer_disconnect_now(_peer, 0);
+    _peer = enet_host_connect(_host, &address, Wire::ChannelCount, 0);
+    if (!_peer) return Closed(DisconnectCause::ConnectFailed);
+    enet_peer_timeout(_peer, 0, _settings.TimeoutMs / 2, _settings.TimeoutMs);
+    _settings.Host = host;
+    _settings.Port = port;
+    _redirectRoom = room;
+    _redirectFromRandom = fromRandom;
+    _state = ClientState::Connecting;
+    _everConnected = false;
+    _synced = false;
+    _pingsSent = 0;
 }
 
 void RelayClient::Service(int waitMs) {
@@ -250,12 +271,29 @@ void RelayClient::OnControl(const std::uint8_t* data, std::size_t size) {
     case Notice::Authenticated:
         _state = ClientState::ConnectedToMaster;
         SendPing();
+        if (!_redirectRoom.empty()) {
+            // Arrived at the relay of the room: the join goes on here, unseen by the caller.
+            _state = ClientState::Joining;
+            SendRequest(Wire::JoinRoom{_redirectRoom});
+            break;
+        }
         if (Callbacks.OnConnectedToMaster) Callbacks.OnConnectedToMaster();
         break;
+    case Notice::Redirect: {
+        auto host = StringField(b, "h");
+        auto port = IntField(b, "p", 1, 65535);
+        auto room = StringField(b, "n");
+        if (_state != ClientState::Joining || !host || !port || !room || room->empty()) break;
+        FollowRedirect(*host, static_cast<std::uint16_t>(*port), *room, _joiningRandom);
+        break;
+    }
     case Notice::OperationFailed: {
         auto op = static_cast<Wire::Op>(IntField(b, "o", 0, 255).value_or(0));
         int code = ToInt(IntField(b, "c", -100000, 100000));
         std::string text = StringField(b, "m").value_or("");
+        if (op == Wire::Op::JoinRoom && !_redirectRoom.empty() && _redirectFromRandom)
+            op = Wire::Op::JoinRandomRoom; // the room found for a random join filled up meanwhile
+        _redirectRoom.clear();
         if (op == Wire::Op::CreateRoom || op == Wire::Op::JoinRoom || op == Wire::Op::JoinRandomRoom) {
             if (_state == ClientState::Joining) _state = ClientState::ConnectedToMaster;
             auto& callback = op == Wire::Op::CreateRoom ? Callbacks.OnCreateRoomFailed
@@ -294,6 +332,7 @@ void RelayClient::OnControl(const std::uint8_t* data, std::size_t size) {
                     pair[1].is_number_integer())
                     room.Owners[pair[0].get<std::int32_t>()] = pair[1].get<int>();
         _room = std::move(room);
+        _redirectRoom.clear();
         _pendingProperties.clear();
         _lastSeen.clear();
         _state = ClientState::Joined;
@@ -429,6 +468,7 @@ void RelayClient::FlushStates() {
 bool RelayClient::JoinRandomRoom() {
     if (_state != ClientState::ConnectedToMaster) return false;
     _state = ClientState::Joining;
+    _joiningRandom = true;
     return SendRequest(Wire::JoinRandomRoom{});
 }
 
@@ -442,6 +482,7 @@ bool RelayClient::CreateRoom(const std::string& name, const Wire::RoomOptions& o
 bool RelayClient::JoinRoom(const std::string& name) {
     if (_state != ClientState::ConnectedToMaster) return false;
     _state = ClientState::Joining;
+    _joiningRandom = false;
     return SendRequest(Wire::JoinRoom{name});
 }
 

@@ -118,8 +118,11 @@ struct RelayCallbacks {
     std::function<void(const StateMessage&)> OnState;
 };
 
-/// The realtime relay's client: one connection, at most one room. Nothing happens between calls:
-/// `Service()` (once per frame) reads what arrived, runs the callbacks and sends what is queued.
+/// The realtime relay's client: one connection, at most one room. In a cluster, the relay it asks
+/// for a room may send it to the relay that holds the room; the client follows on its own, so the
+/// caller sees one join that succeeds or fails as usual (and `Settings()` names the new relay). Nothing
+/// happens between calls: `Service()` (once per frame) reads what arrived, runs the callbacks and sends what
+/// is queued.
 class RelayClient {
 public:
     RelayClient();
@@ -192,6 +195,9 @@ private:
     void SendPing();
     void FlushStates();
     void Closed(DisconnectCause cause);
+    /// Leaves this relay quietly and connects to `host`:`port` to join `room` there.
+    void FollowRedirect(const std::string& host, std::uint16_t port, const std::string& room,
+                        bool fromRandom);
     void ApplyProperties(const nlohmann::json& changed, bool fromSelf);
     Player PlayerOf(int actor) const;
     double LocalSeconds() const;
@@ -202,6 +208,11 @@ private:
     ClientState _state = ClientState::Disconnected;
     bool _everConnected = false;
     bool _disconnectAsked = false;
+    /// Set while the client moves to the relay that holds the room it asked for: the room to join
+    /// there, and whether a random join sent it (a refusal there reads as "no random match").
+    std::string _redirectRoom;
+    bool _redirectFromRandom = false;
+    bool _joiningRandom = false; ///< the join under way is a random one
     std::optional<RoomInfo> _room;
     int _actor = 0;
     std::map<std::string, int> _pendingProperties;

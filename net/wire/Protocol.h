@@ -45,6 +45,9 @@ enum class Notice : std::uint8_t {
     RemoteCall = 110,
     OwnershipRequest = 111,
     OwnershipChanged = 112,
+    /// The room the client asked for lives on another relay of the cluster: "h" its host, "p" its
+    /// port, "n" the room to join there (a seat is kept for the client for a few seconds).
+    Redirect = 113,
 };
 
 /// Why the relay closed a connection (the data of ENet's disconnect).

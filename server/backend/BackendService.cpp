@@ -102,8 +102,10 @@ BackendAnswer BackendService::RealtimeToken(const std::string& player,
         return BackendAnswer::Fail(400, "InvalidApplicationId",
                                    "The realtime application is not known to the server");
     std::int64_t expires = Http::UnixNow() + _settings.RealtimeTokenTtl;
-    return BackendAnswer::Ok(
-        {{"RealtimeToken", _tokens.Issue(player, expires)}, {"ExpiresIn", _settings.RealtimeTokenTtl}});
+    Json answer{{"RealtimeToken", _tokens.Issue(player, expires)}, {"ExpiresIn", _settings.RealtimeTokenTtl}};
+    if (_assignRelay)
+        if (auto relay = _assignRelay()) answer["RelayAddress"] = *relay;
+    return BackendAnswer::Ok(answer);
 }
 
 BackendAnswer BackendService::AccountInfo(const Backend::AccountInfoRequest& request) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 
 namespace Zolt::Server {
@@ -70,6 +71,10 @@ public:
                                     const Backend::LeaderboardAroundRequest& request);
 
     const BackendSettings& Settings() const { return _settings; }
+    /// In a cluster: picks the relay ("host:port") a client of a new realtime token connects to.
+    void UseRelayAssigner(std::function<std::optional<std::string>()> assign) {
+        _assignRelay = std::move(assign);
+    }
 
 private:
     std::string NewPlayerId();
@@ -81,6 +86,7 @@ private:
     const RealtimeTokens& _tokens;
     Log& _log;
     BackendSettings _settings;
+    std::function<std::optional<std::string>()> _assignRelay;
 };
 
 } // namespace Zolt::Server

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -47,8 +48,15 @@ class RateLimiter {
 public:
     RateLimiter(double rate, double burst) : _rate(rate), _burst(burst) {}
 
+    /// Counts in a store shared by every process of a cluster instead (it answers none when it
+    /// cannot be reached, and this process counts on its own meanwhile).
+    using Shared = std::function<std::optional<bool>(const std::string& key, double rate, double burst)>;
+    void UseShared(Shared shared) { _shared = std::move(shared); }
+
     bool Allow(const std::string& key) {
         if (_rate <= 0) return true;
+        if (_shared)
+            if (auto allowed = _shared(key, _rate, _burst)) return *allowed;
         auto now = std::chrono::steady_clock::now();
         std::lock_guard lock(_mutex);
         if (now - _lastSweep > std::chrono::minutes(1)) {
@@ -75,6 +83,7 @@ private:
     };
     double _rate;
     double _burst;
+    Shared _shared;
     std::mutex _mutex;
     std::unordered_map<std::string, Bucket> _buckets;
     std::chrono::steady_clock::time_point _lastSweep = std::chrono::steady_clock::now();

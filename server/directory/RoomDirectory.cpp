@@ -184,14 +184,26 @@ std::optional<SeatReservation> RoomDirectory::ReserveRandom(const std::string& u
     return SeatReservation{r->Items[0].Text, r->Items[1].Text, r->Items[2].Text};
 }
 
+std::optional<RelayEntry> RoomDirectory::RelayOfRoom(const std::string& room, std::int64_t nowMs) {
+    auto relay = _link.Command({"HGET", "zolt:room:" + room, "relay"});
+    if (!relay || relay->Type != RedisReply::Kind::Text) return std::nullopt;
+    auto beat = _link.Command({"ZSCORE", "zolt:relays", relay->Text});
+    if (!beat || beat->Type != RedisReply::Kind::Text || std::atoll(beat->Text.c_str()) < nowMs - DeadAfterMs)
+        return std::nullopt;
+    auto address = _link.Command({"HGET", "zolt:relay:" + relay->Text, "addr"});
+    if (!address || address->Type != RedisReply::Kind::Text) return std::nullopt;
+    return RelayEntry{relay->Text, address->Text, 0, 0, 0};
+}
+
 void RoomDirectory::SeatTaken(const std::string& room, const std::string& userId) {
     _link.Command({"HDEL", "zolt:room:" + room + ":pending", userId});
 }
 
-bool RoomDirectory::Allow(const std::string& key, double rate, double burst, std::int64_t nowMs) {
+std::optional<bool> RoomDirectory::Allow(const std::string& key, double rate, double burst,
+                                         std::int64_t nowMs) {
     auto r = _link.Script(BucketScript, {"zolt:rate:" + key},
                           {std::to_string(rate), std::to_string(burst), std::to_string(nowMs)});
-    if (!r || r->Type != RedisReply::Kind::Integer) return true;
+    if (!r || r->Type != RedisReply::Kind::Integer) return std::nullopt;
     return r->Integer == 1;
 }
 

@@ -57,13 +57,15 @@ public:
     /// A seat for `userId` in the oldest open room with room for one more (seats already kept for
     /// others count as taken). None when there is no such room.
     std::optional<SeatReservation> ReserveRandom(const std::string& userId, std::int64_t nowMs);
+    /// The live relay that holds `room`, none when no live relay does.
+    std::optional<RelayEntry> RelayOfRoom(const std::string& room, std::int64_t nowMs);
     /// The player has arrived in the room: its kept seat is no longer needed.
     void SeatTaken(const std::string& room, const std::string& userId);
 
     // Shared limits.
     /// One token of the bucket `key` (`rate` a second, `burst` at most), counted for the whole
-    /// cluster. True when Redis cannot be reached: the process's own limit still applies.
-    bool Allow(const std::string& key, double rate, double burst, std::int64_t nowMs);
+    /// cluster. None when Redis cannot be reached: the caller counts on its own then.
+    std::optional<bool> Allow(const std::string& key, double rate, double burst, std::int64_t nowMs);
 
     RedisLink& Link() { return _link; }
 

@@ -4,6 +4,7 @@
 #include "server/common/Crypto.h"
 #include "server/common/Metrics.h"
 #include "server/common/Secrets.h"
+#include "server/directory/RoomDirectory.h"
 #include "server/identity/IdentityHttp.h"
 #include "server/main/Options.h"
 #include "server/relay/RelayServer.h"
@@ -195,6 +196,8 @@ int main(int argc, char** argv) {
                       << "\n";
             return 1;
         }
+        // The relay and the HTTP services each talk to the directory over a connection of their own.
+        std::unique_ptr<RoomDirectory> relayDirectory, backendDirectory;
         std::unique_ptr<RelayServer> relay;
         if (options.RunRelay) {
             relay = std::make_unique<RelayServer>(options.Relay, tokens, log);
@@ -204,7 +207,19 @@ int main(int argc, char** argv) {
                 return 1;
             }
             AddRelayMetrics(metrics, *relay);
+            if (!options.Directory.empty()) {
+                relayDirectory = std::make_unique<RoomDirectory>(options.Directory);
+                std::string address = options.RelayAddress.empty()
+                                          ? options.Host + ":" + std::to_string(relay->Port())
+                                          : options.RelayAddress;
+                relay->UseDirectory(*relayDirectory, options.RelayId.empty() ? address : options.RelayId,
+                                    address);
+                if (!relay->Register())
+                    log.Failure("relay", "the room directory " + options.Directory + " does not answer yet");
+            }
         }
+        if (options.RunBackend && !options.Directory.empty())
+            backendDirectory = std::make_unique<RoomDirectory>(options.Directory);
 
         std::string identityUrl = "http://" + options.Host + ":" + std::to_string(identityPort) + "/";
         std::string backendUrl = "http://" + options.Host + ":" + std::to_string(backendPort) + "/";
@@ -242,6 +257,21 @@ int main(int argc, char** argv) {
         if (options.RunBackend) {
             auto counts = std::shared_ptr<std::atomic<std::uint64_t>[]>(new std::atomic<std::uint64_t>[2] {});
             backend = std::make_unique<BackendService>(*store, *identity, tokens, log, options.Backend);
+            if (backendDirectory) {
+                RoomDirectory& directory = *backendDirectory;
+                backend->UseRelayAssigner([&directory]() -> std::optional<std::string> {
+                    auto chosen = directory.AssignRelay(Http::UnixNow() * 1000);
+                    if (!chosen) return std::nullopt;
+                    return chosen->Address;
+                });
+                // A player's calls count against one allowance, whichever process answers them.
+                limiter.UseShared([&directory](const std::string& key, double rate, double burst) {
+                    return directory.Allow("backend:" + key, rate, burst,
+                                           std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::system_clock::now().time_since_epoch())
+                                               .count());
+                });
+            }
             RegisterBackendRoutes(backendRoutes, *backend, limiter);
             RegisterOperations(backendRoutes, metrics, storeHealthy);
             Serve(backendHttp, backendRoutes);

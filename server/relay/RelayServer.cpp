@@ -8,6 +8,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Zolt::Server {
 
@@ -31,6 +32,12 @@ std::string AddressOf(const ENetAddress& address) {
     return std::string(host) + ":" + std::to_string(address.port);
 }
 
+std::int64_t UnixMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 std::int64_t MillisBetween(RelayClock::time_point from, RelayClock::time_point to) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
 }
@@ -43,6 +50,18 @@ RelayServer::RelayServer(RelaySettings settings, const RealtimeTokens& tokens, L
 
 RelayServer::~RelayServer() {
     if (_host) enet_host_destroy(_host);
+}
+
+void RelayServer::UseDirectory(RoomDirectory& directory, std::string relayId, std::string address) {
+    _directory = &directory;
+    _relayId = std::move(relayId);
+    _relayAddress = std::move(address);
+}
+
+bool RelayServer::Register() {
+    _lastBeat = {};
+    Heartbeat(RelayClock::now());
+    return !_directoryDown;
 }
 
 bool RelayServer::Listen(const std::string& host, std::uint16_t port, std::string& error) {
@@ -87,6 +106,7 @@ void RelayServer::Run(const std::atomic<bool>& stop) {
     for (auto& [id, client] : _clients)
         enet_peer_disconnect(client->Peer, static_cast<enet_uint32>(Wire::DisconnectReason::ServerStopping));
     enet_host_flush(_host);
+    if (_directory) _directory->Unregister(_relayId);
 }
 
 void RelayServer::Poll(int timeoutMs) {
@@ -257,6 +277,16 @@ Room* RelayServer::RoomOf(Client& client) {
 void RelayServer::JoinRandom(Client& client) {
     if (!client.RoomName.empty())
         return Fail(client, Op::JoinRandomRoom, ErrorCode::AlreadyInRoom, "Already in a room");
+    if (_directory) {
+        // The oldest open room of any relay, a seat kept in it for this player.
+        if (auto seat = _directory->ReserveRandom(client.UserId, UnixMillis())) {
+            if (seat->RelayId != _relayId) return Redirect(client, seat->Address, seat->Room);
+            auto it = _rooms.find(seat->Room);
+            if (it != _rooms.end() && !it->second->FindByUser(client.UserId))
+                return Enter(client, *it->second, false);
+            if (it == _rooms.end()) _directory->RemoveRoom(_relayId, seat->Room);
+        }
+    }
     Room* best = nullptr;
     for (auto& [name, room] : _rooms) {
         const auto& o = room->Options;
@@ -286,6 +316,7 @@ void RelayServer::Create(Client& client, const Wire::CreateRoom& request) {
     auto room = std::make_unique<Room>();
     room->Name = name;
     room->Serial = _nextRoomSerial++;
+    room->CreatedAtMs = UnixMillis();
     room->Options = request.Options;
     if (room->Options.MaxPlayers <= 0 || room->Options.MaxPlayers > _settings.MaxPlayersPerRoom)
         room->Options.MaxPlayers = _settings.MaxPlayersPerRoom;
@@ -300,8 +331,13 @@ void RelayServer::Join(Client& client, const Wire::JoinRoom& request) {
     if (!client.RoomName.empty())
         return Fail(client, Op::JoinRoom, ErrorCode::AlreadyInRoom, "Already in a room");
     auto it = _rooms.find(request.Name);
-    if (it == _rooms.end())
+    if (it == _rooms.end()) {
+        if (_directory)
+            if (auto relay = _directory->RelayOfRoom(request.Name, UnixMillis());
+                relay && relay->Id != _relayId)
+                return Redirect(client, relay->Address, request.Name);
         return Fail(client, Op::JoinRoom, ErrorCode::GameDoesNotExist, "Game does not exist");
+    }
     Room& room = *it->second;
     if (!room.FindByUser(client.UserId)) {
         if (!room.Options.IsOpen) return Fail(client, Op::JoinRoom, ErrorCode::GameClosed, "Game closed");
@@ -350,6 +386,10 @@ void RelayServer::Enter(Client& client, Room& room, bool created) {
         if (!e.Content.is_null()) body["d"] = e.Content;
         Send(client, NoticeBytes(Notice::Event, std::move(body)));
     }
+    if (_directory) {
+        _directory->SeatTaken(room.Name, client.UserId);
+        Publish(room);
+    }
     _log.Info("relay", "player " + client.UserId + " joined room " + room.Name + " as actor " +
                            std::to_string(client.Actor) + (rejoined ? " (again)" : ""));
 }
@@ -374,7 +414,8 @@ void RelayServer::Leave(Client& client, bool keepPlace) {
         _log.Info("relay", "player " + client.UserId + " left room " + room->Name);
     }
     if (room->ActiveCount() == 0 && !room->EmptySince) room->EmptySince = RelayClock::now();
-    if (room->Actors.empty() && room->Options.EmptyRoomTtlMs == 0) DeleteRoom(room->Name);
+    if (room->Actors.empty() && room->Options.EmptyRoomTtlMs == 0) return DeleteRoom(room->Name);
+    Publish(*room);
 }
 
 void RelayServer::RemoveActor(Room& room, int actor, bool announce) {
@@ -401,7 +442,50 @@ void RelayServer::HandOnMaster(Room& room) {
 
 void RelayServer::DeleteRoom(const std::string& name) {
     _log.Info("relay", "room " + name + " closed");
+    if (_directory) _directory->RemoveRoom(_relayId, name);
     _rooms.erase(name);
+}
+
+void RelayServer::Publish(const Room& room) {
+    if (!_directory) return;
+    const auto& o = room.Options;
+    _directory->PublishRoom(_relayId, room.Name, o.MaxPlayers, static_cast<int>(room.Occupied({})),
+                            o.IsOpen && o.IsVisible && room.ActiveCount() > 0, room.CreatedAtMs);
+}
+
+void RelayServer::Redirect(Client& client, const std::string& address, const std::string& room) {
+    auto colon = address.rfind(':');
+    if (colon == std::string::npos)
+        return Fail(client, Op::JoinRandomRoom, ErrorCode::NoRandomMatchFound, "No match found");
+    ++_counters.Redirects;
+    _log.Info("relay", "player " + client.UserId + " sent to " + address + " for room " + room);
+    Send(client, NoticeBytes(Notice::Redirect, {{"h", address.substr(0, colon)},
+                                                {"p", std::atoi(address.c_str() + colon + 1)},
+                                                {"n", room}}));
+}
+
+void RelayServer::Heartbeat(RelayClock::time_point now) {
+    if (!_directory || now - _lastBeat < std::chrono::milliseconds(RoomDirectory::HeartbeatMs)) return;
+    _lastBeat = now;
+    auto ended =
+        _directory->Heartbeat(RelayEntry{_relayId, _relayAddress, static_cast<int>(_settings.MaxClients),
+                                         static_cast<int>(_clients.size()), static_cast<int>(_rooms.size())},
+                              UnixMillis());
+    if (!ended) {
+        if (!_directoryDown)
+            _log.Failure("relay", "the room directory does not answer; matching on this relay only");
+        _directoryDown = true;
+        return;
+    }
+    if (_directoryDown) {
+        _log.Always("relay", "the room directory answers again");
+        // What changed meanwhile is published afresh.
+        for (const auto& [name, room] : _rooms)
+            Publish(*room);
+    }
+    _directoryDown = false;
+    for (const std::string& room : *ended)
+        _log.Always("relay", "room " + room + " ended void: its relay stopped answering");
 }
 
 void RelayServer::SetProperties(Client& client, const Wire::SetProperties& request) {
@@ -427,6 +511,7 @@ void RelayServer::SetState(Client& client, const Wire::SetRoomState& request) {
     if (request.IsOpen) room->Options.IsOpen = *request.IsOpen;
     if (request.IsVisible) room->Options.IsVisible = *request.IsVisible;
     if (request.ExpectedUsers) room->Options.ExpectedUsers = *request.ExpectedUsers;
+    Publish(*room);
     Broadcast(*room,
               NoticeBytes(Notice::RoomStateChanged, {{"open", room->Options.IsOpen},
                                                      {"vis", room->Options.IsVisible},
@@ -556,6 +641,7 @@ void RelayServer::Tick() {
                 gone.push_back(number);
         for (int number : gone)
             RemoveActor(*room, number, true);
+        if (!gone.empty()) Publish(*room);
         if (room->Actors.empty()) {
             if (!room->EmptySince) room->EmptySince = now;
             if (MillisBetween(*room->EmptySince, now) >= room->Options.EmptyRoomTtlMs)
@@ -564,6 +650,7 @@ void RelayServer::Tick() {
     }
     for (const std::string& name : expired)
         DeleteRoom(name);
+    Heartbeat(now);
 
     if (now - _lastRate >= std::chrono::seconds(1) || _lastRate == RelayClock::time_point{}) {
         double seconds = std::chrono::duration<double>(now - _lastRate).count();

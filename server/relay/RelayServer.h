@@ -2,6 +2,7 @@
 
 #include "server/common/Log.h"
 #include "server/common/RealtimeToken.h"
+#include "server/directory/RoomDirectory.h"
 #include "server/relay/Room.h"
 
 #include "net/wire/Protocol.h"
@@ -67,6 +68,14 @@ public:
     RelayServer(const RelayServer&) = delete;
     RelayServer& operator=(const RelayServer&) = delete;
 
+    /// Registers this relay in a cluster's room directory under `relayId`, reachable by clients at
+    /// `address` ("host:port"): a heartbeat, its rooms, and random joins across every relay. Call
+    /// before Run; the directory must outlive the relay.
+    void UseDirectory(RoomDirectory& directory, std::string relayId, std::string address);
+    /// Sends the first heartbeat at once (before the process says it is ready); false when the
+    /// directory did not answer.
+    bool Register();
+
     /// Binds the UDP port (0: the system picks one). False with `error` set when it cannot.
     bool Listen(const std::string& host, std::uint16_t port, std::string& error);
     std::uint16_t Port() const;
@@ -125,6 +134,11 @@ private:
     void RemoveActor(Room& room, int actor, bool announce);
     void HandOnMaster(Room& room);
     void DeleteRoom(const std::string& name);
+    /// Tells the directory (when there is one) the room's state after a change.
+    void Publish(const Room& room);
+    void Heartbeat(RelayClock::time_point now);
+    /// Sends the client to the relay at `address` to join `room` there.
+    void Redirect(Client& client, const std::string& address, const std::string& room);
 
     Room* RoomOf(Client& client);
     Client* FindClient(std::uint32_t id);
@@ -152,6 +166,11 @@ private:
     std::unordered_map<std::uint32_t, std::unique_ptr<Client>> _clients;
     std::unordered_map<std::string, std::unique_ptr<Room>> _rooms;
     RelayCounters _counters;
+    RoomDirectory* _directory = nullptr;
+    std::string _relayId;
+    std::string _relayAddress;
+    RelayClock::time_point _lastBeat{};
+    bool _directoryDown = false;
     mutable std::mutex _snapshotMutex;
     RelaySnapshot _snapshot;
     RelayClock::time_point _lastRate;

@@ -37,7 +37,8 @@ struct CachedEvent {
 /// A room of the relay: its options, players, custom properties, event cache and view owners.
 struct Room {
     std::string Name;
-    std::uint64_t Serial = 0; ///< creation order: random joins fill the oldest room first
+    std::uint64_t Serial = 0;     ///< creation order: random joins fill the oldest room first
+    std::int64_t CreatedAtMs = 0; ///< Unix time, the order across the relays of a directory
     Wire::RoomOptions Options;
     int NextActor = 1;
     int Master = 0;

@@ -67,6 +67,7 @@ void OnlinePlayer::SignUp(const std::string& name) {
                 Backend.GetRealtimeToken([&](const Result<struct RealtimeToken>& t) {
                     step(t.Ok, t.Error, "realtime token");
                     RealtimeToken = t.Value.Token;
+                    RelayAddress = t.Value.RelayAddress;
                     finished = true;
                 });
             });
@@ -81,6 +82,10 @@ Zolt::Online::RelaySettings OnlinePlayer::RelaySettings() const {
     Zolt::Online::RelaySettings s;
     s.Host = Settings.Host;
     s.Port = Settings.RelayPort;
+    if (auto colon = RelayAddress.rfind(':'); colon != std::string::npos) {
+        s.Host = RelayAddress.substr(0, colon);
+        s.Port = static_cast<std::uint16_t>(std::stoi(RelayAddress.substr(colon + 1)));
+    }
     s.UserId = PlayerId;
     s.Token = RealtimeToken;
     s.AppVersion = "test";

@@ -46,6 +46,7 @@ struct OnlinePlayer {
     std::string IdentityId;
     std::string PlayerId;
     std::string RealtimeToken;
+    std::string RelayAddress;  ///< "host:port" the backend assigned with the token, empty: the settings'
     bool NewlyCreated = false; ///< what the first backend login answered
 
     /// Creates the account `name` (password "secret-" + name), logs in at both services and gets

@@ -1,0 +1,182 @@
+// A cluster's room directory in a real Redis: relays that register, matchmaking across them, seats
+// kept for a moment, dead relays removed with their rooms, limits shared by every process.
+#include "server/directory/RoomDirectory.h"
+#include "support/OnlinePlayer.h"
+#include "support/ServerProcess.h"
+#include "support/ServiceProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+
+namespace ZoltTest {
+
+using namespace Zolt::Online;
+namespace Wire = Zolt::Wire;
+using Zolt::Server::RelayEntry;
+using Zolt::Server::RoomDirectory;
+
+namespace {
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+Wire::RoomOptions TwoPlayers() {
+    Wire::RoomOptions o;
+    o.MaxPlayers = 2;
+    return o;
+}
+
+/// Redis, one identity and backend process and two relays, all in one directory.
+class DirectoryTest : public ::testing::Test {
+protected:
+    RedisProcess redis;
+    std::vector<std::string> Cluster(std::vector<std::string> args) const {
+        args.insert(args.end(), {"--directory", redis.Url(), "--secrets", TestSecretsFile()});
+        return args;
+    }
+    ServerProcess relayA{Cluster({"--role", "relay"})};
+    ServerProcess relayB{Cluster({"--role", "relay"})};
+    ServerProcess front{Cluster({"--role", "identity,backend", "--store", TestPostgres().NewDatabase()})};
+    std::vector<std::unique_ptr<OnlinePlayer>> players;
+
+    /// A signed-up player connected to the relay at `relayPort` (0: the one the backend assigned).
+    OnlinePlayer& Connected(const std::string& name, std::uint16_t relayPort = 0) {
+        players.push_back(std::make_unique<OnlinePlayer>(front.Settings()));
+        OnlinePlayer& p = *players.back();
+        p.SignUp(name);
+        if (relayPort != 0) p.RelayAddress = "127.0.0.1:" + std::to_string(relayPort);
+        EXPECT_TRUE(p.ConnectRelay()) << name;
+        return p;
+    }
+    bool Joined(OnlinePlayer& p) {
+        Pump pump({&p.Relay});
+        return pump.Until([&] { return p.Relay.InRoom(); });
+    }
+};
+
+} // namespace
+
+TEST_F(DirectoryTest, TheBackendSpreadsNewPlayersOverTheLiveRelays) {
+    std::map<std::string, int> count;
+    for (int i = 0; i < 6; ++i) {
+        OnlinePlayer p(front.Settings());
+        p.SignUp("Spread" + std::to_string(i));
+        ++count[p.RelayAddress];
+    }
+    EXPECT_EQ(count, (std::map<std::string, int>{{"127.0.0.1:" + std::to_string(relayA.RelayPort()), 3},
+                                                 {"127.0.0.1:" + std::to_string(relayB.RelayPort()), 3}}));
+}
+
+TEST_F(DirectoryTest, ARandomJoinOnOneRelayFindsTheRoomOfAnotherAndFollowsItThere) {
+    OnlinePlayer& ada = Connected("Ada", relayA.RelayPort());
+    bool randomFailed = false;
+    ada.Relay.Callbacks.OnJoinRandomFailed = [&](int, const std::string&) { randomFailed = true; };
+    ASSERT_TRUE(ada.Relay.JoinRandomRoom());
+    Pump wait({&ada.Relay});
+    ASSERT_TRUE(wait.Until([&] { return randomFailed; })) << "no room anywhere yet";
+    ASSERT_TRUE(ada.Relay.CreateRoom("room-of-ada", TwoPlayers()));
+    ASSERT_TRUE(Joined(ada));
+
+    OnlinePlayer& bob = Connected("Bob", relayB.RelayPort());
+    bool connectedAgain = false, bobJoined = false;
+    bob.Relay.Callbacks.OnConnectedToMaster = [&] { connectedAgain = true; };
+    bob.Relay.Callbacks.OnJoinedRoom = [&] { bobJoined = true; };
+    ASSERT_TRUE(bob.Relay.JoinRandomRoom());
+    Pump both({&ada.Relay, &bob.Relay});
+    ASSERT_TRUE(both.Until([&] { return bobJoined && ada.Relay.CurrentRoom()->PlayerCount() == 2; }))
+        << relayB.Log() << relayA.Log();
+    EXPECT_EQ(bob.Relay.CurrentRoom()->Name, "room-of-ada");
+    EXPECT_EQ(bob.Relay.Settings().Port, relayA.RelayPort()) << "it moved to the room's relay";
+    EXPECT_FALSE(connectedAgain) << "the move is not a second connection to the caller";
+
+    // The room is full now: a third searcher finds nothing and makes its own.
+    OnlinePlayer& cy = Connected("Cyd", relayB.RelayPort());
+    bool cyFailed = false;
+    cy.Relay.Callbacks.OnJoinRandomFailed = [&](int, const std::string&) { cyFailed = true; };
+    ASSERT_TRUE(cy.Relay.JoinRandomRoom());
+    Pump three({&ada.Relay, &bob.Relay, &cy.Relay});
+    EXPECT_TRUE(three.Until([&] { return cyFailed; }));
+}
+
+TEST_F(DirectoryTest, ARejoinByNameOnAnotherRelayIsSentToTheRoom) {
+    OnlinePlayer& ada = Connected("Ada", relayA.RelayPort());
+    ASSERT_TRUE(ada.Relay.CreateRoom("named", TwoPlayers()));
+    ASSERT_TRUE(Joined(ada));
+    OnlinePlayer& bob = Connected("Bob", relayB.RelayPort());
+    ASSERT_TRUE(bob.Relay.JoinRoom("named"));
+    ASSERT_TRUE(Joined(bob));
+    EXPECT_EQ(bob.Relay.Settings().Port, relayA.RelayPort());
+    std::vector<int> failures;
+    OnlinePlayer& cy = Connected("Cyd", relayB.RelayPort());
+    cy.Relay.Callbacks.OnJoinRoomFailed = [&](int code, const std::string&) { failures.push_back(code); };
+    ASSERT_TRUE(cy.Relay.JoinRoom("no-such-room"));
+    Pump pump({&cy.Relay});
+    ASSERT_TRUE(pump.Until([&] { return !failures.empty(); }));
+    EXPECT_EQ(failures[0], static_cast<int>(Wire::ErrorCode::GameDoesNotExist));
+}
+
+TEST_F(DirectoryTest, ASilentRelayIsRemovedWithItsRoomsAndSearchesGoElsewhere) {
+    OnlinePlayer& ada = Connected("Ada", relayA.RelayPort());
+    ASSERT_TRUE(ada.Relay.CreateRoom("doomed", TwoPlayers()));
+    ASSERT_TRUE(Joined(ada));
+    ::kill(relayA.Pid(), SIGKILL);
+    ASSERT_TRUE(WaitForExit(relayA.Pid(), std::chrono::seconds(5)));
+
+    // Its last heartbeat as it will be a few seconds later: the next heartbeat of another relay
+    // removes it and its room.
+    RoomDirectory directory(redis.Url());
+    directory.Link().Command({"ZADD", "zolt:relays",
+                              std::to_string(NowMs() - RoomDirectory::DeadAfterMs - 1000),
+                              "127.0.0.1:" + std::to_string(relayA.RelayPort())});
+    auto ended = directory.Heartbeat(RelayEntry{"test", "127.0.0.1:1", 0, 0, 0}, NowMs());
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(*ended, (std::vector<std::string>{"doomed"}));
+    directory.Unregister("test");
+
+    // Until then a searcher is already never sent to the silent relay.
+    OnlinePlayer& bob = Connected("Bob", relayB.RelayPort());
+    bool failed = false;
+    bob.Relay.Callbacks.OnJoinRandomFailed = [&](int, const std::string&) { failed = true; };
+    ASSERT_TRUE(bob.Relay.JoinRandomRoom());
+    Pump pump({&bob.Relay});
+    EXPECT_TRUE(pump.Until([&] { return failed; }));
+    OnlinePlayer late(front.Settings());
+    late.SignUp("Late");
+    EXPECT_EQ(late.RelayAddress, "127.0.0.1:" + std::to_string(relayB.RelayPort())) << "only live relays";
+}
+
+TEST(RoomDirectorySeats, AKeptSeatFillsTheRoomUntilItLapsesAndLimitsCountForEveryProcess) {
+    RedisProcess redis;
+    RoomDirectory one(redis.Url()), other(redis.Url());
+    std::int64_t now = NowMs();
+    ASSERT_TRUE(one.Heartbeat(RelayEntry{"r1", "127.0.0.1:7000", 100, 0, 0}, now));
+    one.PublishRoom("r1", "old", 2, 1, true, now - 10);
+    one.PublishRoom("r1", "young", 2, 1, true, now);
+    one.PublishRoom("r1", "closed", 2, 1, false, now - 20);
+
+    auto first = other.ReserveRandom("u1", now);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Room, "old") << "the oldest open room first";
+    EXPECT_EQ(first->Address, "127.0.0.1:7000");
+    EXPECT_EQ(other.ReserveRandom("u1", now)->Room, "old") << "asking again keeps the same seat";
+    EXPECT_EQ(other.ReserveRandom("u2", now)->Room, "young") << "the kept seat fills the old room";
+    EXPECT_FALSE(other.ReserveRandom("u3", now)) << "every room is full or closed";
+    std::int64_t later = now + RoomDirectory::SeatHeldMs + 1;
+    ASSERT_TRUE(one.Heartbeat(RelayEntry{"r1", "127.0.0.1:7000", 100, 0, 0}, later));
+    EXPECT_EQ(other.ReserveRandom("u3", later)->Room, "old") << "a seat nobody took lapses";
+    one.SeatTaken("old", "u3");
+    one.PublishRoom("r1", "old", 2, 2, true, now - 10);
+    EXPECT_EQ(other.ReserveRandom("u4", later)->Room, "young") << "the full room is passed over";
+
+    int allowed = 0;
+    for (int i = 0; i < 6; ++i)
+        allowed += (i % 2 ? one : other).Allow("player", 0.001, 4, now).value_or(false) ? 1 : 0;
+    EXPECT_EQ(allowed, 4) << "one allowance over both processes";
+}
+
+} // namespace ZoltTest
