@@ -65,6 +65,18 @@ const std::vector<std::pair<const char*, const char*>>& Statements() {
         {"position_of", "SELECT (SELECT COUNT(*) FROM statistics o WHERE o.leaderboard = me.leaderboard AND"
                         " (o.value > me.value OR (o.value = me.value AND o.seq < me.seq)))"
                         " FROM statistics me WHERE me.leaderboard = $1 AND me.player_id = $2"},
+        {"record_match",
+         "INSERT INTO matches (room, first_player, second_player, first_goals, second_goals, first_full_time,"
+         " second_full_time, shoot_out, decision, started_at, ended_at)"
+         " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"},
+        {"add_statistic",
+         "INSERT INTO statistics (leaderboard, player_id, value, seq) VALUES ($1, $2, $3, "
+         "nextval('statistics_seq'))"
+         " ON CONFLICT (leaderboard, player_id) DO UPDATE SET value = statistics.value + excluded.value,"
+         " seq = CASE WHEN excluded.value = 0 THEN statistics.seq ELSE excluded.seq END"},
+        {"matches_of", "SELECT room, first_player, second_player, first_goals, second_goals, first_full_time,"
+                       " second_full_time, shoot_out, decision, started_at, ended_at FROM matches"
+                       " WHERE first_player = $1 OR second_player = $1 ORDER BY id DESC LIMIT $2"},
         {"purge_tokens", "DELETE FROM access_tokens WHERE expires_at < $1"},
         {"purge_sessions", "DELETE FROM sessions WHERE expires_at < $1"},
     };
@@ -350,6 +362,28 @@ void PostgresStore::SetStatistics(const std::string& playerId,
     Run([&](pqxx::work& w) {
         for (const auto& [leaderboard, value] : values)
             w.exec_prepared("set_statistic", leaderboard, playerId, value);
+    });
+}
+
+void PostgresStore::RecordMatch(const MatchRow& m, const std::vector<StatisticChange>& changes) {
+    Run([&](pqxx::work& w) {
+        w.exec_prepared("record_match", m.Room, m.FirstPlayer, m.SecondPlayer, m.FirstGoals, m.SecondGoals,
+                        m.FirstAtFullTime, m.SecondAtFullTime, m.ShootOut, m.Decision, m.StartedAt,
+                        m.EndedAt);
+        for (const StatisticChange& c : changes)
+            w.exec_prepared("add_statistic", c.Leaderboard, c.PlayerId, c.Delta);
+    });
+}
+
+std::vector<MatchRow> PostgresStore::MatchesOf(const std::string& playerId, std::size_t limit) {
+    return Run([&](pqxx::work& w) {
+        std::vector<MatchRow> out;
+        for (const auto& r : w.exec_prepared("matches_of", playerId, static_cast<std::int64_t>(limit)))
+            out.push_back(MatchRow{r[0].as<std::string>(), r[1].as<std::string>(), r[2].as<std::string>(),
+                                   r[3].as<int>(), r[4].as<int>(), r[5].as<int>(), r[6].as<int>(),
+                                   r[7].as<bool>(), r[8].as<std::string>(), r[9].as<std::int64_t>(),
+                                   r[10].as<std::int64_t>()});
+        return out;
     });
 }
 

@@ -44,6 +44,24 @@ const std::vector<Step>& Steps() {
           "CREATE TABLE statistics (leaderboard TEXT NOT NULL, player_id TEXT NOT NULL,"
           " value BIGINT NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY (leaderboard, player_id))",
           "CREATE INDEX statistics_order ON statistics (leaderboard, value DESC, seq ASC)"}},
+        // Version 2: the matches the server recorded (decision: agreed, disputed or forfeit).
+        {2,
+         {"CREATE TABLE matches (id INTEGER PRIMARY KEY AUTOINCREMENT, room TEXT NOT NULL,"
+          " first_player TEXT NOT NULL, second_player TEXT NOT NULL, first_goals INTEGER NOT NULL,"
+          " second_goals INTEGER NOT NULL, first_full_time INTEGER NOT NULL, second_full_time INTEGER NOT "
+          "NULL,"
+          " shoot_out INTEGER NOT NULL, decision TEXT NOT NULL, started_at INTEGER NOT NULL,"
+          " ended_at INTEGER NOT NULL)",
+          "CREATE INDEX matches_by_first ON matches (first_player, id)",
+          "CREATE INDEX matches_by_second ON matches (second_player, id)"},
+         {"CREATE TABLE matches (id BIGSERIAL PRIMARY KEY, room TEXT NOT NULL,"
+          " first_player TEXT NOT NULL, second_player TEXT NOT NULL, first_goals INTEGER NOT NULL,"
+          " second_goals INTEGER NOT NULL, first_full_time INTEGER NOT NULL, second_full_time INTEGER NOT "
+          "NULL,"
+          " shoot_out BOOLEAN NOT NULL, decision TEXT NOT NULL, started_at BIGINT NOT NULL,"
+          " ended_at BIGINT NOT NULL)",
+          "CREATE INDEX matches_by_first ON matches (first_player, id)",
+          "CREATE INDEX matches_by_second ON matches (second_player, id)"}},
     };
     return steps;
 }

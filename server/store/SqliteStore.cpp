@@ -366,6 +366,44 @@ std::optional<std::int64_t> SqliteStore::PositionOf(const std::string& leaderboa
     return s.Step() ? std::optional<std::int64_t>(s.Int(0)) : std::nullopt;
 }
 
+void SqliteStore::RecordMatch(const MatchRow& m, const std::vector<StatisticChange>& changes) {
+    std::lock_guard lock(_mutex);
+    InTransaction([&] {
+        Statement s(_db, "INSERT INTO matches (room, first_player, second_player, first_goals, second_goals,"
+                         " first_full_time, second_full_time, shoot_out, decision, started_at, ended_at)"
+                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        s.Bind(m.Room).Bind(m.FirstPlayer).Bind(m.SecondPlayer).Bind(std::int64_t{m.FirstGoals});
+        s.Bind(std::int64_t{m.SecondGoals}).Bind(std::int64_t{m.FirstAtFullTime});
+        s.Bind(std::int64_t{m.SecondAtFullTime}).Bind(std::int64_t{m.ShootOut ? 1 : 0});
+        s.Bind(m.Decision).Bind(m.StartedAt).Bind(m.EndedAt);
+        s.Step();
+        for (const StatisticChange& c : changes) {
+            Statement add(_db,
+                          "INSERT INTO statistics (leaderboard, player_id, value, seq)"
+                          " VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(seq), 0) + 1 FROM statistics))"
+                          " ON CONFLICT (leaderboard, player_id) DO UPDATE SET"
+                          " value = statistics.value + excluded.value,"
+                          " seq = CASE WHEN excluded.value = 0 THEN statistics.seq ELSE excluded.seq END");
+            add.Bind(c.Leaderboard).Bind(c.PlayerId).Bind(c.Delta);
+            add.Step();
+        }
+    });
+}
+
+std::vector<MatchRow> SqliteStore::MatchesOf(const std::string& playerId, std::size_t limit) {
+    std::lock_guard lock(_mutex);
+    Statement s(_db, "SELECT room, first_player, second_player, first_goals, second_goals, first_full_time,"
+                     " second_full_time, shoot_out, decision, started_at, ended_at FROM matches"
+                     " WHERE first_player = ?1 OR second_player = ?1 ORDER BY id DESC LIMIT ?2");
+    s.Bind(playerId).Bind(static_cast<std::int64_t>(limit));
+    std::vector<MatchRow> out;
+    while (s.Step())
+        out.push_back(MatchRow{s.Text(0), s.Text(1), s.Text(2), static_cast<int>(s.Int(3)),
+                               static_cast<int>(s.Int(4)), static_cast<int>(s.Int(5)),
+                               static_cast<int>(s.Int(6)), s.Int(7) != 0, s.Text(8), s.Int(9), s.Int(10)});
+    return out;
+}
+
 void SqliteStore::Purge(std::int64_t now) {
     std::lock_guard lock(_mutex);
     InTransaction([&] {

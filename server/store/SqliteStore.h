@@ -55,6 +55,8 @@ public:
     std::optional<std::int64_t> PositionOf(const std::string& leaderboard,
                                            const std::string& playerId) override;
 
+    void RecordMatch(const MatchRow& match, const std::vector<StatisticChange>& changes) override;
+    std::vector<MatchRow> MatchesOf(const std::string& playerId, std::size_t limit) override;
     void Purge(std::int64_t now) override;
 
 private:

@@ -50,6 +50,28 @@ struct LeaderboardRow {
     std::string AvatarUrl;
 };
 
+/// A match the server recorded.
+struct MatchRow {
+    std::string Room;
+    std::string FirstPlayer;
+    std::string SecondPlayer;
+    int FirstGoals = 0; ///< shoot-out kicks included
+    int SecondGoals = 0;
+    int FirstAtFullTime = 0;
+    int SecondAtFullTime = 0;
+    bool ShootOut = false;
+    std::string Decision; ///< "agreed", "disputed" or "forfeit"
+    std::int64_t StartedAt = 0;
+    std::int64_t EndedAt = 0;
+};
+
+/// An amount added to a player's value on a leaderboard (from 0 when it has none yet).
+struct StatisticChange {
+    std::string Leaderboard;
+    std::string PlayerId;
+    std::int64_t Delta = 0;
+};
+
 class Store {
 public:
     virtual ~Store() = default;
@@ -103,6 +125,12 @@ public:
     /// The position of the player, none when it has no value on that leaderboard.
     virtual std::optional<std::int64_t> PositionOf(const std::string& leaderboard,
                                                    const std::string& playerId) = 0;
+
+    // Matches.
+    /// Records the match and applies the changes to the leaderboards, in one transaction.
+    virtual void RecordMatch(const MatchRow& match, const std::vector<StatisticChange>& changes) = 0;
+    /// The player's matches, the latest first.
+    virtual std::vector<MatchRow> MatchesOf(const std::string& playerId, std::size_t limit) = 0;
 
     /// Drops expired tokens and sessions.
     virtual void Purge(std::int64_t now) = 0;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <tuple>
 
 namespace ZoltTest {
 
@@ -144,6 +145,30 @@ TEST_P(StoreTest, LeaderboardsOrderByValueThenByWhoReachedItFirst) {
     EXPECT_EQ(store->PositionOf("Goals", "d"), 0);
     EXPECT_FALSE(store->PositionOf("Goals", "a"));
     EXPECT_TRUE(store->Leaderboard("Nothing", 0, 10).empty());
+}
+
+TEST_P(StoreTest, AMatchIsRecordedWithItsBoardChangesInOneGo) {
+    store->SetStatistic("Wins", "a", 2);
+    MatchRow won{"room-1", "a", "b", 4, 3, 2, 2, true, "agreed", 100, 400};
+    store->RecordMatch(won, {{"Wins", "a", 1}, {"Wins", "b", -1}, {"Goals", "a", 1}, {"Goals", "b", -1}});
+    MatchRow disputed{"room-2", "b", "a", 1, 0, 1, 0, false, "disputed", 500, 900};
+    store->RecordMatch(disputed, {});
+    EXPECT_EQ(store->Leaderboard("Wins", 0, 1)[0].Value, 3) << "added to the value it had";
+    EXPECT_EQ(store->Leaderboard("Wins", 1, 1)[0].Value, -1) << "from 0 when it had none";
+    EXPECT_EQ(store->PositionOf("Goals", "b"), 1);
+
+    auto of = store->MatchesOf("a", 10);
+    ASSERT_EQ(of.size(), 2u);
+    EXPECT_EQ(of[0].Room, "room-2") << "the latest first";
+    EXPECT_EQ(of[0].Decision, "disputed");
+    const MatchRow& m = of[1];
+    EXPECT_EQ(std::tie(m.Room, m.FirstPlayer, m.SecondPlayer, m.Decision),
+              std::tie(won.Room, won.FirstPlayer, won.SecondPlayer, won.Decision));
+    EXPECT_EQ(std::tie(m.FirstGoals, m.SecondGoals, m.FirstAtFullTime, m.SecondAtFullTime, m.ShootOut),
+              std::make_tuple(4, 3, 2, 2, true));
+    EXPECT_EQ(std::tie(m.StartedAt, m.EndedAt), std::make_tuple(std::int64_t{100}, std::int64_t{400}));
+    EXPECT_EQ(store->MatchesOf("a", 1).size(), 1u);
+    EXPECT_TRUE(store->MatchesOf("c", 10).empty());
 }
 
 TEST_P(StoreTest, ReopeningKeepsTheDataAndTheSchemaVersion) {
