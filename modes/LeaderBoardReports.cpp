@@ -1,9 +1,10 @@
 #include "modes/LeaderBoardReports.h"
 
+#include "app/AppModel.h"
 #include "app/MonoLogChannel.h"
 #include "backend/BackendSession.h"
-#include "backend/SocialManager.h"
 #include "core/MonoLog.h"
+#include "data/FormatError.h"
 
 namespace Zolt::Net::Commands {
 
@@ -12,59 +13,54 @@ namespace {
 using Quarnix::Core::MonoLog;
 using Zolt::MonoLogChannel;
 
-/// The game service's leaderboards (nothing is posted while signed out).
-class SocialScoreReporter : public IScoreReporter {
-public:
-    void ReportScore(const std::string& leaderboardId, int score) override {
-        Quarnix::Social::SocialManager::ReportScore(leaderboardId, score);
-    }
-};
+constexpr const char* GoalsKey = "GoalsDifference";
+constexpr const char* WinsKey = "WinsDifference";
 
-/// The user data of the player signed in at the backend.
-class SessionUserDataStore : public IUserDataStore {
+/// The totals the backend answers for the player signed in there (absent: no recorded match yet).
+class SessionTotals : public ITotalsSource {
 public:
     bool IsSignedIn() const override { return Quarnix::Social::BackendSession::IsSignedIn(); }
-    void UpdateUserData(const std::map<std::string, std::string>& data) override {
+    void ReadTotals(std::function<void(std::optional<Totals>)> done) override {
         auto client = Quarnix::Social::BackendSession::Client();
-        if (!client) return;
-        std::map<std::string, std::optional<std::string>> values(data.begin(), data.end());
-        client->UpdateUserData(values, [](const Zolt::Online::Result<Zolt::Online::Done>& r) {
-            if (r.Ok) {
-                MonoLog::Log(MonoLogChannel::Debug, "Successfully updated user data");
-                return;
-            }
-            MonoLog::Log(MonoLogChannel::Debug, "Got error setting user data Ancestor to Didizi");
-            MonoLog::Log(MonoLogChannel::Debug, r.Error.Code + ": " + r.Error.Message);
-        });
+        if (!client) {
+            done(std::nullopt);
+            return;
+        }
+        client->GetUserData(
+            {GoalsKey, WinsKey}, [done](const Zolt::Online::Result<std::map<std::string, std::string>>& r) {
+                if (!r.Ok) {
+                    MonoLog::Log(MonoLogChannel::Debug,
+                                 "Totals not read back: " + r.Error.Code + ": " + r.Error.Message);
+                    done(std::nullopt);
+                    return;
+                }
+                auto value = [&r](const char* key) {
+                    auto it = r.Value.find(key);
+                    return it == r.Value.end() ? 0 : AppModel::ParseInt(it->second);
+                };
+                std::optional<Totals> totals;
+                try {
+                    totals = Totals{value(GoalsKey), value(WinsKey)};
+                } catch (const Quarnix::Utils::FormatError&) {
+                }
+                done(totals);
+            });
     }
 };
 
-std::shared_ptr<IScoreReporter>& ScoresSlot() {
-    static std::shared_ptr<IScoreReporter> slot = std::make_shared<SocialScoreReporter>();
-    return slot;
-}
-
-std::shared_ptr<IUserDataStore>& UserDataSlot() {
-    static std::shared_ptr<IUserDataStore> slot = std::make_shared<SessionUserDataStore>();
+std::shared_ptr<ITotalsSource>& SourceSlot() {
+    static std::shared_ptr<ITotalsSource> slot = std::make_shared<SessionTotals>();
     return slot;
 }
 
 } // namespace
 
-IScoreReporter& LeaderBoardReports::Scores() {
-    return *ScoresSlot();
+ITotalsSource& LeaderBoardReports::Source() {
+    return *SourceSlot();
 }
 
-IUserDataStore& LeaderBoardReports::UserData() {
-    return *UserDataSlot();
-}
-
-void LeaderBoardReports::Install(std::shared_ptr<IScoreReporter> scores) {
-    ScoresSlot() = scores ? std::move(scores) : std::make_shared<SocialScoreReporter>();
-}
-
-void LeaderBoardReports::Install(std::shared_ptr<IUserDataStore> userData) {
-    UserDataSlot() = userData ? std::move(userData) : std::make_shared<SessionUserDataStore>();
+void LeaderBoardReports::Install(std::shared_ptr<ITotalsSource> source) {
+    SourceSlot() = source ? std::move(source) : std::make_shared<SessionTotals>();
 }
 
 } // namespace Zolt::Net::Commands

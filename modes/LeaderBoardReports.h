@@ -1,36 +1,34 @@
 #pragma once
 
-#include <map>
+#include <functional>
 #include <memory>
-#include <string>
+#include <optional>
 
 namespace Zolt::Net::Commands {
 
-/// The platform's game-service leaderboards: posts one score to the leaderboard of that id.
-class IScoreReporter {
-public:
-    virtual ~IScoreReporter() = default;
-    virtual void ReportScore(const std::string& leaderboardId, int score) = 0;
+/// A player's totals as the server keeps them.
+struct Totals {
+    int GoalsDifference = 0;
+    int WinsDifference = 0;
 };
 
-/// The backend's user data of the signed-in user.
-class IUserDataStore {
+/// Where the signed-in player's totals live: the server writes them from the matches it recorded,
+/// the game only reads them back.
+class ITotalsSource {
 public:
-    virtual ~IUserDataStore() = default;
+    virtual ~ITotalsSource() = default;
     virtual bool IsSignedIn() const = 0;
-    /// Sends the text-to-text table; the answer only reaches the log.
-    virtual void UpdateUserData(const std::map<std::string, std::string>& data) = 0;
+    /// Reads the totals; `done` gets none when the server did not answer them.
+    virtual void ReadTotals(std::function<void(std::optional<Totals>)> done) = 0;
 };
 
-/// Where the totals are reported: by default the game service (`SocialManager`) and the user data
-/// of the player signed in at the backend; tests put their own in.
+/// The totals' source: by default the backend session of the signed-in player; tests put their
+/// own in.
 class LeaderBoardReports {
 public:
-    static IScoreReporter& Scores();
-    static IUserDataStore& UserData();
-    /// Replaces a service; empty puts back the default.
-    static void Install(std::shared_ptr<IScoreReporter> scores);
-    static void Install(std::shared_ptr<IUserDataStore> userData);
+    static ITotalsSource& Source();
+    /// Replaces the source; empty puts back the default.
+    static void Install(std::shared_ptr<ITotalsSource> source);
 };
 
 } // namespace Zolt::Net::Commands

@@ -1,8 +1,7 @@
 #include "modes/UpdateLeaderBoardsCommand.h"
 
-#include "app/AppConfig.h"
 #include "app/AppModel.h"
-#include "app/GameConfig.h"
+#include "engine/Ref.h"
 #include "modes/LeaderBoardReports.h"
 
 #include <any>
@@ -17,16 +16,21 @@ void UpdateLeaderBoardsCommand::OnStart(const Quarnix::Core::Args& args) {
         FinishCommand(false);
         return;
     }
-    model->AddToTotalScore(init->GoalsDifference, init->WinsDifference); // saves the model
-    int goals = model->TotalGoalsDifference();
-    int wins = model->TotalWinsDifference();
-    const auto& game = *AppConfig::Game();
-    LeaderBoardReports::Scores().ReportScore(game.GoalsDifferenceLeaderBoardID, goals);
-    LeaderBoardReports::Scores().ReportScore(game.WinsDifferenceLeaderBoardID, wins);
-    if (LeaderBoardReports::UserData().IsSignedIn())
-        LeaderBoardReports::UserData().UpdateUserData(
-            {{"GoalsDifference", std::to_string(goals)}, {"WinsDifference", std::to_string(wins)}});
-    FinishCommand(true);
+    if (!LeaderBoardReports::Source().IsSignedIn()) {
+        model->AddToTotalScore(init->GoalsDifference, init->WinsDifference); // saves the model
+        FinishCommand(true);
+        return;
+    }
+    ScheduleUpdate(ReadBackDelay, false);
+}
+
+void UpdateLeaderBoardsCommand::OnScheduledUpdate() {
+    Engine::Ref<UpdateLeaderBoardsCommand> self(this);
+    LeaderBoardReports::Source().ReadTotals([self](std::optional<Totals> totals) {
+        if (auto model = AppModel::Instance(); model && totals)
+            model->SetTotalScore(totals->GoalsDifference, totals->WinsDifference); // saves the model
+        if (UpdateLeaderBoardsCommand* me = self.Get()) me->FinishCommand(totals.has_value());
+    });
 }
 
 } // namespace Zolt::Net::Commands

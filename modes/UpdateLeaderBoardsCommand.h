@@ -4,11 +4,15 @@
 
 namespace Zolt::Net::Commands {
 
-/// Adds a finished match's goal difference and wins difference to the user's totals, reports the
-/// new totals to the game service's leaderboards and the backend, and stores them in the user
-/// model. Argument: one `InitArgs`; any other argument list fails and changes nothing.
+/// A finished match's goal difference and wins difference for the user's totals. Signed out, they
+/// are added to the totals of the user model. Signed in, the server keeps the totals from the
+/// matches it recorded itself: the command reads them back into the user model once the server
+/// has had time to record this one (`ReadBackDelay` seconds of game time). Argument: one
+/// `InitArgs`; any other argument list fails and changes nothing.
 class UpdateLeaderBoardsCommand : public Quarnix::Core::StateCommand {
 public:
+    static constexpr float ReadBackDelay = 2.0f;
+
     struct InitArgs {
         InitArgs() = default;
         InitArgs(int goalsDifference, int winsDifference)
@@ -19,6 +23,7 @@ public:
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
+    void OnScheduledUpdate() override;
 };
 
 } // namespace Zolt::Net::Commands

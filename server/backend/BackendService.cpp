@@ -3,6 +3,8 @@
 #include "server/common/Crypto.h"
 #include "server/common/Http.h"
 
+#include <algorithm>
+
 namespace Zolt::Server {
 
 namespace {
@@ -25,7 +27,27 @@ Json BackendService::UserDataJson(const std::string& player, const std::vector<s
     Json data = Json::object();
     for (const auto& [key, value] : _store.GetUserData(player, keys))
         data[key] = {{"Value", value.Value}, {"LastUpdated", value.UpdatedAt}};
+    // The totals are the player's values on the leaderboards (absent before a first match).
+    auto wanted = [&keys](const char* key) {
+        return keys.empty() || std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    for (auto [key, board] : {std::pair{GoalsDifferenceKey, &_settings.Boards.GoalsDifference},
+                              std::pair{WinsDifferenceKey, &_settings.Boards.WinsDifference}}) {
+        data.erase(key);
+        if (!wanted(key)) continue;
+        if (auto value = ValueOn(*board, player))
+            data[key] = {{"Value", std::to_string(*value)}, {"LastUpdated", Http::UnixNow()}};
+    }
     return data;
+}
+
+std::optional<std::int64_t> BackendService::ValueOn(const std::string& leaderboard,
+                                                    const std::string& player) {
+    auto position = _store.PositionOf(leaderboard, player);
+    if (!position) return std::nullopt;
+    for (const LeaderboardRow& row : _store.Leaderboard(leaderboard, *position, 1))
+        if (row.PlayerId == player) return row.Value;
+    return std::nullopt;
 }
 
 BackendAnswer BackendService::Login(const Backend::LoginRequest& request) {
@@ -145,6 +167,13 @@ BackendAnswer BackendService::UpdateUserData(const std::string& player,
     std::vector<std::string> keys;
     for (const auto& entry : request.Data)
         keys.push_back(entry.first);
+    for (const char* total : {GoalsDifferenceKey, WinsDifferenceKey})
+        if (request.Data.count(total) || std::find(request.KeysToRemove.begin(), request.KeysToRemove.end(),
+                                                   total) != request.KeysToRemove.end())
+            return BackendAnswer::Fail(
+                403, "NotAuthorized",
+                std::string("\"") + total +
+                    "\" is kept by the server from recorded matches; a client cannot write it");
     std::size_t existingNew = _store.GetUserData(player, keys).size();
     std::size_t after = _store.UserDataCount(player) + request.Data.size() - existingNew;
     if (after > MaxUserDataKeysPerPlayer)
@@ -153,13 +182,16 @@ BackendAnswer BackendService::UpdateUserData(const std::string& player,
     return BackendAnswer::Ok(Json::object());
 }
 
-BackendAnswer BackendService::UpdateStatistics(const std::string& player,
+BackendAnswer BackendService::UpdateStatistics(const std::string&,
                                                const Backend::UpdateStatisticsRequest& request) {
-    std::vector<std::pair<std::string, std::int64_t>> values;
+    // Every leaderboard counts recorded matches, which only the server writes; a name it does not
+    // know is no leaderboard, and none is made for it.
     for (const auto& s : request.Statistics)
-        values.emplace_back(s.StatisticName, s.Value);
-    _store.SetStatistics(player, values);
-    return BackendAnswer::Ok(Json::object());
+        if (!_settings.Boards.Names(s.StatisticName))
+            return BackendAnswer::Fail(404, "StatisticNotFound",
+                                       "There is no leaderboard \"" + s.StatisticName + "\"");
+    return BackendAnswer::Fail(403, "NotAuthorized",
+                               "The leaderboards are written by the server from recorded matches only");
 }
 
 Json BackendService::LeaderboardJson(const std::vector<LeaderboardRow>& rows) {

@@ -4,6 +4,7 @@
 #include "server/common/Log.h"
 #include "server/common/RealtimeToken.h"
 #include "server/identity/IdentityService.h"
+#include "server/results/ResultsRecorder.h"
 #include "server/store/Store.h"
 
 #include <nlohmann/json.hpp>
@@ -21,7 +22,14 @@ struct BackendSettings {
     std::int64_t RealtimeTokenTtl = 900;
     std::string IdentityUrl; ///< "http://host:port/" of the sign-in provider, for pictures
     std::string BackendUrl;  ///< "http://host:port/" of the backend itself, for the bots' pictures
+    /// The leaderboards, written by the server from recorded matches only.
+    Results::Boards Boards;
 };
+
+/// The user data keys that hold a player's totals: read from the leaderboards, never written by a
+/// client.
+constexpr const char* GoalsDifferenceKey = "GoalsDifference";
+constexpr const char* WinsDifferenceKey = "WinsDifference";
 
 /// One answer of the backend: the data of a success, or an error name and a message the game can
 /// show.
@@ -80,6 +88,8 @@ private:
     std::string NewPlayerId();
     nlohmann::json UserDataJson(const std::string& player, const std::vector<std::string>& keys);
     nlohmann::json LeaderboardJson(const std::vector<LeaderboardRow>& rows);
+    /// The player's value on a leaderboard, none when it has none.
+    std::optional<std::int64_t> ValueOn(const std::string& leaderboard, const std::string& player);
 
     Store& _store;
     IdentityService& _identity;

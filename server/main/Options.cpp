@@ -163,6 +163,13 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
         ->check(CLI::Range(std::int64_t{0}, std::int64_t{24} * 3600))
         ->capture_default_str();
 
+    app.add_option("--goals-leaderboard", o.Backend.Boards.GoalsDifference,
+                   "the leaderboard of the goals difference, written from recorded matches")
+        ->capture_default_str();
+    app.add_option("--wins-leaderboard", o.Backend.Boards.WinsDifference,
+                   "the leaderboard of the wins difference, written from recorded matches")
+        ->capture_default_str();
+
     auto& r = o.Relay;
     app.add_option("--max-clients", r.MaxClients, "relay connections at most")
         ->check(CLI::Range(1, 4095))

@@ -88,14 +88,12 @@ protected:
     std::shared_ptr<BackendClient> signInOnPrompt;
 };
 
-TEST_F(GameServiceTest, AScoreOfASignedInPlayerReachesTheLeaderboardWithoutASignInRequest) {
+TEST_F(GameServiceTest, AScoreASignedInPlayerPostsIsRefusedByTheServerWithoutASignInRequest) {
     auto ada = SignedUp("AdaScore");
     BackendSession::Install(ClientOf(ada));
-    EXPECT_TRUE(Finish(SocialManager::ReportScore("zolt.goals_difference", 4)));
-    EXPECT_EQ(ValueOn("zolt.goals_difference", ada), 4);
-    EXPECT_TRUE(Finish(SocialManager::ReportScore("zolt.goals_difference", -3)))
-        << "a lower total replaces it";
-    EXPECT_EQ(ValueOn("zolt.goals_difference", ada), -3);
+    EXPECT_FALSE(Finish(SocialManager::ReportScore("zolt.goals_difference", 4)))
+        << "the server writes the leaderboards from recorded matches only";
+    EXPECT_EQ(ValueOn("zolt.goals_difference", ada), std::nullopt);
     EXPECT_EQ(prompts, 0);
 }
 

@@ -47,7 +47,7 @@ protected:
     void Run(int goals, int wins) {
         Quarnix::Core::MonoCommand::Execute<UpdateLeaderBoardsCommand>(
             {UpdateLeaderBoardsCommand::InitArgs(goals, wins)});
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < static_cast<int>(UpdateLeaderBoardsCommand::ReadBackDelay / FrameDt) + 10; ++i)
             Step();
         for (int i = 0; i < 300 && player.Backend.Pending() > 0; ++i) {
             player.Backend.WaitForAnswer(std::chrono::milliseconds(50));
@@ -85,19 +85,21 @@ protected:
     OnlinePlayer player{server.Settings()};
 };
 
-TEST_F(UpdateLeaderBoardsOnlineTest, ASignedInPlayersTotalsReachBothLeaderboardsAndTheUserData) {
-    EnableAllLogChannels();
+TEST_F(UpdateLeaderBoardsOnlineTest, ASignedInPlayerReadsTheServersTotalsBackAndWritesNoBoard) {
+    // What the server recorded for this player so far.
+    const auto game = *Zolt::AppConfig::Game();
+    server.SetStatistic(game.GoalsDifferenceLeaderBoardID, player.PlayerId, 4);
+    server.SetStatistic(game.WinsDifferenceLeaderBoardID, player.PlayerId, 1);
     Quarnix::Social::BackendSession::Install(
         std::shared_ptr<Zolt::Online::BackendClient>(&player.Backend, [](auto*) {}));
     Run(-1, -1);
-    const auto& game = *Zolt::AppConfig::Game();
-    EXPECT_EQ(Value(game.GoalsDifferenceLeaderBoardID), 4);
+    EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), 4);
+    EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), 1);
+    EXPECT_EQ(Value(game.GoalsDifferenceLeaderBoardID), 4) << "the device changed a board";
     EXPECT_EQ(Value(game.WinsDifferenceLeaderBoardID), 1);
     auto data = UserData();
     EXPECT_EQ(data["GoalsDifference"], "4");
     EXPECT_EQ(data["WinsDifference"], "1");
-    EXPECT_TRUE(Logged("Successfully updated user data"));
-    EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), 4);
     Quarnix::Social::BackendSession::Install(nullptr);
 }
 

@@ -20,13 +20,16 @@ using namespace ZoltTest;
 using Zolt::AppModel;
 using namespace Zolt::Net::Commands;
 
-struct Reports : IScoreReporter, IUserDataStore {
-    std::vector<std::pair<std::string, int>> scores;
-    std::vector<std::map<std::string, std::string>> data;
-    bool signedIn = true;
-    void ReportScore(const std::string& id, int score) override { scores.emplace_back(id, score); }
+/// The server's side as the command sees it: signed in or not, and the totals it answers.
+struct Reports : ITotalsSource {
+    bool signedIn = false;
+    std::optional<Totals> server;
+    int reads = 0;
     bool IsSignedIn() const override { return signedIn; }
-    void UpdateUserData(const std::map<std::string, std::string>& d) override { data.push_back(d); }
+    void ReadTotals(std::function<void(std::optional<Totals>)> done) override {
+        ++reads;
+        done(server);
+    }
 };
 
 class UpdateLeaderBoardsTest : public TestWorld {
@@ -34,8 +37,7 @@ protected:
     void SetUp() override {
         TestWorld::SetUp();
         Engine::Application::SetPersistentDataPath(folder.Path());
-        LeaderBoardReports::Install(std::static_pointer_cast<IScoreReporter>(reports));
-        LeaderBoardReports::Install(std::static_pointer_cast<IUserDataStore>(reports));
+        LeaderBoardReports::Install(reports);
         Zolt::RegisterApplication();
         for (int i = 0; i < 10 && !Zolt::AppController::Instance()->IsReady(); ++i)
             Step();
@@ -43,8 +45,7 @@ protected:
         AppModel::Instance()->SetTotalScore(5, 2);
     }
     void TearDown() override {
-        LeaderBoardReports::Install(std::shared_ptr<IScoreReporter>());
-        LeaderBoardReports::Install(std::shared_ptr<IUserDataStore>());
+        LeaderBoardReports::Install(nullptr);
         Zolt::UI::UIProjectController::InitializeHook = nullptr;
         TestWorld::TearDown();
         Engine::Application::SetPersistentDataPath({});
@@ -59,19 +60,13 @@ protected:
     std::shared_ptr<Reports> reports = std::make_shared<Reports>();
 };
 
-TEST_F(UpdateLeaderBoardsTest, ALostMatchIsAddedToTheTotalsReportedAndSaved) {
+TEST_F(UpdateLeaderBoardsTest, SignedOutALostMatchIsAddedToTheTotalsAndSaved) {
     auto* command = Run({UpdateLeaderBoardsCommand::InitArgs(-1, -1)});
     ASSERT_NE(command, nullptr);
     EXPECT_TRUE(command->FinishedWithSuccess());
     EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), 4);
     EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), 1);
-    const auto& game = *Zolt::AppConfig::Game();
-    std::vector<std::pair<std::string, int>> scores{{game.GoalsDifferenceLeaderBoardID, 4},
-                                                    {game.WinsDifferenceLeaderBoardID, 1}};
-    EXPECT_EQ(reports->scores, scores);
-    ASSERT_EQ(reports->data.size(), 1u);
-    EXPECT_EQ(reports->data[0].at("GoalsDifference"), "4");
-    EXPECT_EQ(reports->data[0].at("WinsDifference"), "1");
+    EXPECT_EQ(reports->reads, 0);
     // Saved: a model read back from the user's folder has the new totals.
     ASSERT_TRUE(std::filesystem::exists(folder / "model.json"));
     auto stored = AppModel::Load(Quarnix::Data::StorageType::Documents, AppModel::FILE_NAME);
@@ -80,13 +75,26 @@ TEST_F(UpdateLeaderBoardsTest, ALostMatchIsAddedToTheTotalsReportedAndSaved) {
     EXPECT_EQ(stored->TotalWinsDifference(), 1);
 }
 
-TEST_F(UpdateLeaderBoardsTest, SignedOutTheBackendHearsNothingButTheTotalsStillChange) {
-    reports->signedIn = false;
-    Run({UpdateLeaderBoardsCommand::InitArgs(3, 1)});
-    EXPECT_TRUE(reports->data.empty());
-    EXPECT_EQ(reports->scores.size(), 2u);
-    EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), 8);
+TEST_F(UpdateLeaderBoardsTest, SignedInTheTotalsAreReadBackFromTheServerAfterTheDelay) {
+    reports->signedIn = true;
+    reports->server = Totals{-7, 3};
+    auto* command = Run({UpdateLeaderBoardsCommand::InitArgs(9, 1)});
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(reports->reads, 0) << "read before the server had time to record the match";
+    EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), 5) << "the device adds nothing of its own";
+    Step(static_cast<int>(UpdateLeaderBoardsCommand::ReadBackDelay / FrameDt) + 2);
+    EXPECT_EQ(reports->reads, 1);
+    EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), -7);
     EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), 3);
+    auto stored = AppModel::Load(Quarnix::Data::StorageType::Documents, AppModel::FILE_NAME);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->TotalGoalsDifference(), -7);
+
+    reports->server.reset(); // the server does not answer: the local copy stays
+    Run({UpdateLeaderBoardsCommand::InitArgs(1, 1)});
+    Step(static_cast<int>(UpdateLeaderBoardsCommand::ReadBackDelay / FrameDt) + 2);
+    EXPECT_EQ(reports->reads, 2);
+    EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), -7);
 }
 
 TEST_F(UpdateLeaderBoardsTest, AMatchAfterLogOutCountsFromZeroInsteadOfOverflowingTheUnknownMarker) {
@@ -116,8 +124,7 @@ TEST_F(UpdateLeaderBoardsTest, AWrongArgumentListFailsAndChangesNothing) {
         EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), 5);
         EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), 2);
     }
-    EXPECT_TRUE(reports->scores.empty());
-    EXPECT_TRUE(reports->data.empty());
+    EXPECT_EQ(reports->reads, 0);
 }
 
 } // namespace

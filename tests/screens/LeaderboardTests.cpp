@@ -41,9 +41,9 @@ protected:
         };
         p->Backend.UpdateDisplayName(name, count);
         p->Backend.UpdateAvatarUrl(p->Identity.PictureUrl(p->IdentityId, 128), count);
-        p->Backend.UpdateStatistic("zolt.goals_difference", goals, count);
-        p->Backend.UpdateStatistic("zolt.wins_difference", wins, count);
-        EXPECT_TRUE(ZoltTest::Pump({}, {&p->Backend}).Until([&] { return answered == 4; }));
+        server.SetStatistic("zolt.goals_difference", p->PlayerId, goals);
+        server.SetStatistic("zolt.wins_difference", p->PlayerId, wins);
+        EXPECT_TRUE(ZoltTest::Pump({}, {&p->Backend}).Until([&] { return answered == 2; }));
         EXPECT_TRUE(ok) << name;
         players.push_back(p);
         return p;

@@ -4,7 +4,6 @@
 #include "backend/BackendSession.h"
 #include "look/LoadingPopupController.h"
 #include "look/NotificationPopupController.h"
-#include "modes/UpdateLeaderBoardsCommand.h"
 #include "net/SynchronizeFacebookDataCommand.h"
 #include "net/client/BackendClient.h"
 #include "net/client/IdentityClient.h"
@@ -338,11 +337,9 @@ TEST_F(SignInTest, TheSignInServesTheLeaderboardsAndTheTotalsUntilLogOut) {
     const std::string id = AppModel::Instance()->Player->Id;
     EXPECT_EQ(BackendSession::Client()->PlayerId(), id);
 
-    // A finished match's totals go to the server for this player.
-    Quarnix::Core::MonoCommand::Execute<Net::Commands::UpdateLeaderBoardsCommand>(
-        {Net::Commands::UpdateLeaderBoardsCommand::InitArgs(3, 1)});
-    Step(5);
-    ASSERT_TRUE(NetStepUntil([&] { return BackendSession::Client()->Pending() == 0; }, 300));
+    // The server recorded a match of this player's.
+    server->SetStatistic("zolt.goals_difference", id, 3);
+    server->SetStatistic("zolt.wins_difference", id, 1);
     auto* reader = Net::OnlineServices::Instance();
     std::optional<long long> goals;
     bool answered = false;

@@ -63,9 +63,10 @@ TEST_P(BackendTest, LoginCreatesThePlayerOnceAndReturnsItsProfileAndData) {
     auto& b = ada->Backend;
     ASSERT_TRUE((Await<Done>(b, [&](auto d) { b.UpdateDisplayName("Ada L", d); })).Ok);
     ASSERT_TRUE((Await<Done>(b, [&](auto d) { b.UpdateAvatarUrl("http://127.0.0.1/a.png", d); })).Ok);
-    ASSERT_TRUE((Await<Done>(b, [&](auto d) {
-                    b.UpdateUserData({{"GoalsDifference", "4"}, {"WinsDifference", "1"}, {"Other", "x"}}, d);
-                })).Ok);
+    ASSERT_TRUE((Await<Done>(b, [&](auto d) { b.UpdateUserData({{"Other", "x"}}, d); })).Ok);
+    // The totals are the player's values on the boards.
+    server.SetStatistic("zolt.goals_difference", ada->PlayerId, 4);
+    server.SetStatistic("zolt.wins_difference", ada->PlayerId, 1);
     ASSERT_TRUE((Await<Done>(b, [&](auto d) { b.UpdateUserData({{"Other", std::nullopt}}, d); })).Ok);
 
     auto data = Await<std::map<std::string, std::string>>(b, [&](auto d) { b.GetUserData({}, d); });
@@ -176,6 +177,17 @@ TEST_P(BackendTest, RefusedCallsAnswerAMessageTheGameCanShow) {
          "CloudScriptNotFound"},
         {"bad leaderboard name", Await<Done>(b, [&](auto d) { b.UpdateStatistic("no spaces", 1, d); }).Error,
          "InvalidParams"},
+        {"a board", Await<Done>(b, [&](auto d) { b.UpdateStatistic("zolt.wins_difference", 1, d); }).Error,
+         "NotAuthorized"},
+        {"no board", Await<Done>(b, [&](auto d) { b.UpdateStatistic("zolt.made_up", 1, d); }).Error,
+         "StatisticNotFound"},
+        {"a total",
+         Await<Done>(b,
+                     [&](auto d) {
+                         b.UpdateUserData({{"WinsDifference", "99"}}, d);
+                     })
+             .Error,
+         "NotAuthorized"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -273,9 +285,7 @@ TEST_P(BackendTest, LeaderboardsOrderByValueAndThenByWhoReachedItFirst) {
     auto cid = Player("Cid");
     auto dee = Player("Dee");
     auto report = [&](OnlinePlayer& p, int value) {
-        ASSERT_TRUE((Await<Done>(p.Backend, [&](auto d) {
-                        p.Backend.UpdateStatistic("zolt.wins_difference", value, d);
-                    })).Ok);
+        server.SetStatistic("zolt.wins_difference", p.PlayerId, value);
     };
     report(*ada, 5);
     report(*bob, 7);
@@ -324,6 +334,50 @@ TEST_P(BackendTest, LeaderboardsOrderByValueAndThenByWhoReachedItFirst) {
     EXPECT_TRUE(empty.Value.empty());
 }
 
+TEST_P(BackendTest, NoClientWritesABoardOrATotalAndNoBoardIsMadeForANewName) {
+    auto mallory = Player("Mallory");
+    auto& b = mallory->Backend;
+    httplib::Client http("127.0.0.1", server.BackendPort());
+    httplib::Headers bearer{{"Authorization", "Bearer " + b.SessionTicket()}};
+    struct Case {
+        const char* Body;
+        int Status;
+        const char* Error;
+    } cases[] = {
+        {R"({"Statistics":[{"StatisticName":"zolt.wins_difference","Value":2147483647}]})", 403,
+         "NotAuthorized"},
+        {R"({"Statistics":[{"StatisticName":"zolt.goals_difference","Value":5}]})", 403, "NotAuthorized"},
+        {R"({"Statistics":[{"StatisticName":"zolt.my_own_board","Value":5}]})", 404, "StatisticNotFound"},
+        {R"({"Statistics":[{"StatisticName":"zolt.my_own_board","Value":5},)"
+         R"({"StatisticName":"zolt.wins_difference","Value":5}]})",
+         404, "StatisticNotFound"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Body);
+        auto res = http.Post("/Client/UpdatePlayerStatistics", bearer, c.Body, "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.Status);
+        auto body = nlohmann::json::parse(res->body, nullptr, false);
+        ASSERT_TRUE(body.is_object()) << res->body;
+        EXPECT_EQ(body.value("error", ""), c.Error);
+        EXPECT_FALSE(body.value("errorMessage", "").empty());
+    }
+    auto res = http.Post("/Client/UpdateUserData", bearer, R"({"Data":{"GoalsDifference":"100"}})",
+                         "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 403) << res->body;
+    for (const char* board : {"zolt.wins_difference", "zolt.goals_difference", "zolt.my_own_board"}) {
+        SCOPED_TRACE(board);
+        auto rows =
+            Await<std::vector<LeaderboardEntry>>(b, [&](auto d) { b.GetLeaderboard(board, 0, 10, d); });
+        ASSERT_TRUE(rows.Ok);
+        EXPECT_TRUE(rows.Value.empty());
+    }
+    auto data = Await<std::map<std::string, std::string>>(b, [&](auto d) { b.GetUserData({}, d); });
+    ASSERT_TRUE(data.Ok);
+    EXPECT_TRUE(data.Value.empty()) << "no totals before a first recorded match";
+}
+
 TEST_P(BackendTest, LeaderboardRowsCarryThePlayersPictures) {
     auto ada = Player("Ada");
     auto bob = Player("Bob");
@@ -331,9 +385,7 @@ TEST_P(BackendTest, LeaderboardRowsCarryThePlayersPictures) {
                     ada->Backend.UpdateAvatarUrl("http://pictures/ada", d);
                 })).Ok);
     for (OnlinePlayer* p : {ada.get(), bob.get()})
-        ASSERT_TRUE((Await<Done>(p->Backend, [&](auto d) {
-                        p->Backend.UpdateStatistic("zolt.goals_difference", 3, d);
-                    })).Ok);
+        server.SetStatistic("zolt.goals_difference", p->PlayerId, 3);
     for (bool around : {false, true}) {
         auto rows = Await<std::vector<LeaderboardEntry>>(ada->Backend, [&](auto d) {
             if (around)

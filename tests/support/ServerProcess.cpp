@@ -1,5 +1,7 @@
 #include "support/ServerProcess.h"
 
+#include "server/store/OpenStore.h"
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -23,6 +25,16 @@ std::string ServerProcess::Executable() {
     return ZOLT_SERVER_PATH;
 }
 
+void ServerProcess::SetStatistic(const std::string& leaderboard, const std::string& playerId,
+                                 std::int64_t value) {
+    Store().SetStatistic(leaderboard, playerId, value);
+}
+
+Zolt::Server::Store& ServerProcess::Store() {
+    if (!_store) _store = Zolt::Server::OpenStore(_storeSpec, _dataDir, 1);
+    return *_store;
+}
+
 ServerProcess::ServerProcess(std::vector<std::string> extraArgs, std::filesystem::path dataDir) {
     if (dataDir.empty()) {
         _temp = std::make_unique<TempFolder>();
@@ -41,6 +53,9 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs, std::filesystem
     if (std::find(extraArgs.begin(), extraArgs.end(), "--password-hash-cost") == extraArgs.end())
         args.insert(args.end(), {"--password-hash-cost", "minimum"});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    if (auto it = std::find(extraArgs.begin(), extraArgs.end(), "--store");
+        it != extraArgs.end() && std::next(it) != extraArgs.end())
+        _storeSpec = *std::next(it);
 
     // Reads the address lines until "ready", for at most 15 s in all.
     _child = std::make_unique<ChildProcess>(args, _logFile);

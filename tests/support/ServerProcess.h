@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/client/ServiceSettings.h"
+#include "server/store/Store.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
@@ -41,6 +42,11 @@ public:
     int Stop();
     /// What the server wrote to stderr so far.
     std::string Log() const;
+    /// Puts a value on a leaderboard straight into the server's store (clients cannot write one):
+    /// for tests that need boards with players on them.
+    void SetStatistic(const std::string& leaderboard, const std::string& playerId, std::int64_t value);
+    /// The server's store, opened beside the server (for what a test looks up or seeds).
+    Zolt::Server::Store& Store();
 
 private:
     std::unique_ptr<TempFolder> _temp;
@@ -48,6 +54,8 @@ private:
     std::filesystem::path _logFile;
     std::unique_ptr<ChildProcess> _child;
     std::uint16_t _identityPort = 0, _backendPort = 0, _relayPort = 0, _metricsPort = 0;
+    std::string _storeSpec;
+    std::unique_ptr<Zolt::Server::Store> _store;
 };
 
 } // namespace ZoltTest
