@@ -119,8 +119,32 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
     app.add_option("--store-connections", o.StoreConnections, "PostgreSQL connections at most")
         ->check(CLI::Range(1, 1000))
         ->capture_default_str();
-    app.add_option("--http-threads", o.HttpThreads, "worker threads of each HTTP service")
+    app.add_option("--http-threads", o.HttpThreads, "handler threads of each HTTP service")
         ->check(CLI::Range(1, 256))
+        ->capture_default_str();
+    app.add_option("--http-queue", o.HttpQueue, "requests that may wait for a handler thread (then 503)")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--http-head-timeout", o.HttpHeadTimeout,
+                   "seconds from a request's first byte to the end of its head (then closed)")
+        ->check(CLI::Range(0.05, 600.0))
+        ->capture_default_str();
+    app.add_option("--http-idle-timeout", o.HttpIdleTimeout,
+                   "seconds a keep-alive connection may stay idle between requests")
+        ->check(CLI::Range(0.05, 3600.0))
+        ->capture_default_str();
+    app.add_option("--http-min-body-rate", o.HttpMinBodyRate,
+                   "bytes a second a request body must come at least (then closed)")
+        ->check(CLI::Range(1.0, 1e9))
+        ->capture_default_str();
+    app.add_option("--http-max-connections-per-address", o.HttpMaxConnectionsPerAddress,
+                   "open HTTP connections from one address at most, per service (0: no cap; behind a "
+                   "load balancer every connection comes from its address)")
+        ->check(CLI::Range(0, 1000000))
+        ->capture_default_str();
+    app.add_option("--http-max-connections", o.HttpMaxConnections,
+                   "open HTTP connections at most, per service")
+        ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
     app.add_option("--max-request-bytes", o.MaxRequestBytes, "largest HTTP request body")
         ->check(CLI::Range(256, 16 << 20))

@@ -29,7 +29,13 @@ struct ServerOptions {
     std::string RelayId;      ///< this relay's name in the directory
     std::string Store;        ///< empty: SQLite in the data folder; see OpenStore
     int StoreConnections = 16;
-    int HttpThreads = 32; ///< a keep-alive connection holds a thread until it has been idle 1 s
+    int HttpThreads = 32;          ///< handler threads of each HTTP service (idle connections take none)
+    std::size_t HttpQueue = 1024;  ///< requests waiting for a handler thread; beyond it 503
+    double HttpHeadTimeout = 10;   ///< seconds from a request's first byte to the end of its head
+    double HttpIdleTimeout = 60;   ///< seconds a keep-alive connection may wait between requests
+    double HttpMinBodyRate = 4096; ///< bytes a second a request body must come at least
+    int HttpMaxConnectionsPerAddress = 256;
+    int HttpMaxConnections = 20000;
     std::size_t MaxRequestBytes = 65536;
     double BackendRate = 20;
     double BackendBurst = 40;

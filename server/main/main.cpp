@@ -2,6 +2,7 @@
 // over the processes of a cluster by --role.
 #include "server/backend/BackendHttp.h"
 #include "server/common/Crypto.h"
+#include "server/common/HttpServer.h"
 #include "server/common/Metrics.h"
 #include "server/common/Secrets.h"
 #include "server/directory/RoomDirectory.h"
@@ -11,7 +12,6 @@
 #include "server/store/OpenStore.h"
 
 #include <enet/enet.h>
-#include <httplib.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -20,71 +20,34 @@
 #include <iostream>
 #include <memory>
 #include <pthread.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace Zolt::Server;
 
 namespace {
 
-/// Serves a router's routes with the HTTP library.
-void Serve(httplib::Server& server, const Http::Router& router) {
-    auto handle = [&router](const httplib::Request& in, httplib::Response& out) {
-        Http::Request req;
-        req.Method = in.method;
-        req.Path = in.path;
-        req.Body = in.body;
-        req.RemoteAddr = in.remote_addr;
-        for (const auto& [name, value] : in.headers)
-            req.Headers[Http::Lower(name)] = value;
-        req.Params.insert(in.params.begin(), in.params.end());
-        Http::Response res;
-        router.Handle(req, res);
-        out.status = res.Status;
-        for (const auto& [name, value] : res.Headers)
-            out.set_header(name, value);
-        out.set_content(res.Body, res.ContentType);
-    };
-    server.Get(".*", handle);
-    server.Post(".*", handle);
+/// The HTTP settings of every service, from the flags.
+HttpServerSettings HttpSettings(const ServerOptions& o) {
+    HttpServerSettings s;
+    s.Workers = o.HttpThreads;
+    s.QueueLength = o.HttpQueue;
+    s.MaxBodyBytes = o.MaxRequestBytes;
+    s.HeadTimeoutSeconds = o.HttpHeadTimeout;
+    s.IdleTimeoutSeconds = o.HttpIdleTimeout;
+    s.MinBodyBytesPerSecond = o.HttpMinBodyRate;
+    s.MaxConnectionsPerAddress = o.HttpMaxConnectionsPerAddress;
+    s.MaxConnections = o.HttpMaxConnections;
+    return s;
 }
 
-/// Logs one line per failed HTTP request (the path only: queries can carry tokens) and counts
-/// every request for /metrics.
-void LogRequests(httplib::Server& server, Log& log, const std::string& service,
-                 std::shared_ptr<std::atomic<std::uint64_t>[]> counts) {
-    server.set_logger([&log, service, counts](const httplib::Request& req, const httplib::Response& res) {
-        ++counts[0];
-        if (res.status >= 500) ++counts[1];
-        if (res.status >= 400)
-            log.Failure(service, req.remote_addr + " " + req.method + " " + req.path + " -> " +
-                                     std::to_string(res.status));
-    });
-}
-
-void Configure(httplib::Server& server, const ServerOptions& o) {
-    int threads = o.HttpThreads;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    server.set_payload_max_length(o.MaxRequestBytes);
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
-    server.set_keep_alive_max_count(1000);
-    server.set_keep_alive_timeout(1); // an idle connection holds up a stop for at most this long
-    server.set_tcp_nodelay(true);
-}
-
-int Bind(httplib::Server& server, const std::string& host, std::uint16_t port) {
-    // The HTTP library listens with a queue of 5 connections not yet accepted: a burst of sign-ins
-    // (forty games starting at once) overflowed it and the connections that did not fit were reset.
-    // The listening socket gets the system's largest queue instead.
-    auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
-    server.set_socket_options([listening](socket_t sock) {
-        httplib::default_socket_options(sock);
-        *listening = sock;
-    });
-    int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
-    if (bound > 0 && *listening != INVALID_SOCKET) ::listen(*listening, SOMAXCONN);
-    return bound;
+/// Every idle keep-alive connection is an open file: take all the descriptors the system allows.
+void RaiseFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 /// One process makes its own keys; the processes of a cluster must share theirs.
@@ -132,14 +95,17 @@ void AddRelayMetrics(MetricsRegistry& metrics, const RelayServer& relay) {
     });
 }
 
-void AddHttpMetrics(MetricsRegistry& metrics, const std::string& service,
-                    std::shared_ptr<std::atomic<std::uint64_t>[]> counts) {
-    metrics.Add([service, counts](MetricsText& m) {
+void AddHttpMetrics(MetricsRegistry& metrics, const std::string& service, const HttpServer& server) {
+    metrics.Add([service, &server](MetricsText& m) {
         std::string label = "service=\"" + service + "\"";
-        m.Counter("zolt_http_requests_total", "HTTP requests answered", static_cast<double>(counts[0].load()),
+        HttpServer::Counters c = server.Count();
+        m.Counter("zolt_http_requests_total", "HTTP requests answered", static_cast<double>(c.Answered),
                   label);
         m.Counter("zolt_http_server_errors_total", "HTTP requests answered with a 5xx status",
-                  static_cast<double>(counts[1].load()), label);
+                  static_cast<double>(c.ServerErrors), label);
+        m.Gauge("zolt_http_connections", "HTTP connections open", static_cast<double>(c.Open), label);
+        m.Counter("zolt_http_refused_connections_total", "HTTP connections closed at once for the caps",
+                  static_cast<double>(c.Refused), label);
     });
 }
 
@@ -183,17 +149,32 @@ int main(int argc, char** argv) {
             store->Purge(Http::UnixNow() - 24 * 3600);
         }
 
-        httplib::Server identityHttp, backendHttp, operationsHttp;
-        Configure(identityHttp, options);
-        Configure(backendHttp, options);
-        int identityPort = options.RunIdentity ? Bind(identityHttp, options.Host, options.IdentityPort) : 0;
-        int backendPort = options.RunBackend ? Bind(backendHttp, options.Host, options.BackendPort) : 0;
-        operationsHttp.new_task_queue = [] { return new httplib::ThreadPool(2); };
-        int metricsPort = Bind(operationsHttp, options.Host, static_cast<std::uint16_t>(options.MetricsPort));
+        RaiseFileLimit();
+        Http::Router identityRoutes = IdentityRouter();
+        Http::Router backendRoutes = BackendRouter();
+        Http::Router operationsRoutes(
+            [](Http::Response& res, int status, const std::string&, const std::string& message) {
+                res.Status = status;
+                res.SetContent(message + "\n", "text/plain");
+            });
+        HttpServerSettings operationsSettings = HttpSettings(options);
+        operationsSettings.Workers = 2;
+        HttpServer identityHttp(identityRoutes, HttpSettings(options), log, "identity");
+        HttpServer backendHttp(backendRoutes, HttpSettings(options), log, "backend");
+        HttpServer operationsHttp(operationsRoutes, operationsSettings, log, "operations");
+        std::string listenError;
+        int identityPort =
+            options.RunIdentity ? identityHttp.Listen(options.Host, options.IdentityPort, listenError) : 0;
+        int backendPort = options.RunBackend && identityPort >= 0
+                              ? backendHttp.Listen(options.Host, options.BackendPort, listenError)
+                              : 0;
+        int metricsPort =
+            identityPort >= 0 && backendPort >= 0
+                ? operationsHttp.Listen(options.Host, static_cast<std::uint16_t>(options.MetricsPort),
+                                        listenError)
+                : 0;
         if (identityPort < 0 || backendPort < 0 || metricsPort < 0) {
-            std::cerr << "zolt-server: cannot listen on TCP " << options.Host << " ports "
-                      << options.IdentityPort << ", " << options.BackendPort << ", " << options.MetricsPort
-                      << "\n";
+            std::cerr << "zolt-server: " << listenError << "\n";
             return 1;
         }
         // The relay and the HTTP services each talk to the directory over a connection of their own.
@@ -238,24 +219,13 @@ int main(int argc, char** argv) {
                 return false;
             }
         };
-        Http::Router identityRoutes = IdentityRouter();
-        Http::Router backendRoutes = BackendRouter();
-        Http::Router operationsRoutes(
-            [](Http::Response& res, int status, const std::string&, const std::string& message) {
-                res.Status = status;
-                res.SetContent(message + "\n", "text/plain");
-            });
         if (store) identity = std::make_unique<IdentityService>(*store, log, options.Identity);
         if (options.RunIdentity) {
-            auto counts = std::shared_ptr<std::atomic<std::uint64_t>[]>(new std::atomic<std::uint64_t>[2] {});
             RegisterIdentityRoutes(identityRoutes, *identity);
             RegisterOperations(identityRoutes, metrics, storeHealthy);
-            Serve(identityHttp, identityRoutes);
-            LogRequests(identityHttp, log, "identity", counts);
-            AddHttpMetrics(metrics, "identity", counts);
+            AddHttpMetrics(metrics, "identity", identityHttp);
         }
         if (options.RunBackend) {
-            auto counts = std::shared_ptr<std::atomic<std::uint64_t>[]>(new std::atomic<std::uint64_t>[2] {});
             backend = std::make_unique<BackendService>(*store, *identity, tokens, log, options.Backend);
             if (backendDirectory) {
                 RoomDirectory& directory = *backendDirectory;
@@ -274,17 +244,12 @@ int main(int argc, char** argv) {
             }
             RegisterBackendRoutes(backendRoutes, *backend, limiter);
             RegisterOperations(backendRoutes, metrics, storeHealthy);
-            Serve(backendHttp, backendRoutes);
-            LogRequests(backendHttp, log, "backend", counts);
-            AddHttpMetrics(metrics, "backend", counts);
+            AddHttpMetrics(metrics, "backend", backendHttp);
         }
         RegisterOperations(operationsRoutes, metrics, [&] { return !store || storeHealthy(); });
-        Serve(operationsHttp, operationsRoutes);
-
-        std::vector<std::thread> httpThreads;
-        if (options.RunIdentity) httpThreads.emplace_back([&] { identityHttp.listen_after_bind(); });
-        if (options.RunBackend) httpThreads.emplace_back([&] { backendHttp.listen_after_bind(); });
-        httpThreads.emplace_back([&] { operationsHttp.listen_after_bind(); });
+        if (options.RunIdentity) identityHttp.Start();
+        if (options.RunBackend) backendHttp.Start();
+        operationsHttp.Start();
 
         std::atomic<bool> stop{false};
         std::mutex stopMutex;
@@ -314,11 +279,9 @@ int main(int argc, char** argv) {
             stopped.wait(lock, [&] { return stop.load(); });
         }
 
-        identityHttp.stop();
-        backendHttp.stop();
-        operationsHttp.stop();
-        for (auto& t : httpThreads)
-            t.join();
+        identityHttp.Stop();
+        backendHttp.Stop();
+        operationsHttp.Stop();
         if (!stop.load()) pthread_kill(signalThread.native_handle(), SIGTERM);
         signalThread.join();
         log.Always("server", "stopped");
