@@ -16,9 +16,12 @@ public:
     Engine::Ref<Quarnix::UI::ExtendedButton> _left;
     Engine::Ref<Quarnix::UI::ExtendedButton> _right;
 
-    void Init(const std::vector<std::shared_ptr<T>>& models) {
+    /// Cycles through `models`, starting at `first` when it is one of them, else at the first.
+    void Init(const std::vector<std::shared_ptr<T>>& models, const std::shared_ptr<T>& first = nullptr) {
         _models = models;
-        if (!_models.empty()) this->SetModel(_models.front());
+        if (_models.empty()) return;
+        auto it = std::find(_models.begin(), _models.end(), first);
+        this->SetModel(it != _models.end() ? *it : _models.front());
     }
     const std::vector<std::shared_ptr<T>>& Models() const { return _models; }
 

@@ -4,6 +4,8 @@
 #include "app/LoadLanguageCommand.h"
 #include "app/LocalisationController.h"
 
+#include <algorithm>
+
 namespace Zolt::UI::PopUps {
 
 using Quarnix::Localisation::LocalisationController;
@@ -17,7 +19,12 @@ void LocalicedPopupController::OnStart(const Quarnix::Core::Args& args) {
         [this](std::shared_ptr<Services::LocalisedModel> model) { OnLanguageConfirm(model); });
     _changedHandler = selector->OnLanguageChanged.Add(
         [this](std::shared_ptr<Services::LocalisedModel> model) { OnLanguageChanged(model); });
-    selector->Init(LocalisationController::Instance()->LocalicedModels());
+    // It starts at the language in use, so that opening it changes nothing.
+    const auto& models = LocalisationController::Instance()->LocalicedModels();
+    auto inUse = LocalisationController::Instance()->GetLocalisationData().LanguageType;
+    auto current =
+        std::find_if(models.begin(), models.end(), [inUse](const auto& m) { return m && m->Type == inUse; });
+    selector->Init(models, current != models.end() ? *current : nullptr);
 }
 
 void LocalicedPopupController::OnLanguageChanged(const std::shared_ptr<Services::LocalisedModel>& model) {

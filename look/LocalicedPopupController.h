@@ -10,7 +10,7 @@
 
 namespace Zolt::UI::PopUps {
 
-/// The language pop-up. It opens on English; every step of its selector loads that language at
+/// The language pop-up. It opens on the language in use; every step of its selector loads that language at
 /// once, and confirming stores the choice and closes the pop-up.
 class LocalicedPopupController : public Quarnix::UI::UIPopUpController {
 public:

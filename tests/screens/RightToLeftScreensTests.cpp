@@ -177,12 +177,11 @@ TEST_F(RightToLeftScreensTest, SharedPopUpsAndTheBracketShowHebrewRightToLeft) {
     const auto& t = texts->TournamentScene;
     ExpectShapedHebrew({t.Tournament, t.QuarterFinals, t.SemiFinals, t.Final, t.Start, t.Back});
 
-    // The language pop-up opens on English; one step on is Hebrew, and its title follows.
+    // The language pop-up opens on the language in use, Hebrew, with its title in it.
     SCOPED_TRACE("language");
     auto* language = UIManager::OpenPopUp<PopUps::LocalicedPopupController>();
     ASSERT_NE(language, nullptr);
     Step(3);
-    Click(language->_localicedComponent->_right.Get());
     ASSERT_TRUE(StepUntil(
         [&] { return !HebrewLetters(AppConfig::Texts()->LanguagePopup.ChooseLanguage).empty(); }, 20));
     Step(2);
@@ -281,10 +280,14 @@ TEST_F(RightToLeftScreensTest, TheSplashHidesItsLoadingLineWhileTheFirstLanguage
     auto* loading = dynamic_cast<LocalisedTextWithRTLSupport*>(splash->LoadingText.Get());
     auto* tagline = dynamic_cast<LocalisedTextWithRTLSupport*>(splash->TaglineText.Get());
     ASSERT_TRUE(loading && tagline);
-    // The pop-up opens on English and loads it; one step on is Hebrew. The splash's words follow
-    // the texts loaded, and the loading line stays hidden under the pop-up all along.
+    // The pop-up opens on the stored language, Hebrew; two steps on and back again load English
+    // and Hebrew. The splash's words follow the texts loaded, and the loading line stays hidden
+    // under the pop-up all along.
     auto* language = Find<PopUps::LocalicedPopupController>();
     Step(3);
+    EXPECT_FALSE(loading->GetGameObject().ActiveInHierarchy());
+    Click(language->_localicedComponent->_left.Get());
+    ASSERT_TRUE(StepUntil([&] { return HebrewLetters(AppConfig::Texts()->MenuScene.Tagline).empty(); }, 20));
     EXPECT_FALSE(loading->GetGameObject().ActiveInHierarchy());
     Click(language->_localicedComponent->_right.Get());
     ASSERT_TRUE(StepUntil([&] { return !HebrewLetters(AppConfig::Texts()->MenuScene.Tagline).empty(); }, 20));

@@ -1,7 +1,9 @@
 #include "ScreensFixture.h"
 
+#include "app/AppConfig.h"
 #include "app/GameSettings.h"
 #include "app/SoundManager.h"
+#include "app/TextsConfig.h"
 #include "look/LocalicedPopupController.h"
 #include "screens/SettingInitState.h"
 
@@ -28,8 +30,8 @@ protected:
         folder.Write("GameSettings.json", R"({"MusicEnabled":true,"SoundEffectsEnabled":true})");
     }
     /// The settings scene straight from a running menu (not through its button, which clicks).
-    void Open() {
-        LaunchToMenu();
+    void Open(int languageType = 0) {
+        LaunchToMenu(languageType);
         ForgetClicks();
         UIManager::Load<Setting::SettingSceneController>();
         ASSERT_TRUE(StepUntil([&] { return Init() && Init()->IsRunning(); }, 20));
@@ -140,8 +142,47 @@ TEST_F(SettingTest, ALanguageChosenInThePopUpRewritesTheTextsWhenItCloses) {
     EXPECT_FALSE(SoundManager::Instance()->IsBackgroundMusicEnabled());
 }
 
+TEST_F(SettingTest, TheLanguagePopUpOpensAtTheLanguageInUseAndLeavesItLoaded) {
+    using Quarnix::Localisation::LocalisationLanguageType;
+    struct Case {
+        LocalisationLanguageType language;
+        const char* settings; // the settings scene's title in that language
+        const char* name;     // the language's own name beside its flag
+    };
+    for (const Case& c : {Case{LocalisationLanguageType::German, "Einstellungen", "Deutsch"},
+                          Case{LocalisationLanguageType::French, "Paramètres", "Français"}}) {
+        TearDown();
+        SetUp();
+        SCOPED_TRACE(c.name);
+        Open(static_cast<int>(c.language));
+        ASSERT_EQ(View().TextSettings->GetText(), c.settings);
+        Click(View().BtnChangeLenguage.Get());
+        auto* popUp = Find<PopUps::LocalicedPopupController>();
+        ASSERT_NE(popUp, nullptr);
+        Step(30);
+        auto* languages = popUp->_localicedComponent.Get();
+        ASSERT_NE(languages->Model(), nullptr);
+        EXPECT_EQ(languages->Model()->Type, c.language);
+        EXPECT_EQ(languages->_name->GetText(), c.name);
+        EXPECT_EQ(AppConfig::Texts()->SettingScene.SettingsText, c.settings)
+            << "opening changed the language";
+        std::string error;
+        EXPECT_TRUE(display->SaveScreenshot(std::filesystem::path(ZOLT_TEST_OUTPUT_DIR) /
+                                                ("setting-language-in-use-" + std::string(c.name) + ".png"),
+                                            error))
+            << error;
+        // Confirming at once keeps the language in use.
+        Click(languages->_confirm.Get());
+        ASSERT_TRUE(StepUntil([&] { return Find<PopUps::LocalicedPopupController>() == nullptr; }, 10));
+        Step(30);
+        EXPECT_EQ(View().TextSettings->GetText(), c.settings);
+        EXPECT_EQ(nlohmann::json::parse(folder.Read("Localisation.json")).at("LanguageType"),
+                  Quarnix::Core::EnumName(c.language));
+    }
+}
+
 TEST_F(SettingTest, TheBackKeyWaitsWhileTheLanguagePopUpIsOpen) {
-    // The pop-up loads English as it opens and offers no way out but confirming a language: the
+    // The pop-up offers no way out but confirming a language: the
     // back key must not leave the settings under it with a language shown that was never chosen.
     Open();
     Click(View().BtnChangeLenguage.Get());
