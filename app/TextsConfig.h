@@ -79,6 +79,9 @@ public:
         // The match's own screens: the pause pop-up, the result pop-up's buttons and score line, and
         // the cues of the user's turn. The score lines take the two scores as {0} and {1}.
         std::string Paused = "PAUSED";
+        // The pause pop-up over a match that does not stop (a cup's): its title and the line under it.
+        std::string MatchGoesOn = "THE MATCH GOES ON";
+        std::string ClockKeepsRunning = "In a cup the clock keeps running while this is open.";
         std::string Continue = "CONTINUE";
         std::string Menu = "MENU";
         std::string Next = "NEXT";
@@ -89,8 +92,8 @@ public:
         // A player on this device, named with the side's number: "Player 1".
         std::string Player = "Player";
         QX_FIELDS(GameSceneTexts, Win, Player1Win, Player2Win, Lose, Goal, Foul, Tournament, Draw, Penalty,
-                  Shootout, Paused, Continue, Menu, Next, AfterFullTime, OnPenalties, YourTurn, TimesUp,
-                  Player)
+                  Shootout, Paused, MatchGoesOn, ClockKeepsRunning, Continue, Menu, Next, AfterFullTime,
+                  OnPenalties, YourTurn, TimesUp, Player)
     };
     struct LiveTournamentPopupTexts {
         std::string Notification = "Are you sure to quit current tournament?";

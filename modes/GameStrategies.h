@@ -38,8 +38,14 @@ public:
     StateToken Result(GameSceneController& c, const Quarnix::Core::Args& a) override {
         return Run<TResult>(c, a);
     }
+    /// The pause belongs to the scene, not to the state of the moment: it runs beside the states
+    /// (as the clock does), so a turn that runs out behind it does not take it away.
     StateToken Pause(GameSceneController& c, const Quarnix::Core::Args& a) override {
-        return Run<TPause>(c, a);
+        if constexpr (std::is_same_v<TPause, NoCommand>) {
+            return nullptr;
+        } else {
+            return &Quarnix::Core::MonoCommand::ExecuteOn<TPause>(&c.GetGameObject(), a)->AsyncToken;
+        }
     }
 
 private:

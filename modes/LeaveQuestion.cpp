@@ -20,6 +20,12 @@ void LeaveQuestion::Ask(std::function<void()> onCancel, std::function<void()> on
     });
 }
 
+void LeaveQuestion::Close() {
+    LiveTournamentPopupController* popUp = _popUp.Get();
+    Release();
+    if (popUp) popUp->Close();
+}
+
 void LeaveQuestion::Release() {
     if (auto* popUp = _popUp.Get()) {
         popUp->OnCancelClicked.Remove(_cancelHandler);

@@ -22,6 +22,8 @@ public:
     LiveTournamentPopupController* PopUp() const { return _popUp.Get(); }
     /// Stops listening to the pop-up and forgets it.
     void Release();
+    /// Closes the pop-up if it is still open, unanswered, and forgets it.
+    void Close();
 
 private:
     Engine::Ref<LiveTournamentPopupController> _popUp;

@@ -9,22 +9,36 @@ void PausePopupCommand::OpenPausePopup() {
     _pausePanel = Quarnix::UI::UIManager::OpenPopUp<PopUps::GamePausePopupController>();
     auto* panel = _pausePanel.Get();
     if (!panel) return;
+    // Each button closes the pop-up itself once its listeners have run.
     _backHandler = panel->OnBackClick.Add([this] {
-        if (auto* p = _pausePanel.Get()) p->OnBackClick.Remove(_backHandler);
-        _backHandler = 0;
+        Forget();
         BackClicked();
     });
     _continueHandler = panel->OnContinueClick.Add([this] {
-        if (auto* p = _pausePanel.Get()) p->OnContinueClick.Remove(_continueHandler);
-        _continueHandler = 0;
-        if (GameSceneController* c = Controller()) c->OnUnPause();
+        Forget();
+        Resume();
     });
 }
 
-void PausePopupCommand::OnReleaseResources() {
+void PausePopupCommand::Resume() {
+    if (GameSceneController* c = Controller()) c->OnUnPause();
+    FinishCommand(true);
+}
+
+void PausePopupCommand::Forget() {
     if (auto* p = _pausePanel.Get()) {
         if (_backHandler) p->OnBackClick.Remove(_backHandler);
         if (_continueHandler) p->OnContinueClick.Remove(_continueHandler);
+    }
+    _backHandler = _continueHandler = 0;
+    _pausePanel = nullptr;
+}
+
+void PausePopupCommand::OnReleaseResources() {
+    // Still open: the pause was ended under it.
+    if (auto* p = _pausePanel.Get()) {
+        Forget();
+        p->Close();
     }
     GameState::OnReleaseResources();
 }

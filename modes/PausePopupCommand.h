@@ -10,8 +10,10 @@ class GamePausePopupController;
 
 namespace Zolt::UI::Game::Strategy::Commands {
 
-/// Base of the pause commands: the pause pop-up, whose continue button resumes the match. Each
-/// button's handler is removed once clicked and on release.
+/// Base of the pause commands: the pause pop-up, whose continue button resumes the match. The
+/// command lasts as long as the pause: it finishes when the match resumes, and when it is ended
+/// early (the final whistle) it closes what it still shows. Each button's handler is removed once
+/// clicked and on release.
 class PausePopupCommand : public GameState {
 public:
     PopUps::GamePausePopupController* PausePanel() const { return _pausePanel.Get(); }
@@ -22,8 +24,12 @@ protected:
     void OpenPausePopup();
     /// The pop-up's back button.
     virtual void BackClicked() = 0;
+    /// The match resumes: the pause is over.
+    void Resume();
 
 private:
+    void Forget();
+
     Engine::Ref<PopUps::GamePausePopupController> _pausePanel;
     Quarnix::Core::HandlerId _backHandler = 0;
     Quarnix::Core::HandlerId _continueHandler = 0;

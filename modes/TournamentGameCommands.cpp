@@ -10,6 +10,7 @@
 #include "match/scene/GameNotificationPopupController.h"
 #include "match/scene/MatchTimerCommand.h"
 #include "match/scene/ResultPopupController.h"
+#include "match/scene/TopPanelPopupController.h"
 #include "modes/LeaveQuestion.h"
 #include "ui/UIManager.h"
 
@@ -46,21 +47,23 @@ void TournamentGamePauseCommand::OnStart(const Args& args) {
     GameState::OnStart(args);
     // The match goes on behind the pop-up: the time scale is left alone.
     OpenPausePopup();
+    if (auto* panel = PausePanel()) panel->ShowMatchGoesOn();
+    if (GameSceneController* c = Controller())
+        if (auto* top = c->TopPanel.Get()) top->SetAbovePopUps(true);
 }
 
 void TournamentGamePauseCommand::BackClicked() {
-    _leaveQuestion.Ask(
-        [this] {
-            if (GameSceneController* c = Controller()) c->OnUnPause();
-        },
-        [this] {
-            DropCup();
-            if (GameSceneController* c = Controller()) c->ShowMenuScene();
-        });
+    _leaveQuestion.Ask([this] { Resume(); },
+                       [this] {
+                           DropCup();
+                           if (GameSceneController* c = Controller()) c->ShowMenuScene();
+                       });
 }
 
 void TournamentGamePauseCommand::OnReleaseResources() {
-    _leaveQuestion.Release();
+    _leaveQuestion.Close();
+    if (GameSceneController* c = Controller())
+        if (auto* top = c->TopPanel.Get()) top->SetAbovePopUps(false);
     PausePopupCommand::OnReleaseResources();
 }
 

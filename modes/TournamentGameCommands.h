@@ -16,7 +16,9 @@ protected:
     GameSceneController::InitArgs MatchArgs(const GameSceneController::InitArgs& init) override;
 };
 
-/// The pause pop-up over a match that goes on; leaving asks first and drops the cup.
+/// The pause pop-up over a match that goes on, saying so, with the clock and the turn bars kept in
+/// view above it; leaving asks first and drops the cup. The pause lasts until the match resumes
+/// (continue, or cancel on the question), however many turns run out behind it.
 class TournamentGamePauseCommand : public PausePopupCommand {
 public:
     ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const { return _leaveQuestion.PopUp(); }

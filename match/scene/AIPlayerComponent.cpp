@@ -2,8 +2,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/physics/Rigidbody.h"
-#include "match/MatchLog.h"
 #include "match/GameRandom.h"
+#include "match/MatchLog.h"
 
 #include <cmath>
 #include <string>

@@ -110,10 +110,24 @@ void GameNotificationPopupController::OnScheduledUpdate() {
     Close();
 }
 
+void GamePausePopupController::ShowMatchGoesOn() {
+    _matchGoesOn = true;
+    WriteTexts();
+}
+
+void GamePausePopupController::WriteTexts() {
+    const auto& texts = AppConfig::Texts()->GameScene;
+    if (auto* t = _titleText.Get()) t->SetText(_matchGoesOn ? texts.MatchGoesOn : texts.Paused);
+    if (auto* t = _noteText.Get()) {
+        t->SetText(_matchGoesOn ? texts.ClockKeepsRunning : "");
+        t->GetGameObject().SetActive(_matchGoesOn);
+    }
+}
+
 void GamePausePopupController::OnStart(const Quarnix::Core::Args& args) {
     UIPopUpController::OnStart(args);
     const auto& texts = AppConfig::Texts()->GameScene;
-    if (auto* t = _titleText.Get()) t->SetText(texts.Paused);
+    WriteTexts();
     Look::SetCaption(_continueBtn.Get(), texts.Continue);
     Look::SetCaption(_backBtn.Get(), texts.Menu);
     if (auto* panel = _panel.Get()) Look::PopIn(*panel);

@@ -58,24 +58,34 @@ private:
     float _fullSize = 0;
 };
 
-/// The pause pop-up: continue or leave the match.
+/// The pause pop-up: continue or leave the match. Over a match that goes on (a cup's) it says so.
 class GamePausePopupController : public Quarnix::UI::UIPopUpController {
 public:
     Engine::Ref<Engine::Button> _continueBtn;
     Engine::Ref<Engine::Button> _backBtn;
     Engine::Ref<Engine::Text> _titleText;
+    /// The line under the title; shown only over a match that goes on.
+    Engine::Ref<Engine::Text> _noteText;
     /// The card that rises in when the pop-up opens.
     Engine::Ref<Engine::GameObject> _panel;
     Quarnix::Core::Event<> OnContinueClick;
     Quarnix::Core::Event<> OnBackClick;
+
+    /// The match is not paused behind the pop-up: the title and the line under it say that it
+    /// goes on, with the clock running.
+    void ShowMatchGoesOn();
+    bool IsMatchGoingOn() const { return _matchGoesOn; }
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
     void OnReleaseResources() override;
 
 private:
+    void WriteTexts();
+
     int _continueHandler = 0;
     int _backHandler = 0;
+    bool _matchGoesOn = false;
 };
 
 } // namespace Zolt::UI::Game::PopUps

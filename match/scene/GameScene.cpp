@@ -247,14 +247,18 @@ void BuildPause(GameObject& root) {
     auto* popup = root.AddComponent<PopUps::GamePausePopupController>();
     GameObject* card = Look::Fill(canvas, "Card");
     popup->_panel = card;
-    Look::Shape(Look::Place(card, "Panel", {640, 360}, {520, 360}), Panel, 28, 3, Theme::Accent)
+    Look::Shape(Look::Place(card, "Panel", {640, 360}, {560, 420}), Panel, 28, 3, Theme::Accent)
         ->RaycastTarget = false;
     popup->_titleText = Look::LocalisedLabel(card, "Title", "", Look::HeadingSize * 1.4f, true,
-                                             Theme::TextLight, {640, 465}, {480, 70});
+                                             Theme::TextLight, {640, 490}, {520, 70});
+    // Shown over a match that goes on: up to two lines between the title and the buttons.
+    popup->_noteText = Look::LocalisedLabel(card, "Note", "", Look::BodySize, false, Theme::TextLight,
+                                            {640, 428}, {520, 60});
+    popup->_noteText->GetGameObject().SetActive(false);
     popup->_continueBtn =
-        Look::MakeButton(card, "BtnContinue", "", {640, 360}, {360, 72}, Look::ButtonKind::Primary);
+        Look::MakeButton(card, "BtnContinue", "", {640, 350}, {360, 72}, Look::ButtonKind::Primary);
     popup->_backBtn =
-        Look::MakeButton(card, "BtnBack", "", {640, 268}, {360, 72}, Look::ButtonKind::Secondary);
+        Look::MakeButton(card, "BtnBack", "", {640, 258}, {360, 72}, Look::ButtonKind::Secondary);
 }
 
 void BuildResult(GameObject& root) {

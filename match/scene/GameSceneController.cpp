@@ -138,10 +138,29 @@ void GameSceneController::FoulHappened() {
 }
 
 void GameSceneController::OnPause() {
+    // The pause button and the key may both ask in one frame, or again while it is open.
+    if (IsPaused()) return;
     float now = Domain::GameTime::GetCurrentSceneTime();
     _startPauseTime = now;
     if (Model && Model->PauseTimer) Model->PauseTimer->PauseStartTime = now;
-    if (Strategy) Strategy->Pause(*this, {});
+    Strategy::StateToken token = Strategy ? Strategy->Pause(*this, {}) : nullptr;
+    // The pause runs on this object, beside the states; it is the command whose token came back.
+    _pause = nullptr;
+    if (token)
+        for (auto* command : GetGameObject().GetComponents<Quarnix::Core::StateCommand>())
+            if (&command->AsyncToken == token) _pause = command;
+}
+
+bool GameSceneController::IsPaused() const {
+    const Quarnix::Core::StateCommand* pause = _pause.Get();
+    return pause && !pause->IsFinishing();
+}
+
+void GameSceneController::EndPause() {
+    if (!IsPaused()) return;
+    _pause->Terminate(false);
+    _pause.Reset();
+    OnUnPause();
 }
 
 void GameSceneController::OnUnPause() {

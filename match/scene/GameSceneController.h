@@ -71,8 +71,13 @@ public:
     bool GoalForLocal(std::optional<bool> foul = std::nullopt);
     /// The same for a goal against the local team.
     bool GoalForRemote(std::optional<bool> foul = std::nullopt);
+    /// The pause was asked for: the mode's pause, unless one is open already.
     void OnPause();
     void OnUnPause();
+    /// Whether the mode's pause is open.
+    bool IsPaused() const;
+    /// Ends the mode's pause, if one is open, closing what it shows (the match is over).
+    void EndPause();
     void ShowMenuScene();
     void ShowTournamentScene();
     void SetPenaltyStrategy();
@@ -96,6 +101,7 @@ private:
 
     std::shared_ptr<Services::SFXToken> _gamePreparationToken;
     Engine::Ref<UI::PopUps::LoadingPopupController> loadingPopup;
+    Engine::Ref<Quarnix::Core::StateCommand> _pause;
     bool _goalForLocal = false;
     bool _goalForRemote = false;
     float _startPauseTime = 0;

@@ -152,6 +152,8 @@ void GameSpectateState::OnStart(const Args& args) {
 void GameResultState::OnStart(const Args& args) {
     GameState::OnStart(args);
     GameSceneController* c = Controller();
+    // The whistle ends a pause that let the match go on, and the question asked from it.
+    c->EndPause();
     if (auto* panel = c->TopPanel.Get()) panel->StopTimer();
     // The match is over: a goal just before the whistle owes no kick-off. A level match goes on
     // as a shoot-out, whose first kick is the owner's.

@@ -68,6 +68,12 @@ void TopPanelPopupController::SetRemoteTeamPenaltyGoal(int score) {
     if (auto* row = _remotePenaltyPlayer.Get()) row->UpdateScore(score);
 }
 
+void TopPanelPopupController::SetAbovePopUps(bool above) {
+    if (above == _abovePopUps) return;
+    _abovePopUps = above;
+    SetSortingOrder(above ? AbovePopUpsOrder : -AbovePopUpsOrder);
+}
+
 void LocalTopPanelPopupController::OnStart(const Quarnix::Core::Args& args) {
     TopPanelPopupController::OnStart(args);
     if (auto* b = _pauseBtn.Get())

@@ -42,6 +42,13 @@ public:
     virtual void SetLocalTeamPenaltyGoal(int score);
     virtual void SetRemoteTeamPenaltyGoal(int score);
 
+    /// While the match goes on under a pop-up (a cup's pause and its question), the panel is
+    /// drawn above the pop-ups, so that the clock and the turn bars stay in view.
+    void SetAbovePopUps(bool above);
+    bool IsAbovePopUps() const { return _abovePopUps; }
+    /// How far above the pop-ups' sorting orders the panel then goes.
+    static constexpr int AbovePopUpsOrder = 1000;
+
     bool IsTimerRunning() const { return _isTimerRunning; }
     bool IsPenaltyShot() const { return _startPenaltyShot; }
     /// The score when a shoot-out began after a match with a clock (a drawn match); none when there
@@ -57,6 +64,7 @@ protected:
 
 private:
     bool _clockShown = false;
+    bool _abovePopUps = false;
     std::optional<Domain::MatchResult::Score> _fullTimeScore;
 };
 

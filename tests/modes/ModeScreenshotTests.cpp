@@ -4,6 +4,7 @@
 #include "app/AppController.h"
 #include "app/AppModel.h"
 #include "app/AppRegistration.h"
+#include "app/LocalisedTextWithRTLSupport.h"
 #include "app/Tournament.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
@@ -182,6 +183,86 @@ TEST_F(ModeScreenshotTest, TwoPlayerAndCupResultsAfterAShootOutInEnglishGermanAn
                 1));
         }
     }
+}
+
+TEST_F(ModeScreenshotTest, TheCupsPauseSaysTheMatchGoesOnAndKeepsTheClockAndTheTurnInViewInEveryLanguage) {
+    using Quarnix::Localisation::LocalisationLanguageType;
+    using Pause = PopUps::GamePausePopupController;
+    GameModel::GameTeam user{Zolt::Domain::Team("tovo_flag_Brazil", 9, 6),
+                             Zolt::UI::Configuration::Models::FormationModel("1-2-2")};
+    ShowBracket({TournamentSceneController::InitArgs(user, Zolt::Domain::Duration(3), GameType::Tournament)});
+    Bracket()->View->Start->OnClick.Invoke();
+    ASSERT_TRUE(StepUntil([&] { return Controller() && Controller()->Model; }, 2));
+    ASSERT_TRUE(StepUntilIn<State::GameTurnState>(2));
+    auto light = [](Color p) { return p.r > 0.75f && p.g > 0.75f && p.b > 0.75f; };
+    auto lightIn = [&](Engine::Rect r) {
+        return CountFramePixels({r.X, r.Y}, {r.X + r.Width, r.Y + r.Height}, light);
+    };
+    auto& clock = *Panel()._matchTimer->_timer.Get();
+    for (LocalisationLanguageType language :
+         {LocalisationLanguageType::English, LocalisationLanguageType::Hebrew,
+          LocalisationLanguageType::Spanish, LocalisationLanguageType::German,
+          LocalisationLanguageType::French}) {
+        std::string name = Quarnix::Core::EnumName(language);
+        SCOPED_TRACE(name);
+        ShippedLanguage shown(language);
+        const auto& texts = Zolt::AppConfig::Texts()->GameScene;
+        // The user's turn, well before its end: the bar is gold and running down.
+        auto* bar = Panel()._localPlayer->_turnTimer.Get();
+        ASSERT_TRUE(StepUntil([&] { return In<State::GameTurnState>() && bar->Value() > 0.7f; }, 40));
+        Steps(50);
+        int clockLight = lightIn(Area(clock)), barGold = GoldIn(Area(*bar));
+        ASSERT_GT(clockLight, 100);
+        ASSERT_GT(barGold, 100);
+        std::string before = clock.GetText();
+        float barBefore = bar->Value();
+
+        Controller()->OnPause();
+        Steps(40); // the card rises in
+        auto* pause = Engine::FindObjectOfType<Pause>();
+        ASSERT_NE(pause, nullptr);
+        Save("cup-pause-" + name + ".png");
+        // A right-to-left text is shown turned for reading: its source is the language's text.
+        auto source = [](Engine::Text& t) {
+            auto* rtl = dynamic_cast<Gorvane::Components::LocalisedTextWithRTLSupport*>(&t);
+            return rtl ? rtl->SourceText() : t.GetText();
+        };
+        EXPECT_EQ(source(*pause->_titleText), texts.MatchGoesOn);
+        EXPECT_NE(texts.MatchGoesOn, texts.Paused);
+        ASSERT_TRUE(pause->_noteText->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(source(*pause->_noteText), texts.ClockKeepsRunning);
+        EXPECT_GT(lightIn(Area(*pause->_noteText)), 100) << "the line under the title is not drawn";
+        // The clock and the turn bar are drawn as brightly as before, above the pop-up's glass,
+        // and they go on: the clock shows less time, the bar has run further down.
+        EXPECT_GT(lightIn(Area(clock)), clockLight * 8 / 10);
+        EXPECT_GT(GoldIn(Area(*bar)), barGold * 6 / 10);
+        Steps(60);
+        EXPECT_NE(clock.GetText(), before);
+        EXPECT_LT(bar->Value(), barBefore);
+        pause->_continueBtn->OnClick.Invoke();
+        Steps(2);
+        EXPECT_FALSE(Panel().IsAbovePopUps());
+    }
+}
+
+TEST_F(ModeScreenshotTest, APauseThatStopsTheMatchSaysPausedAndDimsTheClock) {
+    Start(GameType::Single);
+    ASSERT_TRUE(StepUntilIn<State::GameTurnState>(2));
+    Steps(30);
+    auto light = [](Color p) { return p.r > 0.75f && p.g > 0.75f && p.b > 0.75f; };
+    Engine::Rect clock = Area(*Panel()._matchTimer->_timer.Get());
+    auto lightIn = [&] {
+        return CountFramePixels({clock.X, clock.Y}, {clock.X + clock.Width, clock.Y + clock.Height}, light);
+    };
+    int before = lightIn();
+    Controller()->OnPause();
+    Steps(40);
+    auto* pause = Engine::FindObjectOfType<PopUps::GamePausePopupController>();
+    ASSERT_NE(pause, nullptr);
+    Save("single-pause.png");
+    EXPECT_EQ(pause->_titleText->GetText(), "PAUSED");
+    EXPECT_FALSE(pause->_noteText->GetGameObject().ActiveInHierarchy());
+    EXPECT_LT(lightIn(), before / 2) << "a stopped match's clock lies under the glass";
 }
 
 } // namespace

@@ -340,4 +340,71 @@ TEST_F(TournamentTest, ThePauseLetsTheClockRunAndLeavingFromItDropsTheCup) {
     EXPECT_FALSE(Cup());
 }
 
+TEST_F(TournamentTest, TheQuitQuestionHoldsWhileTurnsRunOutBehindIt) {
+    using Pause = PopUps::GamePausePopupController;
+    struct Case {
+        const char* name;
+        bool confirm;
+    };
+    for (const Case c : {Case{"confirm", true}, Case{"cancel", false}}) {
+        TearDown();
+        SetUp();
+        SCOPED_TRACE(c.name);
+        OpenNewCup();
+        StartCupMatch();
+        Controller()->OnPause();
+        Steps(2);
+        ASSERT_NE(Engine::FindObjectOfType<Pause>(), nullptr);
+        // The user's turn runs out behind the pause: the computer plays.
+        ASSERT_TRUE(StepUntilIn<GameWaitState>(20));
+        auto* pause = Engine::FindObjectOfType<Pause>();
+        ASSERT_NE(pause, nullptr) << "the pause went with the turn";
+        pause->_backBtn->OnClick.Invoke();
+        Steps(2);
+        ASSERT_NE(LeaveQuestion(), nullptr);
+        // The computer's move and the user's next turn pass behind the question.
+        ASSERT_TRUE(StepUntilIn<GameTurnState>(20));
+        Steps(50);
+        ASSERT_NE(LeaveQuestion(), nullptr) << "the question went with the turn";
+        if (c.confirm) {
+            LeaveQuestion()->_confirmBtn->OnClick.Invoke();
+            ASSERT_TRUE(StepUntilFound<Menu::MenuSceneController>(2)) << "still in the match";
+            EXPECT_FALSE(Cup());
+        } else {
+            LeaveQuestion()->_cancelBtn->OnClick.Invoke();
+            Steps(2);
+            EXPECT_EQ(LeaveQuestion(), nullptr);
+            EXPECT_EQ(Engine::FindObjectOfType<Pause>(), nullptr);
+            EXPECT_TRUE(Cup());
+            // The match goes on and can be paused again.
+            Controller()->OnPause();
+            Steps(2);
+            EXPECT_NE(Engine::FindObjectOfType<Pause>(), nullptr);
+        }
+    }
+}
+
+TEST_F(TournamentTest, ThePauseOpensOnceAndTheFinalWhistleClosesItAndItsQuestion) {
+    using Pause = PopUps::GamePausePopupController;
+    OpenNewCup();
+    StartCupMatch();
+    // Pressed twice (the button and the key in one frame): one pop-up.
+    Controller()->OnPause();
+    Controller()->OnPause();
+    Steps(2);
+    Controller()->OnPause();
+    Steps(2);
+    EXPECT_EQ(Engine::FindObjectsOfType<Pause>().size(), 1u);
+    Engine::FindObjectOfType<Pause>()->_backBtn->OnClick.Invoke();
+    Steps(2);
+    ASSERT_NE(LeaveQuestion(), nullptr);
+    // Time is up while the question is open: the result is what remains.
+    auto* result = EndMatch(1, 0);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(LeaveQuestion(), nullptr);
+    EXPECT_EQ(Engine::FindObjectOfType<Pause>(), nullptr);
+    ASSERT_TRUE(Cup());
+    EXPECT_EQ(Cup()->Rounds.size(), 2u);
+}
+
 } // namespace
