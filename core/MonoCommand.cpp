@@ -24,6 +24,14 @@ void MonoCommand::LogFound(const MonoCommand& existing) {
                  "Found existing command " + existing.Name() + " (" + existing.ClassName() + ")");
 }
 
+void MonoCommand::LogNoSceneLookup(const TypeKey& type) {
+    MonoLog::LogWarning(
+        MonoLogChannel::Core,
+        "No scene lookup is installed (UIManager::InstallSceneCommandLookup at start-up): the "
+        "scene command " +
+            type.Name() + " is not created");
+}
+
 void MonoCommand::Awake() {
     MonoLog::LogFormat(MonoLogChannel::Core, "Created command {0}", {ClassName()});
 }

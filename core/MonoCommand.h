@@ -56,8 +56,9 @@ public:
     }
     const Args& GetArgs() const { return _args; }
 
-    /// Where scene-scoped commands live: the current scene controller's object. The UI layer
-    /// installs the lookup; without it scene-scoped commands are not created.
+    /// Where scene-scoped commands live: the current scene controller's object. Start-up installs
+    /// the lookup (`UIManager::InstallSceneCommandLookup`); without it a scene-scoped command is not
+    /// created, and a warning says why.
     static std::function<Engine::GameObject*()>& SceneControllerObject();
 
     template <class T> static T* Execute(Args args = {}) {
@@ -80,7 +81,11 @@ public:
             holder->SetParent(MonoSingletonBase::GetQxRootObject(), false);
         } else {
             auto& lookup = SceneControllerObject();
-            holder = lookup ? lookup() : nullptr;
+            if (!lookup) {
+                LogNoSceneLookup(type);
+                return nullptr;
+            }
+            holder = lookup();
             if (!holder) return nullptr;
         }
         T* command = Attach<T>(type, holder, std::move(args));
@@ -131,6 +136,7 @@ private:
         return typed;
     }
     static void LogFound(const MonoCommand& existing);
+    static void LogNoSceneLookup(const TypeKey& type);
     void ReleaseResources();
 
     bool _running = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 namespace Engine {
 
@@ -35,7 +36,10 @@ public:
         if (object) _life = object->Life();
         if (object && object->IsDestroyed()) _ptr = nullptr;
     }
-    template <class U> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+    /// Only upward, as a pointer converts: a handle to a derived class reads as its base. A handle
+    /// to a base never becomes one to a derived class; look the component up instead.
+    template <class U>
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return (_ptr && !_life.expired()) ? _ptr : nullptr; }
     T* operator->() const { return Get(); }

@@ -6,10 +6,12 @@
 #include "modes/TournamentScene.h"
 #include "screens/ScreenScenes.h"
 #include "ui/FrameworkTemplates.h"
+#include "ui/UIManager.h"
 
 namespace Zolt {
 
 void RegisterGameScenes() {
+    Quarnix::UI::UIManager::InstallSceneCommandLookup();
     Quarnix::UI::RegisterFrameworkTemplates();
     RegisterApplication();
     UI::RegisterScreens();

@@ -20,21 +20,16 @@ namespace Quarnix::UI {
 using Core::MonoLog;
 using Core::MonoLogChannel;
 
-namespace {
-// Scene-scoped commands live on the current scene controller's object.
-void InstallSceneCommandLookup() {
-    Core::MonoCommand::SceneControllerObject() = []() -> Engine::GameObject* {
-        UISceneController* controller = UIManager::CurrentSceneController();
-        return controller ? &controller->GetGameObject() : nullptr;
-    };
-}
-} // namespace
-
 UIManager& UIManager::Instance() {
     static UIManager instance;
-    static const bool lookupInstalled = (InstallSceneCommandLookup(), true);
-    (void)lookupInstalled;
     return instance;
+}
+
+void UIManager::InstallSceneCommandLookup() {
+    Core::MonoCommand::SceneControllerObject() = []() -> Engine::GameObject* {
+        UISceneController* controller = CurrentSceneController();
+        return controller ? &controller->GetGameObject() : nullptr;
+    };
 }
 
 std::map<std::type_index, UISceneNameAttribute>& UIManager::SceneNames() {
@@ -50,7 +45,7 @@ std::map<std::string, Core::TypeKey>& UIManager::SceneControllers() {
 Core::TypeKey UIManager::SceneControllerOf(const std::string& sceneName) {
     auto it = SceneControllers().find(sceneName);
     if (it != SceneControllers().end()) return it->second;
-    MonoLog::LogError("No controller is registered for the scene " + sceneName);
+    MonoLog::LogWarning(MonoLogChannel::UI, "No controller is registered for the scene " + sceneName);
     return {};
 }
 

@@ -55,6 +55,9 @@ public:
     Engine::Ref<Engine::Camera> PopUpCamera;
 
     static UISceneController* CurrentSceneController();
+    /// Makes scene-scoped commands live on the current scene controller's object. Start-up calls
+    /// it once, before the first scene; until then such a command is not created (and says so).
+    static void InstallSceneCommandLookup();
 
     /// Registers the scene name of a controller class so that Load can find it by class.
     template <class T> static void RegisterSceneName() {
@@ -67,7 +70,7 @@ public:
     }
     static std::optional<UISceneNameAttribute> GetSceneNameAttribute(const Core::TypeKey& type);
     /// The controller class registered for the scene `sceneName` ("Menu", "Tournament"…): how a
-    /// lower layer loads a scene of a higher one. An empty key, logged as an error, when none is.
+    /// lower layer loads a scene of a higher one. An empty key, with a warning, when none is.
     static Core::TypeKey SceneControllerOf(const std::string& sceneName);
 
     template <class T> static std::shared_ptr<Engine::SceneLoadOperation> Load(Core::Args args = {}) {

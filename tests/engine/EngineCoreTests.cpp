@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace Engine;
@@ -94,6 +95,22 @@ TEST_F(EngineCore, HandlesReadEmptyAfterDestroy) {
     Step();
     EXPECT_FALSE(handle);
     EXPECT_FALSE(rec);
+}
+
+// A handle converts as a pointer does: upward only. A downward conversion used to compile and give a
+// pointer of the wrong type.
+static_assert(std::is_convertible_v<Ref<Recorder>, Ref<Component>>);
+static_assert(!std::is_constructible_v<Ref<Recorder>, Ref<Component>>);
+static_assert(!std::is_constructible_v<Ref<GameObject>, Ref<Recorder>>);
+
+TEST_F(EngineCore, HandleToABaseReadsTheSameComponent) {
+    GameObject* o = GameObject::Create("o");
+    Ref<Recorder> rec(o->AddComponent<Recorder>());
+    Ref<Component> base = rec;
+    EXPECT_EQ(base.Get(), static_cast<Component*>(rec.Get()));
+    Destroy(o);
+    Step();
+    EXPECT_FALSE(base);
 }
 
 TEST_F(EngineCore, DelayedDestroyCountsGameTime) {

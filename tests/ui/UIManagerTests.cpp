@@ -15,6 +15,7 @@
 #include <SDL2/SDL_keycode.h>
 
 #include "engine/GameObject.h"
+#include "engine/LogStream.h"
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "engine/render/Canvas.h"
@@ -329,12 +330,28 @@ public:
 };
 
 TEST_F(UIManagerTest, SceneScopedCommandsLiveOnTheCurrentSceneController) {
+    UIManager::InstallSceneCommandLookup();
     EXPECT_EQ(Quarnix::Core::MonoCommand::Execute<SceneCommand>(), nullptr); // no scene yet
     UIManager::Load<FirstSceneController>();
     Step(2);
     auto* command = Quarnix::Core::MonoCommand::Execute<SceneCommand>();
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(&command->GetGameObject(), &UIManager::CurrentSceneController()->GetGameObject());
+}
+
+TEST_F(UIManagerTest, WithoutTheSceneLookupASceneCommandIsNotCreatedAndAWarningSaysWhy) {
+    Quarnix::Core::MonoCommand::SceneControllerObject() = nullptr; // start-up did not install it
+    UIManager::Load<FirstSceneController>();
+    Step(2);
+    std::vector<std::string> errors;
+    int listener = Engine::LogStream::AddListener([&](Engine::LogType type, const std::string& line) {
+        if (type == Engine::LogType::Warning) errors.push_back(line);
+    });
+    EXPECT_EQ(Quarnix::Core::MonoCommand::Execute<SceneCommand>(), nullptr);
+    Engine::LogStream::RemoveListener(listener);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("SceneCommand"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("InstallSceneCommandLookup"), std::string::npos) << errors[0];
 }
 
 class FirstStrategy : public Quarnix::UI::UIControllerStrategy {
