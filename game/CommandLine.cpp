@@ -2,6 +2,7 @@
 
 #include "app/SplashSceneController.h"
 #include "match/GameRandom.h"
+#include "modes/GameModes.h"
 #include "screens/ConfigurationSceneController.h"
 #include "screens/MenuSceneController.h"
 #include "screens/SettingSceneController.h"
@@ -25,8 +26,11 @@ std::optional<std::string> ScreenProblem(const CommandLine& cli) {
     if (!cli.GameType.empty()) {
         if (cli.Screen != "config") return "--game-type goes with --screen config";
         if (!ParseScreenGameType(cli.GameType))
-            return "--game-type must be Single, TwoPlayers, Tournament, Remote or Penalty, not '" +
-                   cli.GameType + "'";
+            return "--game-type must be " +
+                   UI::Game::Strategy::ModeList(
+                       &UI::Game::Strategy::GameMode::Name,
+                       [](const UI::Game::Strategy::GameMode& m) { return m.Configurable; }) +
+                   ", not '" + cli.GameType + "'";
     }
     if (!cli.Screen.empty() && !cli.Match.empty()) return "--screen and --match cannot be used together";
     return std::nullopt;
@@ -50,11 +54,9 @@ std::optional<std::string> GivenTwice(const CLI::App& app) {
 } // namespace
 
 std::optional<Enums::GameType> ParseScreenGameType(const std::string& name) {
-    using Enums::GameType;
-    for (GameType type :
-         {GameType::Single, GameType::TwoPlayers, GameType::Tournament, GameType::Remote, GameType::Penalty})
-        if (Quarnix::Core::EnumName(type) == name) return type;
-    return std::nullopt;
+    const auto* mode = UI::Game::Strategy::ModeNamed(name);
+    if (!mode || !mode->Configurable) return std::nullopt;
+    return mode->Type;
 }
 
 std::optional<int> CommandLine::Parse(int argc, char** argv) {
@@ -130,7 +132,8 @@ void UseAccountFromCommandLine(const CommandLine& cli) {
 
 void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const std::string&)> finished,
                                std::function<void(const std::string&)> matchLine) {
-    if (cli.Match == "remote") {
+    const auto* mode = UI::Game::Strategy::ModeOfMatchWord(cli.Match);
+    if (mode && mode->OnlineTurns) {
         UI::Login::SplashSceneController::LanguagePopUp = {};
         Scripted::RemoteRunOptions remote;
         remote.Autoplay = cli.Autoplay;
@@ -143,10 +146,7 @@ void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const 
         return;
     }
     UI::Game::ScriptedMatchOptions options;
-    options.Mode = cli.Match == "penalty"      ? Enums::GameType::Penalty
-                   : cli.Match == "two"        ? Enums::GameType::TwoPlayers
-                   : cli.Match == "tournament" ? Enums::GameType::Tournament
-                                               : Enums::GameType::Single;
+    options.Mode = mode ? mode->Type : Enums::GameType::Single;
     options.Home = cli.Home;
     options.Away = cli.Away;
     options.HomeFormation = cli.HomeFormation;

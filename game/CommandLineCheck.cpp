@@ -4,6 +4,7 @@
 
 #include "app/AppConfig.h"
 #include "app/TeamNames.h"
+#include "modes/GameModes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -96,9 +97,12 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
     // The values of the match's flags are checked first, so that a bad one is named even when
     // --match is missing too.
     if (given.Has("--match")) {
-        if (given.Match != "single" && given.Match != "two" && given.Match != "tournament" &&
-            given.Match != "penalty" && given.Match != "remote")
-            return "--match " + Shown(given.Match) + ": expected single, two, tournament, penalty or remote";
+        using UI::Game::Strategy::GameMode;
+        const GameMode* mode = UI::Game::Strategy::ModeOfMatchWord(given.Match);
+        if (!mode || !mode->StartsFromCommandLine)
+            return "--match " + Shown(given.Match) + ": expected " +
+                   UI::Game::Strategy::ModeList(&GameMode::MatchWord,
+                                                [](const GameMode& m) { return m.StartsFromCommandLine; });
         Match = given.Match;
     }
     struct TeamFlag {

@@ -10,13 +10,17 @@
 
 namespace Zolt::UI::Game::Strategy {
 
-/// A strategy made of one command class per game state; `NoCommand` starts nothing.
+/// A strategy made of one command class per game state; `NoCommand` starts nothing. `TMode` is the
+/// mode it plays (a shoot-out strategy, `TShootOut`, names the mode whose draw it settles).
 struct NoCommand {};
 
-template <class TInit, class TRedirect, class TTurn, class TPlay, class TWait, class TSpectate, class TResult,
-          class TPause>
+template <Enums::GameType TMode, bool TShootOut, class TInit, class TRedirect, class TTurn, class TPlay,
+          class TWait, class TSpectate, class TResult, class TPause>
 class CommandStrategy : public IGameStrategy {
 public:
+    Enums::GameType Mode() const override { return TMode; }
+    bool IsShootOut() const override { return TShootOut; }
+
     StateToken Init(GameSceneController& c, const Quarnix::Core::Args& a) override {
         return Run<TInit>(c, a);
     }
@@ -58,6 +62,7 @@ private:
     }
 };
 
+using Enums::GameType;
 namespace S = Commands::Single;
 namespace P = Commands::Penalty;
 namespace T2 = Commands::TwoPlayers;
@@ -65,52 +70,54 @@ namespace TO = Commands::Tournament;
 namespace R = Commands::Remote;
 
 class SingleGameStrategy
-    : public CommandStrategy<S::SingleGameInitCommand, S::SingleGameRedirectCommand, S::SingleGameTurnCommand,
-                             S::SingleGamePlayCommand, S::SingleGameWaitCommand, S::SingleGameSpectateCommand,
-                             S::SingleGameResultCommand, S::SingleGamePauseCommand> {};
-
-class TwoPlayersGameStrategy
-    : public CommandStrategy<S::SingleGameInitCommand, S::SingleGameRedirectCommand, S::SingleGameTurnCommand,
-                             S::SingleGamePlayCommand, T2::TwoPlayersGameWaitCommand,
-                             T2::TwoPlayersGameSpectateCommand, T2::TwoPlayersGameResultCommand,
+    : public CommandStrategy<GameType::Single, false, S::SingleGameInitCommand, S::SingleGameRedirectCommand,
+                             S::SingleGameTurnCommand, S::SingleGamePlayCommand, S::SingleGameWaitCommand,
+                             S::SingleGameSpectateCommand, S::SingleGameResultCommand,
                              S::SingleGamePauseCommand> {};
 
-class TournamentGameStrategy
-    : public CommandStrategy<TO::TournamentGameInitCommand, S::SingleGameRedirectCommand,
-                             S::SingleGameTurnCommand, S::SingleGamePlayCommand, S::SingleGameWaitCommand,
-                             S::SingleGameSpectateCommand, TO::TournamentGameResultCommand,
-                             TO::TournamentGamePauseCommand> {};
-
-class PenaltyGameStrategy : public CommandStrategy<P::PenaltyGameInitCommand, P::PenaltyGameRedirectCommand,
-                                                   S::SingleGameTurnCommand, S::SingleGamePlayCommand,
-                                                   S::SingleGameWaitCommand, S::SingleGameSpectateCommand,
-                                                   S::SingleGameResultCommand, S::SingleGamePauseCommand> {};
-
-class TwoPlayersPenaltyGameStrategy
-    : public CommandStrategy<P::PenaltyGameInitCommand, P::PenaltyGameRedirectCommand,
-                             S::SingleGameTurnCommand, S::SingleGamePlayCommand,
+class TwoPlayersGameStrategy
+    : public CommandStrategy<GameType::TwoPlayers, false, S::SingleGameInitCommand,
+                             S::SingleGameRedirectCommand, S::SingleGameTurnCommand, S::SingleGamePlayCommand,
                              T2::TwoPlayersGameWaitCommand, T2::TwoPlayersGameSpectateCommand,
                              T2::TwoPlayersGameResultCommand, S::SingleGamePauseCommand> {};
 
+class TournamentGameStrategy
+    : public CommandStrategy<GameType::Tournament, false, TO::TournamentGameInitCommand,
+                             S::SingleGameRedirectCommand, S::SingleGameTurnCommand, S::SingleGamePlayCommand,
+                             S::SingleGameWaitCommand, S::SingleGameSpectateCommand,
+                             TO::TournamentGameResultCommand, TO::TournamentGamePauseCommand> {};
+
+class PenaltyGameStrategy
+    : public CommandStrategy<GameType::Penalty, true, P::PenaltyGameInitCommand,
+                             P::PenaltyGameRedirectCommand, S::SingleGameTurnCommand,
+                             S::SingleGamePlayCommand, S::SingleGameWaitCommand, S::SingleGameSpectateCommand,
+                             S::SingleGameResultCommand, S::SingleGamePauseCommand> {};
+
+class TwoPlayersPenaltyGameStrategy
+    : public CommandStrategy<
+          GameType::TwoPlayers, true, P::PenaltyGameInitCommand, P::PenaltyGameRedirectCommand,
+          S::SingleGameTurnCommand, S::SingleGamePlayCommand, T2::TwoPlayersGameWaitCommand,
+          T2::TwoPlayersGameSpectateCommand, T2::TwoPlayersGameResultCommand, S::SingleGamePauseCommand> {};
+
 class TournamentPenaltyGameStrategy
-    : public CommandStrategy<P::PenaltyGameInitCommand, P::PenaltyGameRedirectCommand,
-                             S::SingleGameTurnCommand, S::SingleGamePlayCommand, S::SingleGameWaitCommand,
-                             S::SingleGameSpectateCommand, TO::TournamentGameResultCommand,
-                             TO::TournamentGamePauseCommand> {};
+    : public CommandStrategy<GameType::Tournament, true, P::PenaltyGameInitCommand,
+                             P::PenaltyGameRedirectCommand, S::SingleGameTurnCommand,
+                             S::SingleGamePlayCommand, S::SingleGameWaitCommand, S::SingleGameSpectateCommand,
+                             TO::TournamentGameResultCommand, TO::TournamentGamePauseCommand> {};
 
 class RemoteGameStrategy
-    : public CommandStrategy<R::RemoteGameInitCommand, R::RemoteGameRedirectCommand, R::RemoteGameTurnCommand,
-                             R::RemoteGamePlayCommand, R::RemoteGameWaitCommand, R::RemoteGameSpectateCommand,
-                             R::RemoteGameResultCommand, NoCommand> {};
+    : public CommandStrategy<GameType::Remote, false, R::RemoteGameInitCommand, R::RemoteGameRedirectCommand,
+                             R::RemoteGameTurnCommand, R::RemoteGamePlayCommand, R::RemoteGameWaitCommand,
+                             R::RemoteGameSpectateCommand, R::RemoteGameResultCommand, NoCommand> {};
 
 class RemotePenaltyGameStrategy
-    : public CommandStrategy<P::PenaltyGameInitCommand, P::PenaltyGameRedirectCommand,
+    : public CommandStrategy<GameType::Remote, true, P::PenaltyGameInitCommand, P::PenaltyGameRedirectCommand,
                              R::RemoteGameTurnCommand, R::RemoteGamePlayCommand, R::RemoteGameWaitCommand,
                              R::RemoteGameSpectateCommand, R::RemoteGameResultCommand, NoCommand> {};
 
 class RemoteAIGameStrategy
-    : public CommandStrategy<R::RemoteAIInitCommand, S::SingleGameRedirectCommand, S::SingleGameTurnCommand,
-                             S::SingleGamePlayCommand, S::SingleGameWaitCommand, S::SingleGameSpectateCommand,
-                             R::RemoteGameResultCommand, NoCommand> {};
+    : public CommandStrategy<GameType::RemoteAI, false, R::RemoteAIInitCommand, S::SingleGameRedirectCommand,
+                             S::SingleGameTurnCommand, S::SingleGamePlayCommand, S::SingleGameWaitCommand,
+                             S::SingleGameSpectateCommand, R::RemoteGameResultCommand, NoCommand> {};
 
 } // namespace Zolt::UI::Game::Strategy

@@ -1,5 +1,7 @@
 #include "modes/PenaltyGameCommands.h"
 
+#include "modes/GameModes.h"
+
 #include "app/AppModel.h"
 #include "match/GameTime.h"
 #include "match/MatchLog.h"
@@ -18,7 +20,7 @@ namespace {
 
 /// A shoot-out between two devices (after a drawn online match).
 bool IsOnline(const GameSceneController& c) {
-    return c.StartArgs.GameType == Enums::GameType::Remote;
+    return ModeOf(c.StartArgs.GameType).OnlineTurns;
 }
 
 } // namespace

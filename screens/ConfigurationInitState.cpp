@@ -7,6 +7,7 @@
 #include "core/MonoLog.h"
 #include "look/ClickSound.h"
 #include "look/LoadingPopupController.h"
+#include "modes/GameModes.h"
 #include "modes/TournamentSceneController.h"
 #include "screens/ConfigurationSearchOponnentState.h"
 #include "screens/MenuSceneController.h"
@@ -72,24 +73,23 @@ void ConfigurationInitState::OnStart(const Quarnix::Core::Args& args) {
                                            "The configuration scene was opened without its game type");
     _gameType = init ? init->GameType : GameType::Single;
 
-    if (_gameType == GameType::Remote || _gameType == GameType::Tournament) {
+    const auto& mode = Game::Strategy::ModeOf(_gameType);
+    if (!mode.SecondSide) {
         Hide(view->Player2.Get());
         Hide(view->VSImage.Get());
-        if (_gameType == GameType::Remote)
-            if (auto* duration = view->Duration.Get()) duration->SetDurationByIndex(1);
     } else if (auto* side = view->Player2.Get()) {
-        std::string name = _gameType == GameType::TwoPlayers ? texts.Player + " 2" : texts.AI;
+        std::string name = mode.SecondSideIsAPerson ? texts.Player + " 2" : texts.AI;
         std::vector<Domain::Team> teams = config.GetTeams();
         // The other side starts on the last team, so that the two sides differ.
-        if ((_gameType == GameType::Single || _gameType == GameType::TwoPlayers) && !teams.empty())
+        if (mode.SecondSideStartsOnTheLastTeam && !teams.empty())
             std::rotate(teams.begin(), teams.end() - 1, teams.end());
         side->Init(Shared(teams), Formations(), SideTitle(name));
     }
-    if (_gameType == GameType::Penalty) {
+    if (!mode.Formations)
         for (auto* side : {view->Player1.Get(), view->Player2.Get()})
             if (side) Hide(side->FormationComponent());
-        if (auto* duration = view->Duration.Get()) duration->SetDurationByIndex(1);
-    }
+    if (mode.FixedDurationIndex)
+        if (auto* duration = view->Duration.Get()) duration->SetDurationByIndex(*mode.FixedDurationIndex);
 }
 
 void ConfigurationInitState::OnStart() {
@@ -110,19 +110,20 @@ void ConfigurationInitState::StartMatch(ConfigurationView& view) {
         if (auto* f = side->FormationComponent(); f && f->FormationModel) team.Formation = *f->FormationModel;
         return team;
     };
-    bool secondSide = _gameType != GameType::Remote && _gameType != GameType::Tournament;
+    const auto& mode = Game::Strategy::ModeOf(_gameType);
+    bool secondSide = mode.SecondSide;
     GameTeam localTeam = sideTeam(view.Player1.Get());
     GameTeam opponentTeam = secondSide ? sideTeam(view.Player2.Get()) : GameTeam{};
     Domain::Duration duration;
     if (auto* d = view.Duration.Get(); d && d->Duration) duration = *d->Duration;
 
     Game::GameSceneController::InitArgs initArgs(localTeam, opponentTeam, duration, _gameType);
-    if (_gameType == GameType::Remote) {
+    if (mode.Start == Game::Strategy::ConfigurationStart::OpponentSearch) {
         Controller()->StateMachine.ApplyState<ConfigurationSearchOponnentState>({initArgs});
         return;
     }
     UIManager::OpenPopUp<PopUps::LoadingPopupController>();
-    if (_gameType == GameType::Tournament) {
+    if (mode.Start == Game::Strategy::ConfigurationStart::Bracket) {
         UIManager::Load<Tournament::TournamentSceneController>(
             {Tournament::TournamentSceneController::InitArgs(localTeam, duration, _gameType)});
         return;

@@ -7,6 +7,7 @@
 #include "app/TeamNames.h"
 #include "match/scene/GameScene.h"
 #include "match/scene/GameSceneController.h"
+#include "modes/GameModes.h"
 #include "modes/TournamentSceneController.h"
 #include "screens/MenuSceneController.h"
 #include "scripted/MatchRecorder.h"
@@ -25,23 +26,6 @@ namespace Zolt::UI::Game {
 using Quarnix::UI::UIManager;
 
 namespace {
-
-const char* ModeName(Enums::GameType type) {
-    switch (type) {
-    case Enums::GameType::TwoPlayers:
-        return "two";
-    case Enums::GameType::Tournament:
-        return "tournament";
-    case Enums::GameType::Penalty:
-        return "penalty";
-    case Enums::GameType::Remote:
-        return "remote";
-    case Enums::GameType::RemoteAI:
-        return "remoteai";
-    default:
-        return "single";
-    }
-}
 
 /// The team of that name from the balance, or one of that name with middle ratings.
 Domain::Team FindTeam(const std::string& name, const Domain::Team& fallback) {
@@ -66,7 +50,7 @@ GameSceneController::InitArgs MakeArgs(const ScriptedMatchOptions& o) {
 std::string ResultLine(const GameSceneController& c, const Scripted::MatchRecorder& recorder) {
     nlohmann::json line;
     const auto& args = c.StartArgs;
-    line["mode"] = ModeName(args.GameType);
+    line["mode"] = std::string(Strategy::ModeOf(args.GameType).MatchWord);
     line["home"] = args.LocalTeam.Team.Name;
     line["away"] = args.OpponentTeam.Team.Name;
     int h = c.Model ? c.Model->Score.FirstTeam : 0;
@@ -84,7 +68,7 @@ std::string ResultLine(const GameSceneController& c, const Scripted::MatchRecord
     line["fingerprint"] = fingerprint;
     line["gameSeconds"] = std::round(static_cast<double>(recorder.GameSeconds) * 100) / 100;
     if (args.PhisicsType) line["pitch"] = Quarnix::Core::EnumName(*args.PhisicsType);
-    if (args.GameType == Enums::GameType::Remote || args.GameType == Enums::GameType::RemoteAI) {
+    if (Strategy::ModeOf(args.GameType).LooksOnline) {
         // Who played whom, in which room: both devices' lines can be matched up.
         auto app = AppModel::Instance();
         const auto& game = c.Model ? c.Model->Game : nullptr;
@@ -138,7 +122,7 @@ void StartScriptedMatch(const ScriptedMatchOptions& options,
                         std::function<void(const std::string&)> finished) {
     // A scripted run does not wait for the first start's language choice.
     Login::SplashSceneController::LanguagePopUp = {};
-    if (options.Mode == Enums::GameType::Tournament) {
+    if (Strategy::ModeOf(options.Mode).Start == Strategy::ConfigurationStart::Bracket) {
         StartScriptedCup(options, std::move(finished));
         return;
     }

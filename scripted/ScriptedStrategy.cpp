@@ -2,6 +2,7 @@
 
 #include "match/scene/GameSceneController.h"
 #include "match/scene/StrategyRegistry.h"
+#include "modes/GameModes.h"
 #include "modes/GameStrategies.h"
 #include "scripted/AutoplayTurnCommand.h"
 #include "scripted/MatchRecorder.h"
@@ -40,9 +41,7 @@ StateToken ScriptedStrategy::Redirect(GameSceneController& c, const Args& a) {
 StateToken ScriptedStrategy::Turn(GameSceneController& c, const Args& a) {
     if (!_run->Autoplay) return _inner->Turn(c, a);
     // Online the mode's own turn runs, and the computer flicks for the user through it.
-    bool online = dynamic_cast<const Strategy::RemoteGameStrategy*>(_inner.get()) ||
-                  dynamic_cast<const Strategy::RemotePenaltyGameStrategy*>(_inner.get());
-    if (online) {
+    if (Strategy::ModeOf(_inner->Mode()).OnlineTurns) {
         StateToken token = _inner->Turn(c, a);
         c.StateMachine.Execute<RemoteAutoplayFlick>(a);
         return token;
@@ -56,9 +55,7 @@ StateToken ScriptedStrategy::Play(GameSceneController& c, const Args& a) {
 
 StateToken ScriptedStrategy::Wait(GameSceneController& c, const Args& a) {
     // With autoplay the computer also takes player 2's turns of a two-player match.
-    bool twoPlayers = dynamic_cast<const Strategy::TwoPlayersGameStrategy*>(_inner.get()) ||
-                      dynamic_cast<const Strategy::TwoPlayersPenaltyGameStrategy*>(_inner.get());
-    if (_run->Autoplay && twoPlayers)
+    if (_run->Autoplay && Strategy::ModeOf(_inner->Mode()).SecondSideIsAPerson)
         return &c.StateMachine.Execute<Strategy::Commands::Single::SingleGameWaitCommand>(a)->AsyncToken;
     return _inner->Wait(c, a);
 }
@@ -80,16 +77,6 @@ StateToken ScriptedStrategy::Pause(GameSceneController& c, const Args& a) {
     return _inner->Pause(c, a);
 }
 
-namespace {
-
-const IGameStrategy* Unwrapped(const IGameStrategy* strategy) {
-    while (auto* scripted = dynamic_cast<const ScriptedStrategy*>(strategy))
-        strategy = &scripted->Inner();
-    return strategy;
-}
-
-} // namespace
-
 void InstallScriptedStrategies(std::shared_ptr<const ScriptedRun> run) {
     StrategyRegistry::Makers modes = StrategyRegistry::Current();
     auto wrap = [run](std::unique_ptr<IGameStrategy> inner) -> std::unique_ptr<IGameStrategy> {
@@ -98,9 +85,9 @@ void InstallScriptedStrategies(std::shared_ptr<const ScriptedRun> run) {
     };
     StrategyRegistry::Install(
         [modes, wrap](Enums::GameType type) { return wrap(modes.Game(type)); },
-        [modes, wrap](const IGameStrategy* strategy) { return wrap(modes.Penalty(Unwrapped(strategy))); },
+        [modes, wrap](const IGameStrategy* strategy) { return wrap(modes.Penalty(strategy)); },
         [modes](const IGameStrategy* strategy) {
-            return modes.PlainPenalty && modes.PlainPenalty(Unwrapped(strategy));
+            return modes.PlainPenalty && modes.PlainPenalty(strategy);
         });
 }
 

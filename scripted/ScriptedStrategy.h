@@ -37,6 +37,9 @@ public:
     Strategy::StateToken Spectate(GameSceneController& c, const Quarnix::Core::Args& a) override;
     Strategy::StateToken Result(GameSceneController& c, const Quarnix::Core::Args& a) override;
     Strategy::StateToken Pause(GameSceneController& c, const Quarnix::Core::Args& a) override;
+    /// The wrapped mode's: the factory and the match scene see through the layer.
+    Enums::GameType Mode() const override { return _inner->Mode(); }
+    bool IsShootOut() const override { return _inner->IsShootOut(); }
 
     /// The recorder of `controller`'s match, made on first use.
     static MatchRecorder& Recorder(GameSceneController& controller);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/GameType.h"
 #include "core/Args.h"
 #include "core/AsyncToken.h"
 #include "core/StateCommand.h"
@@ -25,6 +26,11 @@ public:
     virtual StateToken Spectate(GameSceneController& controller, const Quarnix::Core::Args& args) = 0;
     virtual StateToken Result(GameSceneController& controller, const Quarnix::Core::Args& args) = 0;
     virtual StateToken Pause(GameSceneController& controller, const Quarnix::Core::Args& args) = 0;
+
+    /// The mode this strategy plays; a shoot-out strategy names the mode whose draw it settles.
+    virtual Enums::GameType Mode() const = 0;
+    /// True for a strategy that plays a shoot-out after a draw.
+    virtual bool IsShootOut() const = 0;
 };
 
 } // namespace Zolt::UI::Game::Strategy
