@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Transform.h"
+#include "engine/TypeCast.h"
 
 #include <functional>
 #include <memory>
@@ -70,14 +71,14 @@ public:
     template <class T> T* GetComponent() const {
         for (auto& c : _components)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = CastTo<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = CastTo<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
+#include "engine/TypeCast.h"
 
 #include <map>
 #include <memory>
@@ -58,7 +59,7 @@ public:
     EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
     template <class T> T* GetSystem() const {
         for (auto& s : _systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = CastTo<T>(s.get())) return t;
         return nullptr;
     }
 
