@@ -149,16 +149,11 @@ void OnlineServices::SignIn(const std::string& name, const std::string& password
         login();
         break;
     case AccountMode::Create:
+        // The new account comes signed in; a server that answers without a session is asked to log in.
         _identity->CreateAccount(name, password,
-                                 [login, done](const Online::Result<Online::IdentityProfile>& r) {
-                                     if (r.Ok) {
-                                         login();
-                                         return;
-                                     }
-                                     SignInAnswer a;
-                                     a.Error = r.Error.Message;
-                                     a.ErrorCode = r.Error.Code;
-                                     if (done) done(a);
+                                 [login, answer](const Online::Result<Online::IdentitySession>& r) {
+                                     if (r.Ok && r.Value.AccessToken.empty()) return login();
+                                     answer(r);
                                  });
         break;
     case AccountMode::CreateWhenMissing:

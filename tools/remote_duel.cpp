@@ -103,25 +103,27 @@ bool SignIn(const Options& o, SignedIn& out, std::string& error) {
         error = what + ": " + e.Message;
         done = true;
     };
-    auto login = [&] {
-        identity.Login(o.Name, password, [&](const Online::Result<Online::IdentitySession>& s) {
-            if (!s.Ok) return fail("sign-in", s.Error);
-            Online::LoginRequest request;
-            request.AccessToken = s.Value.AccessToken;
-            backend.Login(request, [&](const Online::Result<Online::LoginResult>& l) {
-                if (!l.Ok) return fail("backend login", l.Error);
-                out.PlayerId = l.Value.PlayerId;
-                backend.GetRealtimeToken([&](const Online::Result<Online::RealtimeToken>& t) {
-                    if (!t.Ok) return fail("realtime token", t.Error);
-                    out.RealtimeToken = t.Value.Token;
-                    done = true;
-                });
+    auto signedIn = [&](const Online::Result<Online::IdentitySession>& s) {
+        if (!s.Ok) return fail("sign-in", s.Error);
+        Online::LoginRequest request;
+        request.AccessToken = s.Value.AccessToken;
+        backend.Login(request, [&](const Online::Result<Online::LoginResult>& l) {
+            if (!l.Ok) return fail("backend login", l.Error);
+            out.PlayerId = l.Value.PlayerId;
+            backend.GetRealtimeToken([&](const Online::Result<Online::RealtimeToken>& t) {
+                if (!t.Ok) return fail("realtime token", t.Error);
+                out.RealtimeToken = t.Value.Token;
+                done = true;
             });
         });
     };
-    // An account made by an earlier run is simply signed in to; any other refusal ends the sign-in.
-    identity.CreateAccount(o.Name, password, [&](const Online::Result<Online::IdentityProfile>& r) {
-        if (r.Ok || r.Error.Code == "name_taken") return login();
+    // A new account comes signed in; one made by an earlier run is signed in to; any other refusal
+    // ends the sign-in.
+    identity.CreateAccount(o.Name, password, [&](const Online::Result<Online::IdentitySession>& r) {
+        if (r.Ok) return signedIn(r);
+        if (r.Error.Code == "name_taken")
+            return identity.Login(o.Name, password,
+                                  [&](const Online::Result<Online::IdentitySession>& s) { signedIn(s); });
         fail("account", r.Error);
     });
     auto deadline = Clock::now() + std::chrono::seconds(30);

@@ -42,39 +42,35 @@ std::string Quote(const std::string& text) {
     return out;
 }
 
+/// A session answer: the one of /login, or of /accounts (its "id" names the new account).
+void ReadSession(const HttpAnswer& answer, const IdentityClient::Callback<IdentitySession>& done) {
+    Result<IdentitySession> r;
+    Json body;
+    if ((r.Ok = Check(answer, r, body))) {
+        r.Value.AccessToken = Wire::StringField(body, "access_token").value_or("");
+        r.Value.UserId =
+            Wire::StringField(body, "user_id").value_or(Wire::StringField(body, "id").value_or(""));
+        r.Value.Name = Wire::StringField(body, "name").value_or("");
+        r.Value.ExpiresIn = Wire::IntField(body, "expires_in").value_or(0);
+    }
+    if (done) done(r);
+}
+
 } // namespace
 
 IdentityClient::IdentityClient(const ServiceSettings& settings)
     : _settings(settings), _worker(settings.Host, settings.IdentityPort, settings.RequestTimeoutSeconds) {}
 
 void IdentityClient::CreateAccount(const std::string& name, const std::string& password,
-                                   Callback<IdentityProfile> done) {
+                                   Callback<IdentitySession> done) {
     _worker.Post("/accounts", Json{{"name", name}, {"password", password}}.dump(), "",
-                 [done](const HttpAnswer& answer) {
-                     Result<IdentityProfile> r;
-                     Json body;
-                     if ((r.Ok = Check(answer, r, body))) {
-                         r.Value.Id = Wire::StringField(body, "id").value_or("");
-                         r.Value.Name = Wire::StringField(body, "name").value_or("");
-                     }
-                     if (done) done(r);
-                 });
+                 [done](const HttpAnswer& answer) { ReadSession(answer, done); });
 }
 
 void IdentityClient::Login(const std::string& name, const std::string& password,
                            Callback<IdentitySession> done) {
     _worker.Post("/login", Json{{"name", name}, {"password", password}}.dump(), "",
-                 [done](const HttpAnswer& answer) {
-                     Result<IdentitySession> r;
-                     Json body;
-                     if ((r.Ok = Check(answer, r, body))) {
-                         r.Value.AccessToken = Wire::StringField(body, "access_token").value_or("");
-                         r.Value.UserId = Wire::StringField(body, "user_id").value_or("");
-                         r.Value.Name = Wire::StringField(body, "name").value_or("");
-                         r.Value.ExpiresIn = Wire::IntField(body, "expires_in").value_or(0);
-                     }
-                     if (done) done(r);
-                 });
+                 [done](const HttpAnswer& answer) { ReadSession(answer, done); });
 }
 
 void IdentityClient::Logout(const std::string& accessToken, Callback<Done> done) {

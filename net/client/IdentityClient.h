@@ -29,7 +29,8 @@ public:
 
     explicit IdentityClient(const ServiceSettings& settings);
 
-    void CreateAccount(const std::string& name, const std::string& password, Callback<IdentityProfile> done);
+    /// Makes the account and answers its session (the new account is signed in).
+    void CreateAccount(const std::string& name, const std::string& password, Callback<IdentitySession> done);
     void Login(const std::string& name, const std::string& password, Callback<IdentitySession> done);
     void Logout(const std::string& accessToken, Callback<Done> done);
     /// The graph read "{id}?fields=name".

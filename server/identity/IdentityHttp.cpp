@@ -32,10 +32,19 @@ int StatusOf(Error error) {
 }
 
 void SendError(Http::Response& res, Error error) {
+    if (error == Error::Busy) res.SetHeader("Retry-After", "1");
     Http::SendJson(
         res, StatusOf(error),
         {{"error",
           {{"message", IdentityService::MessageOf(error)}, {"code", IdentityService::CodeOf(error)}}}});
+}
+
+Json SessionJson(const IdentityService::Session& session) {
+    return {{"access_token", session.AccessToken},
+            {"token_type", "bearer"},
+            {"expires_in", session.ExpiresIn},
+            {"user_id", session.UserId},
+            {"name", session.Name}};
 }
 
 void SendBadRequest(Http::Response& res, const std::string& message) {
@@ -122,10 +131,12 @@ void RegisterIdentityRoutes(Http::Router& server, IdentityService& identity) {
     server.Post("/accounts", [&identity](const Http::Request& req, Http::Response& res) {
         std::string name, password;
         if (!ReadCredentials(req, res, name, password)) return;
-        AccountRecord account;
-        Error error = identity.CreateAccount(name, password, account);
+        IdentityService::Session session;
+        Error error = identity.CreateAccount(name, password, session);
         if (error != Error::None) return SendError(res, error);
-        Http::SendJson(res, 201, {{"id", account.Id}, {"name", account.Name}});
+        Json answer = SessionJson(session);
+        answer["id"] = session.UserId;
+        Http::SendJson(res, 201, answer);
     });
     server.Post("/login", [&identity](const Http::Request& req, Http::Response& res) {
         std::string name, password;
@@ -142,12 +153,7 @@ void RegisterIdentityRoutes(Http::Router& server, IdentityService& identity) {
                                      {"retry_after", retryAfter}}}});
         }
         if (error != Error::None) return SendError(res, error);
-        Http::SendJson(res, 200,
-                       {{"access_token", session.AccessToken},
-                        {"token_type", "bearer"},
-                        {"expires_in", session.ExpiresIn},
-                        {"user_id", session.UserId},
-                        {"name", session.Name}});
+        Http::SendJson(res, 200, SessionJson(session));
     });
     server.Post("/logout", [&identity](const Http::Request& req, Http::Response& res) {
         Error error = identity.Logout(TokenOf(req));

@@ -6,14 +6,17 @@
 namespace Zolt::Server {
 
 /// The sign-in provider's HTTP interface:
-///   POST /accounts        {"name","password"}      -> 201 {"id","name"}
-///   POST /login           {"name","password"}      ->
-///   {"access_token","token_type","expires_in","user_id","name"} POST /logout          Authorization: Bearer
-///   T  -> {"success":true} GET  /me?fields=name  with the token           -> {"id","name"} GET
-///   /{id}?fields=name with the token          -> {"id","name"} GET
-///   /{id}/picture[?type=square&width=W&height=H] -> image/png (128x128 by default)
+///   POST /accounts  {"name","password"} -> 201
+///   {"id","name","access_token","token_type","expires_in","user_id"}
+///                   (the new account is signed in: a sign-up needs no /login after it)
+///   POST /login     {"name","password"} -> {"access_token","token_type","expires_in","user_id","name"}
+///   POST /logout    Authorization: Bearer T -> {"success":true}
+///   GET  /me?fields=name with the token -> {"id","name"}
+///   GET  /{id}?fields=name with the token -> {"id","name"}
+///   GET  /{id}/picture[?type=square&width=W&height=H] -> image/png (128x128 by default)
 /// The token goes in an "Authorization: Bearer" header or an "access_token" query parameter.
-/// Errors answer {"error":{"message","code"}} with a 4xx status.
+/// Errors answer {"error":{"message","code"}} with a 4xx status, or 503 with Retry-After while every
+/// password-hashing slot is taken ("busy") or the store cannot write ("unavailable").
 void RegisterIdentityRoutes(Http::Router& server, IdentityService& identity);
 
 /// The router of the sign-in provider: its errors answer {"error":{"message","code"}}.

@@ -4,6 +4,7 @@
 #include "server/common/Text.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace Zolt::Server {
 
@@ -20,22 +21,17 @@ bool ValidName(const std::string& name) {
            name.back() != ' ';
 }
 
-/// Holds one of the hashing slots for its lifetime.
-class Slot {
-public:
-    explicit Slot(std::counting_semaphore<64>& s) : _s(s) { _s.acquire(); }
-    ~Slot() { _s.release(); }
-    Slot(const Slot&) = delete;
-    Slot& operator=(const Slot&) = delete;
-
-private:
-    std::counting_semaphore<64>& _s;
-};
+int SlotsOf(const IdentitySettings& s) {
+    if (s.HashSlots > 0) return s.HashSlots;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 } // namespace
 
 IdentityService::IdentityService(Store& store, Log& log, IdentitySettings settings)
-    : _store(store), _log(log), _settings(settings) {}
+    : _store(store), _log(log), _settings(settings),
+      _hashing(SlotsOf(settings), settings.HashQueue,
+               std::chrono::milliseconds(static_cast<long long>(settings.HashWaitSeconds * 1000))) {}
 
 std::string IdentityService::NewUserId() {
     // Numeric like the social network's ids; 15 digits, never starting with 0.
@@ -46,22 +42,20 @@ std::string IdentityService::NewUserId() {
 }
 
 IdentityService::Error IdentityService::CreateAccount(const std::string& name, const std::string& password,
-                                                      AccountRecord& created) {
+                                                      Session& session) {
     if (!ValidName(name)) return Error::InvalidName;
     if (password.size() < MinPasswordLength || password.size() > MaxPasswordLength)
         return Error::InvalidPassword;
     if (_store.FindAccountByName(name)) return Error::NameTaken;
     std::string hash;
-    {
-        Slot slot(_hashing);
-        hash = Crypto::HashPassword(password, _settings.PasswordCost);
-    }
+    if (!_hashing.Run([&] { hash = Crypto::HashPassword(password, _settings.PasswordCost); }))
+        return Error::Busy;
     if (hash.empty()) return Error::Busy;
     for (int attempt = 0; attempt < 5; ++attempt) {
         AccountRecord account{NewUserId(), name, hash, Http::UnixNow()};
         if (_store.CreateAccount(account)) {
-            created = account;
             _log.Info("identity", "account created " + account.Id);
+            StartSession(account, session);
             return Error::None;
         }
         if (_store.FindAccountByName(name)) return Error::NameTaken;
@@ -83,11 +77,9 @@ IdentityService::Error IdentityService::Login(const std::string& name, const std
             return Error::TooManyAttempts;
         }
     }
-    bool ok;
-    {
-        Slot slot(_hashing);
-        ok = Crypto::VerifyPassword(account->PasswordHash, password);
-    }
+    bool ok = false;
+    if (!_hashing.Run([&] { ok = Crypto::VerifyPassword(account->PasswordHash, password); }))
+        return Error::Busy;
     if (!ok) {
         std::lock_guard lock(_failuresMutex);
         Failures& f = _failures[account->Id];
@@ -105,14 +97,18 @@ IdentityService::Error IdentityService::Login(const std::string& name, const std
         std::lock_guard lock(_failuresMutex);
         _failures.erase(account->Id);
     }
-    session.AccessToken = Crypto::RandomHex(32);
-    session.UserId = account->Id;
-    session.Name = account->Name;
-    session.ExpiresIn = _settings.AccessTokenTtl;
-    _store.SaveAccessToken(Crypto::TokenHash(session.AccessToken),
-                           TokenRecord{account->Id, Http::UnixNow() + _settings.AccessTokenTtl});
+    StartSession(*account, session);
     _log.Info("identity", "login " + account->Id);
     return Error::None;
+}
+
+void IdentityService::StartSession(const AccountRecord& account, Session& session) {
+    session.AccessToken = Crypto::RandomHex(32);
+    session.UserId = account.Id;
+    session.Name = account.Name;
+    session.ExpiresIn = _settings.AccessTokenTtl;
+    _store.SaveAccessToken(Crypto::TokenHash(session.AccessToken),
+                           TokenRecord{account.Id, Http::UnixNow() + _settings.AccessTokenTtl});
 }
 
 IdentityService::Error IdentityService::Logout(const std::string& accessToken) {

@@ -2,13 +2,13 @@
 
 #include "server/common/Crypto.h"
 #include "server/common/Log.h"
+#include "server/identity/HashingPool.h"
 #include "server/store/Store.h"
 
 #include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <semaphore>
 #include <string>
 #include <unordered_map>
 
@@ -17,8 +17,11 @@ namespace Zolt::Server {
 struct IdentitySettings {
     std::int64_t AccessTokenTtl = 30 * 24 * 3600; ///< seconds
     Crypto::HashCost PasswordCost = Crypto::HashCost::Interactive;
-    int FreeFailures = 3;     ///< wrong passwords in a row before logins are slowed down
-    int MaxFailureDelay = 60; ///< seconds
+    int FreeFailures = 3;       ///< wrong passwords in a row before logins are slowed down
+    int MaxFailureDelay = 60;   ///< seconds
+    int HashSlots = 0;          ///< password hashes at once; 0: one per core
+    std::size_t HashQueue = 64; ///< sign-ins that may wait for a hashing slot (then "busy")
+    double HashWaitSeconds = 5; ///< longest wait for a hashing slot (then "busy")
 };
 
 /// The sign-in provider: accounts with a display name and a password, expiring access tokens.
@@ -46,7 +49,8 @@ public:
 
     IdentityService(Store& store, Log& log, IdentitySettings settings);
 
-    Error CreateAccount(const std::string& name, const std::string& password, AccountRecord& created);
+    /// Makes the account and signs it in: one password hash for a whole sign-up.
+    Error CreateAccount(const std::string& name, const std::string& password, Session& session);
     /// On `TooManyAttempts`, `retryAfter` holds the seconds to wait.
     Error Login(const std::string& name, const std::string& password, Session& session, int& retryAfter);
     Error Logout(const std::string& accessToken);
@@ -63,13 +67,14 @@ private:
         std::chrono::steady_clock::time_point LockedUntil;
     };
     std::string NewUserId();
+    void StartSession(const AccountRecord& account, Session& session);
 
     Store& _store;
     Log& _log;
     IdentitySettings _settings;
     std::mutex _failuresMutex;
     std::unordered_map<std::string, Failures> _failures; // by account id
-    std::counting_semaphore<64> _hashing{4};             // bounds the memory of concurrent hashes
+    HashingPool _hashing;
 };
 
 } // namespace Zolt::Server

@@ -164,6 +164,18 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
                    "Argon2id cost: interactive, moderate, or minimum (tests only)")
         ->check(CLI::IsMember({"interactive", "moderate", "minimum"}))
         ->capture_default_str();
+    app.add_option("--hash-slots", o.Identity.HashSlots,
+                   "password hashes at once (each takes 64 MiB at the shipped cost; 0: one per core)")
+        ->check(CLI::Range(0, 1024))
+        ->capture_default_str();
+    app.add_option("--hash-queue", o.Identity.HashQueue,
+                   "sign-ins that may wait for a hashing slot; beyond it they are answered 503")
+        ->check(CLI::Range(0, 100000))
+        ->capture_default_str();
+    app.add_option("--hash-wait", o.Identity.HashWaitSeconds,
+                   "seconds a sign-in may wait for a hashing slot before it is answered 503")
+        ->check(CLI::Range(0.0, 600.0))
+        ->capture_default_str();
     app.add_option("--login-free-failures", o.Identity.FreeFailures,
                    "wrong passwords in a row before logins of that account are slowed down")
         ->check(CLI::Range(1, 100))

@@ -144,11 +144,9 @@ TEST_P(BackendTest, RefusedCallsAnswerAMessageTheGameCanShow) {
              OnlinePlayer carl(server.Settings());
              Pump pump({}, {}, {&carl.Identity});
              bool done = false;
-             carl.Identity.CreateAccount("Carl", "secret-carl", [&](auto&) {
-                 carl.Identity.Login("Carl", "secret-carl", [&](const Result<IdentitySession>& s) {
-                     carl.AccessToken = s.Value.AccessToken;
-                     done = true;
-                 });
+             carl.Identity.CreateAccount("Carl", "secret-carl", [&](const Result<IdentitySession>& s) {
+                 carl.AccessToken = s.Value.AccessToken;
+                 done = true;
              });
              pump.Until([&] { return done; });
              return Login(carl.Backend, carl.AccessToken, false).Error;

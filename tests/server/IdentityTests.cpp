@@ -73,11 +73,11 @@ protected:
         EXPECT_TRUE(pump.Until([&] { return answer.has_value(); }));
         return answer.value_or(Result<IdentitySession>{});
     }
-    Result<IdentityProfile> Create(const std::string& name, const std::string& password) {
-        std::optional<Result<IdentityProfile>> answer;
-        identity.CreateAccount(name, password, [&](const Result<IdentityProfile>& r) { answer = r; });
+    Result<IdentitySession> Create(const std::string& name, const std::string& password) {
+        std::optional<Result<IdentitySession>> answer;
+        identity.CreateAccount(name, password, [&](const Result<IdentitySession>& r) { answer = r; });
         EXPECT_TRUE(pump.Until([&] { return answer.has_value(); }));
-        return answer.value_or(Result<IdentityProfile>{});
+        return answer.value_or(Result<IdentitySession>{});
     }
     Result<IdentityProfile> Name(const std::string& id, const std::string& token) {
         std::optional<Result<IdentityProfile>> answer;
@@ -93,22 +93,26 @@ TEST_P(IdentityTest, SignUpLogInReadTheNameAndLogOut) {
     auto created = Create("Ada Lovelace", "difference-engine");
     ASSERT_TRUE(created.Ok) << created.Error.Message;
     EXPECT_EQ(created.Value.Name, "Ada Lovelace");
-    EXPECT_EQ(created.Value.Id.size(), 15u);
+    EXPECT_EQ(created.Value.UserId.size(), 15u);
+    // The new account is signed in already: its token reads the profile.
+    auto own = Name("me", created.Value.AccessToken);
+    ASSERT_TRUE(own.Ok) << own.Error.Message;
+    EXPECT_EQ(own.Value.Id, created.Value.UserId);
 
     auto session = Login("ada lovelace", "difference-engine"); // names compare without case
     ASSERT_TRUE(session.Ok) << session.Error.Message;
-    EXPECT_EQ(session.Value.UserId, created.Value.Id);
+    EXPECT_EQ(session.Value.UserId, created.Value.UserId);
     EXPECT_EQ(session.Value.AccessToken.size(), 64u);
     EXPECT_GT(session.Value.ExpiresIn, 0);
 
-    auto name = Name(created.Value.Id, session.Value.AccessToken);
+    auto name = Name(created.Value.UserId, session.Value.AccessToken);
     ASSERT_TRUE(name.Ok) << name.Error.Message;
     EXPECT_EQ(name.Value.Name, "Ada Lovelace");
 
     bool loggedOut = false;
     identity.Logout(session.Value.AccessToken, [&](const Result<Done>& r) { loggedOut = r.Ok; });
     ASSERT_TRUE(pump.Until([&] { return loggedOut; }));
-    auto afterLogout = Name(created.Value.Id, session.Value.AccessToken);
+    auto afterLogout = Name(created.Value.UserId, session.Value.AccessToken);
     EXPECT_FALSE(afterLogout.Ok);
     EXPECT_EQ(afterLogout.Error.Code, "invalid_token");
     EXPECT_EQ(afterLogout.Error.Status, 401);
@@ -166,7 +170,7 @@ TEST_P(IdentityTest, PictureShowsWhiteInitialsOnTheAccountsColour) {
     for (const Case& c : {Case{"", 128}, Case{"?type=square&height=128&width=128", 128},
                           Case{"?width=64&height=64", 64}, Case{"?type=large", 200}}) {
         SCOPED_TRACE(c.Query);
-        auto res = http.Get("/" + created.Value.Id + "/picture" + c.Query);
+        auto res = http.Get("/" + created.Value.UserId + "/picture" + c.Query);
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 200);
         EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
@@ -185,7 +189,7 @@ TEST_P(IdentityTest, PictureShowsWhiteInitialsOnTheAccountsColour) {
         EXPECT_LT(white, c.Side * c.Side / 3);
     }
     for (const char* bad : {"?width=64&height=32", "?width=8", "?width=100000", "?type=huge"})
-        EXPECT_EQ(http.Get("/" + created.Value.Id + "/picture" + bad)->status, 400) << bad;
+        EXPECT_EQ(http.Get("/" + created.Value.UserId + "/picture" + bad)->status, 400) << bad;
     EXPECT_EQ(http.Get("/123456789012345/picture")->status, 404);
 }
 

@@ -52,24 +52,22 @@ void OnlinePlayer::SignUp(const std::string& name) {
         return ok;
     };
     std::string password = "secret-" + name;
-    Identity.CreateAccount(name, password, [&](const Result<IdentityProfile>& r) {
-        if (!step(r.Ok, r.Error, "create account")) return void(finished = true);
-        Identity.Login(name, password, [&](const Result<IdentitySession>& s) {
-            if (!step(s.Ok, s.Error, "identity login")) return void(finished = true);
-            AccessToken = s.Value.AccessToken;
-            IdentityId = s.Value.UserId;
-            LoginRequest request;
-            request.AccessToken = AccessToken;
-            Backend.Login(request, [&](const Result<LoginResult>& l) {
-                if (!step(l.Ok, l.Error, "backend login")) return void(finished = true);
-                PlayerId = l.Value.PlayerId;
-                NewlyCreated = l.Value.NewlyCreated;
-                Backend.GetRealtimeToken([&](const Result<struct RealtimeToken>& t) {
-                    step(t.Ok, t.Error, "realtime token");
-                    RealtimeToken = t.Value.Token;
-                    RelayAddress = t.Value.RelayAddress;
-                    finished = true;
-                });
+    // A new account comes signed in: one password hash for the whole sign-up.
+    Identity.CreateAccount(name, password, [&](const Result<IdentitySession>& s) {
+        if (!step(s.Ok, s.Error, "create account")) return void(finished = true);
+        AccessToken = s.Value.AccessToken;
+        IdentityId = s.Value.UserId;
+        LoginRequest request;
+        request.AccessToken = AccessToken;
+        Backend.Login(request, [&](const Result<LoginResult>& l) {
+            if (!step(l.Ok, l.Error, "backend login")) return void(finished = true);
+            PlayerId = l.Value.PlayerId;
+            NewlyCreated = l.Value.NewlyCreated;
+            Backend.GetRealtimeToken([&](const Result<struct RealtimeToken>& t) {
+                step(t.Ok, t.Error, "realtime token");
+                RealtimeToken = t.Value.Token;
+                RelayAddress = t.Value.RelayAddress;
+                finished = true;
             });
         });
     });
