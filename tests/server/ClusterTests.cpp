@@ -133,7 +133,7 @@ TEST(ClusterOperations, EveryProcessAnswersHealthAndMetricsOfItsOwnServices) {
                {}},
           Case{&relay, {"zolt_relay_clients 0", "zolt_relay_states_per_second"}, {"zolt_http"}},
           Case{&front,
-               {"zolt_http_requests_total{service=\"identity\"} 2",
+               {"zolt_http_requests_total{service=\"identity\"} 1", // the sign-up signs in too
                 "zolt_http_requests_total{service=\"backend\"} 2"},
                {"zolt_relay"}}}) {
         int status = 0;
