@@ -138,8 +138,9 @@ void GameSceneController::FoulHappened() {
 }
 
 void GameSceneController::OnPause() {
-    // The pause button and the key may both ask in one frame, or again while it is open.
-    if (IsPaused()) return;
+    // The pause button and the key may both ask in one frame, or again while it is open; once the
+    // final whistle has gone there is nothing to pause.
+    if (IsPaused() || dynamic_cast<State::GameResultState*>(StateMachine.State())) return;
     float now = Domain::GameTime::GetCurrentSceneTime();
     _startPauseTime = now;
     if (Model && Model->PauseTimer) Model->PauseTimer->PauseStartTime = now;

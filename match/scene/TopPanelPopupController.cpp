@@ -1,5 +1,9 @@
 #include "match/scene/TopPanelPopupController.h"
 
+#include "engine/render/Input.h"
+
+#include <SDL2/SDL_keycode.h>
+
 #include <string>
 
 namespace Zolt::UI::Game::PopUps {
@@ -78,6 +82,14 @@ void LocalTopPanelPopupController::OnStart(const Quarnix::Core::Args& args) {
     TopPanelPopupController::OnStart(args);
     if (auto* b = _pauseBtn.Get())
         _pauseHandler = b->OnClick.AddListener([this] { OnPauseClicked.Invoke(); });
+}
+
+void LocalTopPanelPopupController::Update() {
+    TopPanelPopupController::Update();
+    // A desktop player's pause key, for as long as the button is there to press.
+    if (!Engine::Input::GetKeyDown(SDLK_p)) return;
+    if (auto* b = _pauseBtn.Get(); b && b->GetGameObject().ActiveInHierarchy() && b->IsInteractable())
+        OnPauseClicked.Invoke();
 }
 
 void LocalTopPanelPopupController::OnReleaseResources() {

@@ -68,7 +68,7 @@ private:
     std::optional<Domain::MatchResult::Score> _fullTimeScore;
 };
 
-/// The top panel of a match on this device, with the pause button.
+/// The top panel of a match on this device, with the pause button; the P key presses it too.
 class LocalTopPanelPopupController : public TopPanelPopupController {
 public:
     Engine::Ref<Engine::Button> _pauseBtn;
@@ -76,6 +76,7 @@ public:
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
+    void Update() override;
     void OnReleaseResources() override;
 
 private:

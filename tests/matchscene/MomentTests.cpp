@@ -10,6 +10,8 @@
 #include "match/scene/ResultPopupController.h"
 #include "match/scene/TurnCueComponent.h"
 
+#include <SDL2/SDL_keycode.h>
+
 #include <filesystem>
 
 namespace {
@@ -201,6 +203,37 @@ TEST_F(MomentTest, AShootOutOnItsOwnHasNoFullTime) {
     ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
     EXPECT_TRUE(Panel().IsPenaltyShot());
     EXPECT_FALSE(Panel().FullTimeScore());
+}
+
+TEST_F(MomentTest, ThePKeyOpensThePauseOnceAndNotAfterTheFinalWhistle) {
+    using Zolt::Enums::GameType;
+    using Pause = PopUps::GamePausePopupController;
+    for (GameType type : {GameType::Single, GameType::TwoPlayers, GameType::Penalty}) {
+        TearDown();
+        SetUp();
+        SCOPED_TRACE(Quarnix::Core::EnumName(type));
+        Start(type);
+        ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
+        Engine::InputDriver::Key(SDLK_p);
+        Steps(3);
+        ASSERT_EQ(Engine::FindObjectsOfType<Pause>().size(), 1u);
+        EXPECT_EQ(Engine::Time::TimeScale(), 0.0f) << "the match stands still";
+        // Again while it is open: still one.
+        Engine::InputDriver::Key(SDLK_p);
+        Steps(3);
+        EXPECT_EQ(Engine::FindObjectsOfType<Pause>().size(), 1u);
+        Engine::FindObjectOfType<Pause>()->_continueBtn->OnClick.Invoke();
+        Steps(2);
+        EXPECT_EQ(Engine::FindObjectOfType<Pause>(), nullptr);
+        EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+        // Once the match is over the key opens nothing over the result.
+        Model().Score = {2, 1, true};
+        Controller()->StateMachine.ApplyState<State::GameResultState>();
+        Steps(5);
+        Engine::InputDriver::Key(SDLK_p);
+        Steps(3);
+        EXPECT_EQ(Engine::FindObjectOfType<Pause>(), nullptr);
+    }
 }
 
 TEST_F(MomentTest, ResultAndPauseTakeTheirTextsFromTheLanguage) {

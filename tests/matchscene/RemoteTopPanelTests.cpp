@@ -14,6 +14,11 @@
 #include "match/scene/RemoteTopPanelPopupController.h"
 #include "match/scene/TurnCueComponent.h"
 
+#include "engine/render/InputDriver.h"
+#include "match/scene/GameNotificationPopupController.h"
+
+#include <SDL2/SDL_keycode.h>
+
 #include <filesystem>
 
 namespace {
@@ -199,6 +204,15 @@ TEST_F(RemoteScreenshotTest, OnlinePanelWithChatAndBothBubblesAndTheNoConnection
     EXPECT_EQ(popup->_loadingText->GetText(), "No connection, trying to reconnect");
     auto text = rectOf(popup->_loadingText->GetGameObject());
     EXPECT_GT(CountFramePixels({text.X, text.Y}, {text.X + text.Width, text.Y + text.Height}, White), 300);
+}
+
+TEST_F(RemoteScreenshotTest, ThePKeyPausesNothingOnline) {
+    StartOnline();
+    Engine::InputDriver::Key(SDLK_p);
+    Steps(5);
+    EXPECT_EQ(Engine::FindObjectOfType<PopUps::GamePausePopupController>(), nullptr);
+    EXPECT_FALSE(Controller()->IsPaused());
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 }
 
 } // namespace
