@@ -2,8 +2,12 @@
 // at once, some of them vanish mid-room without a word, and one client sends random bytes the
 // whole time. Every round prints the server's memory and its room and client counts; at the end
 // the run waits out the time-outs and checks that no room is left. Loopback only; bounded in time.
+// It starts the zolt-server of this build, or with --settings plays against the services a settings
+// file names (a cluster's, from scripts/cluster up), whose "MetricsUrls" it reads for the rooms
+// and clients of every relay. Exits 1 when any player failed or a room was left over.
 //
 //   zolt-server-load [--players 500] [--rounds 3] [--match-seconds 3] [--kill-share 0.1]
+//                    [--settings DIR/settings.json]
 #include "support/OnlinePlayer.h"
 #include "support/ServerProcess.h"
 
@@ -11,6 +15,8 @@
 
 #include <CLI/CLI.hpp>
 #include <enet/enet.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cstdio>
@@ -19,6 +25,7 @@
 #include <poll.h>
 #include <random>
 #include <sstream>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -49,8 +56,29 @@ std::pair<long, long> Counts(const std::string& log) {
     return {clients, rooms};
 }
 
+/// The sum of one metric over the processes' /metrics pages (-1 when none answered).
+long MetricSum(const std::vector<std::string>& urls, const std::string& name, std::string* each = nullptr) {
+    long sum = -1;
+    for (const std::string& url : urls) {
+        auto slash = url.find('/', 7);
+        httplib::Client client(url.substr(0, slash));
+        client.set_connection_timeout(2);
+        auto answer = client.Get(url.substr(slash));
+        if (!answer || answer->status != 200) continue;
+        std::istringstream lines(answer->body);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(name + " ", 0) == 0) {
+                long value = std::stol(line.substr(name.size() + 1));
+                sum = std::max(sum, 0L) + value;
+                if (each) *each += (each->empty() ? "" : " ") + std::to_string(value);
+            }
+    }
+    return sum;
+}
+
 struct Totals {
-    std::atomic<int> Matches{0}, Fallbacks{0}, Killed{0}, StatesReceived{0}, EventsReceived{0}, Failures{0};
+    std::atomic<int> Matches{0}, Fallbacks{0}, Killed{0}, StatesReceived{0}, EventsReceived{0}, Failures{0},
+        Lost{0};
 };
 
 /// One player's matches, run by the thread that owns it.
@@ -79,6 +107,24 @@ public:
             } else if (_relay->State() == ClientState::ConnectedToMaster && _relay->JoinRandomRoom()) {
                 _phase = Phase::Searching;
                 _since = Clock::now();
+            } else if (_lost && _relay->State() == ClientState::Disconnected) {
+                // The relay went away: a new token names a live one, as signing in again would.
+                _lost = false;
+                _renewing = true;
+                _since = Clock::now();
+                _p.Backend.GetRealtimeToken([this](const Result<RealtimeToken>& t) {
+                    _renewing = false;
+                    if (!t.Ok) return;
+                    _p.RealtimeToken = t.Value.Token;
+                    _p.RelayAddress = t.Value.RelayAddress;
+                    Reconnect();
+                });
+            } else if (_renewing) {
+                _p.Backend.Dispatch();
+                if (Seconds(_since) > 30) {
+                    ++_totals.Failures; // no new token
+                    Finish();
+                }
             } else if (_relay->State() == ClientState::Disconnected || Seconds(_since) > 10) {
                 ++_totals.Failures;
                 Reconnect();
@@ -128,6 +174,10 @@ private:
             Finish();
         };
         cb.OnState = [this](const StateMessage&) { ++_totals.StatesReceived; };
+        // A connection that the relay did not end: its relay is gone (or unreachable).
+        cb.OnDisconnected = [this](DisconnectCause cause) {
+            if (cause == DisconnectCause::Timeout || cause == DisconnectCause::ConnectFailed) _lost = true;
+        };
         cb.OnEvent = [this](std::uint8_t code, const nlohmann::json& content, int) {
             ++_totals.EventsReceived;
             _relay->RaiseEvent(code, content, Wire::EventCaching::RemoveFromRoomCache);
@@ -140,6 +190,16 @@ private:
     }
 
     void Play() {
+        if (_lost) {
+            ++_totals.Lost; // its relay stopped: the match ends void
+            _phase = Phase::Finished;
+            return;
+        }
+        if (!_relay->InRoom()) { // the other player left, or the room went away
+            ++_totals.Matches;
+            Finish();
+            return;
+        }
         double t = Seconds(_since);
         if (t >= _nextState) {
             _nextState += 0.05;
@@ -191,6 +251,8 @@ private:
     std::mt19937 _random;
     std::unique_ptr<RelayClient> _relay;
     Phase _phase = Phase::Finished;
+    bool _lost = false;     ///< the relay connection went away without the relay ending it
+    bool _renewing = false; ///< waiting for a new realtime token
     Clock::time_point _since;
     double _nextState = 0;
 };
@@ -240,56 +302,123 @@ int main(int argc, char** argv) {
     CLI::App app{"zolt-server-load: the load and fault run of zolt-server (loopback only)"};
     int players = 500, rounds = 3, threads = 10;
     double matchSeconds = 3, killShare = 0.1;
-    app.add_option("--players", players, "players at once")->check(CLI::Range(2, 2000));
+    std::string settingsFile;
+    app.add_option("--players", players, "players at once")->check(CLI::Range(2, 10000));
     app.add_option("--rounds", rounds, "matches each player plays")->check(CLI::Range(1, 100));
     app.add_option("--match-seconds", matchSeconds, "length of one match")->check(CLI::Range(0.5, 120.0));
     app.add_option("--kill-share", killShare, "share of the players that vanish during a match")
         ->check(CLI::Range(0.0, 1.0));
     app.add_option("--threads", threads, "client threads")->check(CLI::Range(1, 64));
+    app.add_option("--settings", settingsFile,
+                   "play against the services this settings file names instead of starting a server")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line as it happens, also into a file
+
+    // Every player has a socket of its own.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
 
     auto start = Clock::now();
-    ZoltTest::ServerProcess server(
-        {"--quiet", "--stats-interval", "1", "--max-clients", "4000", "--peer-timeout-ms", "3000"});
-    std::printf("server pid %d, relay port %u, rss %ld KiB at start\n", server.Pid(), server.RelayPort(),
-                RssKb(server.Pid()));
+    std::unique_ptr<ZoltTest::ServerProcess> server;
+    ServiceSettings services;
+    std::vector<std::string> metricsUrls;
+    if (settingsFile.empty()) {
+        server = std::make_unique<ZoltTest::ServerProcess>(std::vector<std::string>{
+            "--quiet", "--stats-interval", "1", "--max-clients", "4000", "--peer-timeout-ms", "3000"});
+        services = server->Settings();
+        std::printf("server pid %d, relay port %u, rss %ld KiB at start\n", server->Pid(),
+                    server->RelayPort(), RssKb(server->Pid()));
+    } else {
+        std::ifstream in(settingsFile);
+        auto values = nlohmann::json::parse(in, nullptr, false);
+        if (!values.is_object()) {
+            std::fprintf(stderr, "zolt-server-load: %s is not a JSON object\n", settingsFile.c_str());
+            return 2;
+        }
+        services = ServiceSettings::FromJson(values);
+        services.RequestTimeoutSeconds = 30;
+        if (values.contains("MetricsUrls") && values["MetricsUrls"].is_array())
+            for (const auto& url : values["MetricsUrls"])
+                if (url.is_string()) metricsUrls.push_back(url.get<std::string>());
+        std::printf("services of %s: identity %u, backend %u, %zu processes' metrics\n", settingsFile.c_str(),
+                    services.IdentityPort, services.BackendPort, metricsUrls.size());
+    }
+    // Rooms and clients now: the server's counter line, or the sum over the cluster's relays.
+    auto counts = [&](std::string* each = nullptr) -> std::pair<long, long> {
+        if (server) return Counts(server->Log());
+        std::string rooms;
+        long r = MetricSum(metricsUrls, "zolt_relay_rooms", &rooms);
+        long c = MetricSum(metricsUrls, "zolt_relay_clients");
+        if (each) *each = rooms;
+        return {c, r};
+    };
+    auto rss = [&] { return server ? RssKb(server->Pid()) : -1L; };
+    auto running = [&] { return !server || server->Running(); };
 
     // Everybody signs up and signs in, several at a time.
     std::vector<std::unique_ptr<ZoltTest::OnlinePlayer>> accounts(static_cast<std::size_t>(players));
+    std::atomic<int> signUpFailures{0};
     {
         std::vector<std::thread> workers;
-        std::atomic<int> next{0}, failed{0};
-        for (int t = 0; t < threads; ++t)
+        std::atomic<int> next{0};
+        std::string runTag =
+            std::to_string(std::chrono::system_clock::now().time_since_epoch().count() % 1000000);
+        for (int t = 0; t < std::max(threads, 32); ++t)
             workers.emplace_back([&] {
                 for (int i; (i = next++) < players;) {
-                    accounts[i] = std::make_unique<ZoltTest::OnlinePlayer>(server.Settings());
+                    accounts[i] = std::make_unique<ZoltTest::OnlinePlayer>(services);
                     try {
-                        accounts[i]->SignUp("Load Player " + std::to_string(i));
+                        // A cluster's store outlives a run: names of this run only.
+                        accounts[i]->SignUp("Load " + runTag + " " + std::to_string(i));
                     } catch (const std::exception& e) {
-                        ++failed;
+                        if (++signUpFailures <= 20)
+                            std::fprintf(stderr, "sign-up failed at %.2f s: %s\n", Seconds(start), e.what());
                     }
                 }
             });
         for (auto& w : workers)
             w.join();
         std::printf("%d players signed up and in (%d failed) in %.1f s, rss %ld KiB\n",
-                    players - failed.load(), failed.load(), Seconds(start), RssKb(server.Pid()));
+                    players - signUpFailures.load(), signUpFailures.load(), Seconds(start), rss());
     }
+    if (signUpFailures.load() > 0)
+        std::erase_if(accounts, [](const auto& a) { return !a || a->RealtimeToken.empty(); });
+    if (accounts.size() < 2) return 1;
 
     Totals totals;
     std::atomic<bool> stopHostile{false};
     std::atomic<int> hostileSent{0};
-    std::thread hostile(Hostile, server.RelayPort(), accounts[0]->PlayerId, accounts[0]->RealtimeToken,
+    std::thread hostile(Hostile, services.RelayPort, accounts[0]->PlayerId, accounts[0]->RealtimeToken,
                         std::cref(stopHostile), std::ref(hostileSent));
 
     std::vector<std::vector<std::unique_ptr<LoadPlayer>>> groups(static_cast<std::size_t>(threads));
-    for (int i = 0; i < players; ++i)
-        groups[i % threads].push_back(
-            std::make_unique<LoadPlayer>(*accounts[i], totals, matchSeconds, killShare, 1000u + i));
+    for (std::size_t i = 0; i < accounts.size(); ++i)
+        groups[i % static_cast<std::size_t>(threads)].push_back(std::make_unique<LoadPlayer>(
+            *accounts[i], totals, matchSeconds, killShare, 1000u + static_cast<unsigned>(i)));
     for (int round = 1; round <= rounds; ++round) {
         auto roundStart = Clock::now();
         std::vector<std::thread> workers;
         std::atomic<int> groupsDone{0};
+        std::atomic<long> peakRooms{0};
+        std::string peakEach;
+        std::atomic<bool> roundOver{false};
+        // The rooms of every relay while the round is at its fullest.
+        std::thread watcher([&] {
+            while (!roundOver && !server) {
+                std::string each;
+                long rooms = counts(&each).second;
+                if (rooms > peakRooms) {
+                    peakRooms = rooms;
+                    peakEach = each;
+                }
+                pollfd none{-1, 0, 0};
+                ::poll(&none, 0, 200);
+            }
+        });
         for (auto& group : groups)
             workers.emplace_back([&group, &groupsDone, threads] {
                 for (auto& p : group)
@@ -309,34 +438,43 @@ int main(int argc, char** argv) {
             });
         for (auto& w : workers)
             w.join();
-        auto [clients, rooms] = Counts(server.Log());
+        roundOver = true;
+        watcher.join();
+        auto [clients, rooms] = counts();
         std::printf("round %d: %.1f s, server rss %ld KiB, clients %ld, rooms %ld; matches %d, fallbacks %d, "
-                    "killed %d, "
-                    "states %d, events %d, random packets %d, running %s\n",
-                    round, Seconds(roundStart), RssKb(server.Pid()), clients, rooms, totals.Matches.load(),
-                    totals.Fallbacks.load(), totals.Killed.load(), totals.StatesReceived.load(),
-                    totals.EventsReceived.load(), hostileSent.load(), server.Running() ? "yes" : "NO");
+                    "killed %d, lost %d, states %d, events %d, random packets %d, failures %d, running %s\n",
+                    round, Seconds(roundStart), rss(), clients, rooms, totals.Matches.load(),
+                    totals.Fallbacks.load(), totals.Killed.load(), totals.Lost.load(),
+                    totals.StatesReceived.load(), totals.EventsReceived.load(), hostileSent.load(),
+                    totals.Failures.load(), running() ? "yes" : "NO");
+        if (!server)
+            std::printf("round %d: most rooms at once %ld, by relay: %s\n", round, peakRooms.load(),
+                        peakEach.c_str());
     }
     stopHostile = true;
     hostile.join();
     groups.clear(); // every remaining client drops its connection without leaving first
-    // The dead connections time out (3 s here) and their rooms go; the counter line comes every second.
+    // The dead connections time out and their rooms go; the counters are read a few times a second.
     auto waitStart = Clock::now();
-    std::pair<long, long> counts{-1, -1};
+    std::pair<long, long> left{-1, -1};
     while (Seconds(waitStart) < 15) {
-        counts = Counts(server.Log());
-        if (counts.first == 0 && counts.second == 0) break;
+        left = counts();
+        if (left.first == 0 && left.second == 0) break;
         pollfd none{-1, 0, 0};
-        ::poll(&none, 0, 250); // the server's own counter line is what is awaited
+        ::poll(&none, 0, 250); // the server's own counters are what is awaited
     }
-    std::string log = server.Log();
     std::printf("after %.1f s: clients %ld, rooms %ld, server rss %ld KiB, running %s; failures %d\n",
-                Seconds(waitStart), counts.first, counts.second, RssKb(server.Pid()),
-                server.Running() ? "yes" : "NO", totals.Failures.load());
-    auto tail = log.rfind("relay: clients ");
-    if (tail != std::string::npos)
-        std::printf("last counter line: %s", log.substr(tail, log.find('\n', tail) - tail + 1).c_str());
-    int code = server.Stop();
-    std::printf("server stopped with exit code %d\n", code);
-    return (counts.second == 0 && code == 0) ? 0 : 1;
+                Seconds(waitStart), left.first, left.second, rss(), running() ? "yes" : "NO",
+                totals.Failures.load() + signUpFailures.load());
+    int code = 0;
+    if (server) {
+        std::string log = server->Log();
+        auto tail = log.rfind("relay: clients ");
+        if (tail != std::string::npos)
+            std::printf("last counter line: %s", log.substr(tail, log.find('\n', tail) - tail + 1).c_str());
+        code = server->Stop();
+        std::printf("server stopped with exit code %d\n", code);
+    }
+    bool failed = left.second != 0 || code != 0 || totals.Failures.load() > 0 || signUpFailures.load() > 0;
+    return failed ? 1 : 0;
 }

@@ -84,6 +84,10 @@ bool RelayServer::Listen(const std::string& host, std::uint16_t port, std::strin
     _host->maximumPacketSize = std::max<std::size_t>(_settings.MaxMessageBytes * 4, 65536);
     _host->maximumWaitingData = _host->maximumPacketSize * 2;
     _host->duplicatePeers = peers;
+    // Thousands of clients connecting within a second overflowed ENet's 256 KiB socket buffers: the
+    // handshakes that were dropped waited for ENet's retries and some ran past the sign-in time.
+    enet_socket_set_option(_host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+    enet_socket_set_option(_host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
     return true;
 }
 
