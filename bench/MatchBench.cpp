@@ -1,12 +1,19 @@
 // match-sim: a whole 3-minute match on the Regular pitch played by the computer on both sides,
 // headless and not drawn, against the match's own pitch (built by the pitch builder: pitch, walls,
 // posts, nets, goal triggers, ten discs and the ball) copied into bare Bullet (bench/BarePitch.h)
-// and stepped for as many game seconds as the match lasted, with as many flicks. Both are timed
-// per second of game time (read the real-time column: the time is measured by hand).
+// and stepped for as many game seconds as the match lasted, given the very flicks the measured
+// match made (which disc, what impulse, at which frame), so that both move the same pieces as
+// much. Both are timed per second of game time (read the real-time column: the time is measured
+// by hand).
 // match-frame: one drawn frame of a match under way at 1280 × 720 on the software renderer
-// against one full-screen opaque picture copied to the same renderer.
-// ui-frame: one drawn frame of the menu (drawn in full, though nothing moved), against the same copy.
+// against the same picture copied as one full-screen opaque texture to the same renderer.
+// window-frame: the same at 1920 × 1080 drawn as a window draws it (a window's picture is not
+// kept from one frame to the next, so every frame is painted whole from the cached parts),
+// against one opaque full-frame copy of that picture.
+// ui-frame: one frame of the menu with every widget drawn (not the cached picture, though nothing
+// moved), against the menu's picture copied as one opaque texture.
 #include "bench/BarePitch.h"
+#include "bench/FrameCopy.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/LogStream.h"
@@ -15,6 +22,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Display.h"
+#include "engine/render/HeadlessBackend.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GameScenes.h"
@@ -48,21 +56,22 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float Dt = 0.02f;
 
-/// How long the last measured match lasted and how many flicks it had; the baseline plays as long
-/// with as many kicks (a 3-minute match with a flick every four seconds if it runs alone).
+/// One flick of the measured match: the frame it came in, the disc (its place among the discs in
+/// hierarchy order) and its impulse.
+struct RecordedFlick {
+    long Frame = 0;
+    size_t Disc = 0;
+    Engine::Vector3 Impulse{};
+};
+
+/// How long the last measured match lasted and the flicks it had; the baseline replays them.
 struct MatchLength {
     double GameSeconds = 180;
-    long Moves = 45;
+    std::vector<RecordedFlick> Flicks;
 };
 MatchLength& LastMatch() {
     static MatchLength length;
     return length;
-}
-
-/// A number from the match's result line ("moves":N).
-double ResultNumber(const std::string& line, const std::string& key) {
-    size_t at = line.find("\"" + key + "\":");
-    return at == std::string::npos ? -1 : std::atof(line.c_str() + at + key.size() + 3);
 }
 
 void MatchSimMeasured(benchmark::State& state) {
@@ -88,13 +97,26 @@ void MatchSimMeasured(benchmark::State& state) {
         });
         Engine::SceneManager::LoadScene(Zolt::FirstSceneName);
         long frames = 0;
-        auto start = Clock::now();
-        for (; frames < 60000 && !done; ++frames)
+        std::vector<RecordedFlick> flicks;
+        bool listening = false;
+        Clock::duration spent{};
+        for (; frames < 60000 && !done; ++frames) {
+            auto start = Clock::now();
             world->Step(Dt);
-        double wall = std::chrono::duration<double>(Clock::now() - start).count();
+            spent += Clock::now() - start;
+            if (listening) continue;
+            // Once the discs are there, every flick is written down (outside the timed part).
+            auto discs = Engine::FindObjectsOfType<Zolt::UI::Game::Components::PlayerComponent>();
+            for (size_t i = 0; i < discs.size(); ++i)
+                discs[i]->OnMoveCompleted.Add([&flicks, &frames, i](const Zolt::Domain::MoveData& move) {
+                    flicks.push_back({frames, i, move.Force});
+                });
+            listening = !discs.empty();
+        }
+        double wall = std::chrono::duration<double>(spent).count();
         state.SetIterationTime(wall / (static_cast<double>(frames) * Dt));
         LastMatch().GameSeconds = static_cast<double>(frames) * Dt;
-        if (double moves = ResultNumber(result, "moves"); moves > 0) LastMatch().Moves = std::lround(moves);
+        LastMatch().Flicks = std::move(flicks);
         world.reset();
         Quarnix::UI::UIManager::Reset();
     }
@@ -119,21 +141,20 @@ void MatchSimBaseline(benchmark::State& state) {
         FlickDriver::FinishGlides(view);
         world.Step(Dt);
         Bench::BarePitch bare;
-        const MatchLength length = LastMatch();
+        const MatchLength& length = LastMatch();
         const long frames = std::lround(length.GameSeconds / Dt);
-        const long every = std::max(1L, frames / std::max(1L, length.Moves));
+        size_t next = 0;
         auto start = Clock::now();
         for (long f = 0; f < frames; ++f) {
-            if (f % every == 0 && bare.Ball && !bare.Discs.empty()) {
-                // A flick of one disc at the ball, the sides taking turns, at about half the
-                // strongest flick.
-                long move = f / every;
-                size_t i = static_cast<size_t>((move % 2) * 5 + (move / 2) % 5) % bare.Discs.size();
-                btRigidBody& disc = *bare.Discs[i];
-                btVector3 aim =
-                    bare.Ball->getWorldTransform().getOrigin() - disc.getWorldTransform().getOrigin();
-                aim.setZ(0);
-                if (aim.length2() > 1e-6f) Bench::BarePitch::Kick(disc, aim.normalized() * 36.0f);
+            // The measured match's flicks, at their frames: an impulse is a velocity change of
+            // impulse / mass.
+            for (; next < length.Flicks.size() && length.Flicks[next].Frame <= f; ++next) {
+                const RecordedFlick& flick = length.Flicks[next];
+                if (bare.Discs.empty()) continue;
+                btRigidBody& disc = *bare.Discs[flick.Disc % bare.Discs.size()];
+                const btScalar inverseMass = disc.getInvMass();
+                Bench::BarePitch::Kick(disc, btVector3(flick.Impulse.x, flick.Impulse.y, flick.Impulse.z) *
+                                                 inverseMass);
             }
             bare.Step(Dt, Engine::PhysicsSystem::DefaultSubsteps);
         }
@@ -147,17 +168,29 @@ BENCHMARK(MatchSimBaseline)
     ->Iterations(1)
     ->Unit(benchmark::kMicrosecond);
 
-Engine::Display& MakeDisplay(Engine::World& world) {
+Engine::Display& MakeDisplay(Engine::World& world, int width = 1280, int height = 720) {
     Engine::DisplayOptions options;
     options.Headless = true;
+    options.Width = width;
+    options.Height = height;
     std::string error;
     return Engine::AddRenderSystems(world, Engine::Display::Create(options, error));
 }
 
-void MatchFrameMeasured(benchmark::State& state) {
-    Engine::LogStream::SetStderrEnabled(false);
-    Engine::World world;
-    MakeDisplay(world);
+/// The offscreen picture drawn as a window is: nothing drawn stays for the next frame.
+class WindowLikeBackend : public Engine::HeadlessBackend {
+public:
+    using HeadlessBackend::HeadlessBackend;
+    bool KeepsPicture() const override { return false; }
+};
+
+Engine::Display& MakeWindowLikeDisplay(Engine::World& world, int width, int height) {
+    auto backend = std::make_shared<WindowLikeBackend>(width, height);
+    return Engine::AddRenderSystems(world, std::make_unique<Engine::Display>(backend));
+}
+
+/// A single-player match under way in `world` (which has its display), 100 frames in.
+std::vector<Engine::Rigidbody*> StartMatch(Engine::World& world) {
     if (!world.GetSystem<Engine::PhysicsSystem>()) Engine::PhysicsSystem::Install(world);
     Quarnix::UI::UIManager::Reset();
     Zolt::UI::UIProjectController::InitializeHook = nullptr;
@@ -171,25 +204,35 @@ void MatchFrameMeasured(benchmark::State& state) {
     Quarnix::UI::UIManager::Load<Zolt::UI::Game::GameSceneController>({args});
     for (int i = 0; i < 100; ++i)
         world.Step(Dt);
-    auto* renderer = world.GetSystem<Engine::RenderSystem>();
-    SDL_Renderer* r = world.GetSystem<Engine::Display>()->Renderer();
     std::vector<Engine::Rigidbody*> discs;
     for (auto* disc : Engine::FindObjectsOfType<Zolt::UI::Game::Components::PlayerComponent>())
         if (Engine::Rigidbody* body = disc->GetBody()) discs.push_back(body);
-    // The pieces keep moving (a disc is flicked every half second, and the clock runs), so that
-    // every frame draws what changed, not the same frame again.
+    return discs;
+}
+
+/// Steps the match one frame without drawing it; the pieces keep moving (a disc is flicked every
+/// half second, and the clock runs), so that every frame draws what changed, not the same frame.
+void MoveOn(Engine::World& world, std::vector<Engine::Rigidbody*>& discs, long& frame) {
+    auto* renderer = world.GetSystem<Engine::RenderSystem>();
+    if (frame % 25 == 0 && !discs.empty()) {
+        float s = (frame / 25) % 2 ? -1.0f : 1.0f;
+        discs[static_cast<size_t>(frame / 25) % discs.size()]->AddForce({s * 30.0f, s * 8.0f, 0},
+                                                                        Engine::ForceMode::VelocityChange);
+    }
+    ++frame;
+    renderer->SetDrawingEnabled(false);
+    world.Step(Dt);
+    renderer->SetDrawingEnabled(true);
+}
+
+void DrawMatchFrames(benchmark::State& state, Engine::World& world) {
+    std::vector<Engine::Rigidbody*> discs = StartMatch(world);
+    auto* renderer = world.GetSystem<Engine::RenderSystem>();
+    SDL_Renderer* r = world.GetSystem<Engine::Display>()->Renderer();
     long frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (frame % 25 == 0 && !discs.empty()) {
-            float s = (frame / 25) % 2 ? -1.0f : 1.0f;
-            discs[static_cast<size_t>(frame / 25) % discs.size()]->AddForce(
-                {s * 30.0f, s * 8.0f, 0}, Engine::ForceMode::VelocityChange);
-        }
-        ++frame;
-        renderer->SetDrawingEnabled(false);
-        world.Step(Dt);
-        renderer->SetDrawingEnabled(true);
+        MoveOn(world, discs, frame);
         state.ResumeTiming();
         renderer->OnDraw();
         renderer->OnEndFrame();
@@ -197,47 +240,77 @@ void MatchFrameMeasured(benchmark::State& state) {
     }
     Quarnix::UI::UIManager::Reset();
 }
+
+void CopyMatchFrames(benchmark::State& state, Engine::World& world) {
+    std::vector<Engine::Rigidbody*> discs = StartMatch(world);
+    long frame = 0;
+    MoveOn(world, discs, frame);
+    world.GetSystem<Engine::RenderSystem>()->OnDraw();
+    Bench::FrameCopy copy(*world.GetSystem<Engine::Display>());
+    if (!copy.Ready()) state.SkipWithError("cannot copy the frame");
+    for (auto _ : state)
+        copy.Draw();
+    Quarnix::UI::UIManager::Reset();
+}
+
+void MatchFrameMeasured(benchmark::State& state) {
+    Engine::LogStream::SetStderrEnabled(false);
+    Engine::World world;
+    MakeDisplay(world);
+    DrawMatchFrames(state, world);
+}
 BENCHMARK(MatchFrameMeasured)->Name("match-frame/measured");
 
 void MatchFrameBaseline(benchmark::State& state) {
+    Engine::LogStream::SetStderrEnabled(false);
     Engine::World world;
-    Engine::Display& display = MakeDisplay(world);
-    SDL_Renderer* r = display.Renderer();
-    Engine::SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_FillRect(picture.get(), nullptr, 0xff1d7a4b);
-    Engine::TexturePtr texture(SDL_CreateTextureFromSurface(r, picture.get()));
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE); // an opaque copy
-    for (auto _ : state) {
-        SDL_RenderClear(r);
-        SDL_RenderCopy(r, texture.get(), nullptr, nullptr);
-        SDL_RenderFlush(r);
-    }
+    MakeDisplay(world);
+    CopyMatchFrames(state, world);
 }
 BENCHMARK(MatchFrameBaseline)->Name("match-frame/baseline");
+
+void WindowFrameMeasured(benchmark::State& state) {
+    Engine::LogStream::SetStderrEnabled(false);
+    Engine::World world;
+    MakeWindowLikeDisplay(world, 1920, 1080);
+    DrawMatchFrames(state, world);
+}
+BENCHMARK(WindowFrameMeasured)->Name("window-frame/measured");
+
+void WindowFrameBaseline(benchmark::State& state) {
+    Engine::LogStream::SetStderrEnabled(false);
+    Engine::World world;
+    MakeWindowLikeDisplay(world, 1920, 1080);
+    CopyMatchFrames(state, world);
+}
+BENCHMARK(WindowFrameBaseline)->Name("window-frame/baseline");
 
 } // namespace
 
 namespace {
 
-void UiFrameMeasured(benchmark::State& state) {
-    Engine::LogStream::SetStderrEnabled(false);
+/// The menu, 200 frames after it was loaded, in `world` (which has its display).
+void ShowMenu(Engine::World& world) {
     auto dataDir = std::filesystem::temp_directory_path() / "zolt-bench-menu";
     std::filesystem::create_directories(dataDir);
-    Engine::World world;
-    MakeDisplay(world);
     Engine::Application::SetPersistentDataPath(dataDir);
     Quarnix::UI::UIManager::Reset();
     Zolt::RegisterGameScenes();
     Engine::SceneManager::LoadScene("Menu");
     for (int i = 0; i < 200; ++i)
         world.Step(Dt);
+}
+
+void UiFrameMeasured(benchmark::State& state) {
+    Engine::LogStream::SetStderrEnabled(false);
+    Engine::World world;
+    MakeDisplay(world);
+    ShowMenu(world);
     auto* renderer = world.GetSystem<Engine::RenderSystem>();
     SDL_Renderer* r = world.GetSystem<Engine::Display>()->Renderer();
-    // The menu holds still, so every frame would look like the last one and not be drawn at all:
-    // draw it in full each time (as after the window lost its picture).
+    // The menu holds still: every widget is drawn each time all the same, not the cached picture.
     for (auto _ : state) {
-        renderer->Invalidate();
-        renderer->OnDraw();
+        renderer->DrawUncached();
         renderer->OnEndFrame();
         SDL_RenderFlush(r);
     }
@@ -246,7 +319,15 @@ void UiFrameMeasured(benchmark::State& state) {
 BENCHMARK(UiFrameMeasured)->Name("ui-frame/measured");
 
 void UiFrameBaseline(benchmark::State& state) {
-    MatchFrameBaseline(state);
+    Engine::LogStream::SetStderrEnabled(false);
+    Engine::World world;
+    MakeDisplay(world);
+    ShowMenu(world);
+    Bench::FrameCopy copy(*world.GetSystem<Engine::Display>());
+    if (!copy.Ready()) state.SkipWithError("cannot copy the frame");
+    for (auto _ : state)
+        copy.Draw();
+    Quarnix::UI::UIManager::Reset();
 }
 BENCHMARK(UiFrameBaseline)->Name("ui-frame/baseline");
 

@@ -1,5 +1,7 @@
-// canvas-frame: a drawn frame of a canvas with 30 widgets against one full-screen opaque picture
-// copied to the same offscreen 1280 × 720 renderer.
+// canvas-frame: a frame of a canvas with 30 widgets, every widget drawn (not the cached picture),
+// against the same picture copied as one full-screen opaque texture to the same offscreen
+// 1280 × 720 renderer.
+#include "bench/FrameCopy.h"
 #include "engine/GameObject.h"
 #include "engine/LogStream.h"
 #include "engine/World.h"
@@ -67,8 +69,7 @@ void CanvasFrameMeasured(benchmark::State& state) {
     auto* renderer = world.GetSystem<RenderSystem>();
     world.Step(1 / 60.0f);
     for (auto _ : state) {
-        renderer->Invalidate(); // drawn in full although it holds still
-        renderer->OnDraw();
+        renderer->DrawUncached(); // every widget, although the canvas holds still
         renderer->OnEndFrame();
         SDL_RenderFlush(display.Renderer());
     }
@@ -76,18 +77,15 @@ void CanvasFrameMeasured(benchmark::State& state) {
 BENCHMARK(CanvasFrameMeasured)->Name("canvas-frame/measured");
 
 void CanvasFrameBaseline(benchmark::State& state) {
+    LogStream::SetStderrEnabled(false);
     World world;
     Display& display = MakeDisplay(world);
-    SDL_Renderer* r = display.Renderer();
-    SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_FillRect(picture.get(), nullptr, 0xff1d7a4b);
-    TexturePtr texture(SDL_CreateTextureFromSurface(r, picture.get()));
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE); // an opaque copy
-    for (auto _ : state) {
-        SDL_RenderClear(r);
-        SDL_RenderCopy(r, texture.get(), nullptr, nullptr);
-        SDL_RenderFlush(r);
-    }
+    BuildScreen();
+    world.Step(1 / 60.0f);
+    Bench::FrameCopy copy(display);
+    if (!copy.Ready()) state.SkipWithError("cannot copy the frame");
+    for (auto _ : state)
+        copy.Draw();
 }
 BENCHMARK(CanvasFrameBaseline)->Name("canvas-frame/baseline");
 
