@@ -8,6 +8,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 
+#include <SDL2/SDL_mixer.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -89,20 +91,49 @@ TEST_F(AudioTest, SourcePlaysPausesAndStops) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
-TEST_F(AudioTest, DestroyingTheObjectStopsItsSound) {
-    GameObject* o = GameObject::Create("s");
-    auto* source = o->AddComponent<AudioSource>();
-    source->Clip = AudioClip::Load("Sounds/Tone");
-    source->Play();
-    Ref<AudioSource> ref(source);
-    DestroyImmediate(o);
-    EXPECT_FALSE(ref);
+/// Channels of the mixer that are sounding now (the device's own count, not the sources' word).
+int SoundingChannels() {
+    return Mix_Playing(-1);
 }
 
-TEST_F(AudioTest, SourceWithoutClipStaysQuiet) {
+TEST_F(AudioTest, DestroyingOrSwitchingOffTheObjectStopsItsSound) {
+    ASSERT_TRUE(audio->IsOpen()) << audio->Error();
+    for (bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "switched off");
+        GameObject* o = GameObject::Create("s");
+        auto* source = o->AddComponent<AudioSource>();
+        source->Clip = AudioClip::Load("Sounds/Tone");
+        source->Loop = true; // a looping clip never ends by itself
+        source->Play();
+        ASSERT_EQ(SoundingChannels(), 1);
+        Ref<AudioSource> ref(source);
+        if (destroy)
+            DestroyImmediate(o);
+        else
+            o->SetActive(false);
+        EXPECT_EQ(SoundingChannels(), 0);
+        EXPECT_EQ(static_cast<bool>(ref), !destroy);
+        if (!destroy) DestroyImmediate(o);
+    }
+}
+
+TEST_F(AudioTest, SourceWithoutClipStaysQuietEvenAfterPlayingOne) {
+    ASSERT_TRUE(audio->IsOpen()) << audio->Error();
     auto* source = GameObject::Create("s")->AddComponent<AudioSource>();
     source->Play();
     EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(SoundingChannels(), 0);
+    // With a clip the same call sounds...
+    source->Clip = AudioClip::Load("Sounds/Tone");
+    source->Loop = true;
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(SoundingChannels(), 1);
+    // ...and without it again, Play ends that sound and starts none.
+    source->Clip = nullptr;
+    source->Play();
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(SoundingChannels(), 0);
 }
 
 } // namespace
