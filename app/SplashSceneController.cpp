@@ -78,7 +78,8 @@ void SplashSceneController::ShowLoading(bool shown) {
 }
 
 void SplashSceneController::LoadMenu() {
-    if (!MenuScene.IsNull()) UIManager::Load(MenuScene);
+    // The menu sits above the splash: it is loaded by its scene name.
+    if (auto menu = UIManager::SceneControllerOf("Menu"); !menu.IsNull()) UIManager::Load(menu);
 }
 
 void SplashSceneController::OnReleaseResources() {

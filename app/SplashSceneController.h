@@ -16,8 +16,8 @@ class SplashSceneController : public Zolt::UI::UIProjectController {
 public:
     static constexpr const char* UISceneName = "Splash";
 
-    /// The menu's controller class and the language pop-up's, registered by the screens.
-    static inline Quarnix::Core::TypeKey MenuScene;
+    /// The language pop-up's class, registered by the screens; scripted runs and screens opened
+    /// from the command line clear it to skip the first run's language choice.
     static inline Quarnix::Core::TypeKey LanguagePopUp;
 
     /// The splash's words, written again in the stored language once start-up has read its texts;

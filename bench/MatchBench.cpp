@@ -34,8 +34,8 @@
 #include "match/scene/GameSceneController.h"
 #include "modes/GameStrategyFactory.h"
 #include "screens/ScreenScenes.h"
-#include "scripted/FlickDriver.h"
 #include "scripted/ScriptedMatch.h"
+#include "tools/drivers/FlickDriver.h"
 #include "ui/FrameworkTemplates.h"
 #include "ui/UIManager.h"
 

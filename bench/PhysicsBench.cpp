@@ -10,7 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "match/GameView.h"
 #include "match/PitchLayout.h"
-#include "scripted/FlickDriver.h"
+#include "tools/drivers/FlickDriver.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>

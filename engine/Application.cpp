@@ -3,12 +3,13 @@
 #include "engine/LogStream.h"
 #include "engine/World.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 #include <unistd.h>
 
-#ifndef ZOLT_SOURCE_ASSETS_DIR
-#define ZOLT_SOURCE_ASSETS_DIR "assets"
+#ifndef ENGINE_SOURCE_ASSETS_DIR
+#define ENGINE_SOURCE_ASSETS_DIR "assets"
 #endif
 
 namespace Engine {
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 struct AppPaths {
+    std::string productName = "app";
     fs::path persistent;
     fs::path assets;
     bool headless = false;
@@ -34,24 +36,46 @@ fs::path ExecutableDir() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::path() : exe.parent_path();
 }
+std::string Cased(std::string text, int (*change)(int)) {
+    for (char& c : text)
+        c = static_cast<char>(change(static_cast<unsigned char>(c)));
+    return text;
+}
+std::string Folder() {
+    return Cased(Paths().productName, std::tolower);
+}
+const char* Environment(const std::string& suffix) {
+    return std::getenv((Cased(Paths().productName, std::toupper) + suffix).c_str());
+}
 } // namespace
 
+void Application::SetProductName(const std::string& name) {
+    Paths().productName = name;
+    const char* verbose = Environment("_VERBOSE");
+    LogStream::SetVerbose(verbose && *verbose && *verbose != '0');
+}
+
+const std::string& Application::ProductName() {
+    return Paths().productName;
+}
+
 fs::path Application::DefaultPersistentDataPath() {
-    if (const char* dir = std::getenv("ZOLT_DATA_DIR"); dir && *dir) return dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "zolt";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/zolt";
-    return fs::temp_directory_path() / "zolt";
+    if (const char* dir = Environment("_DATA_DIR"); dir && *dir) return dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / Folder();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/share" / Folder();
+    return fs::temp_directory_path() / Folder();
 }
 
 fs::path Application::DefaultAssetsPath() {
-    if (const char* dir = std::getenv("ZOLT_ASSETS_DIR"); dir && *dir) return dir;
+    if (const char* dir = Environment("_ASSETS_DIR"); dir && *dir) return dir;
     fs::path exeDir = ExecutableDir();
-    for (fs::path candidate :
-         {exeDir / "assets", exeDir.parent_path() / "assets", exeDir.parent_path() / "share/zolt/assets"}) {
+    for (fs::path candidate : {exeDir / "assets", exeDir.parent_path() / "assets",
+                               exeDir.parent_path() / "share" / Folder() / "assets"}) {
         std::error_code ec;
         if (!exeDir.empty() && fs::is_directory(candidate / "StreamingAssets", ec)) return candidate;
     }
-    return ZOLT_SOURCE_ASSETS_DIR;
+    return ENGINE_SOURCE_ASSETS_DIR;
 }
 
 fs::path Application::PersistentDataPath() {

@@ -35,13 +35,20 @@ public:
     static bool RunInBackground();
     static void SetRunInBackground(bool run);
 
+    /// The product the engine runs ("Demo"), set first thing by the program: the window's title;
+    /// in lower case the data folder ($XDG_DATA_HOME/demo) and the installed assets
+    /// (share/demo/assets); in capitals the environment's overrides (DEMO_DATA_DIR, DEMO_ASSETS_DIR)
+    /// and DEMO_VERBOSE=1, which lets information lines through to stderr. Unset: "app".
+    static void SetProductName(const std::string& name);
+    static const std::string& ProductName();
+
     static void SetPersistentDataPath(const std::filesystem::path& path);
     static void SetAssetsPath(const std::filesystem::path& path);
     static void SetHeadless(bool headless);
-    /// The data folder from the environment: ZOLT_DATA_DIR, else $XDG_DATA_HOME/zolt, else
-    /// ~/.local/share/zolt.
+    /// The data folder from the environment: <NAME>_DATA_DIR, else $XDG_DATA_HOME/<name>, else
+    /// ~/.local/share/<name> (the product's name, see SetProductName).
     static std::filesystem::path DefaultPersistentDataPath();
-    /// assets/ from ZOLT_ASSETS_DIR, beside the executable, or the source tree.
+    /// assets/ from <NAME>_ASSETS_DIR, beside the executable, or the source tree.
     static std::filesystem::path DefaultAssetsPath();
 };
 

@@ -13,10 +13,7 @@ struct LogState {
     std::vector<std::pair<int, LogStream::Listener>> listeners;
     int nextId = 1;
     bool stderrEnabled = true;
-    bool verbose = [] {
-        const char* v = std::getenv("ZOLT_VERBOSE");
-        return v && *v && *v != '0';
-    }();
+    bool verbose = false; // the product's <NAME>_VERBOSE=1, read by Application::SetProductName
 };
 LogState& State() {
     static LogState state;

@@ -8,8 +8,8 @@ namespace Engine {
 enum class LogType { Info, Warning, Error, Exception };
 
 /// The engine's log: every line goes to the listeners; warnings, errors and exceptions also go to
-/// stderr, information lines only when verbose (ZOLT_VERBOSE=1), so a clean run prints nothing.
-/// Safe to call from any thread; listeners are called on the calling thread.
+/// stderr, information lines only when verbose (the product's <NAME>_VERBOSE=1), so a clean run prints
+/// nothing. Safe to call from any thread; listeners are called on the calling thread.
 class LogStream {
 public:
     using Listener = std::function<void(LogType, const std::string&)>;

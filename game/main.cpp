@@ -24,6 +24,8 @@
 #include <thread>
 
 int main(int argc, char** argv) {
+    // The engine's name for what it runs: the window's title, the data folder, ZOLT_* overrides.
+    Engine::Application::SetProductName("Zolt");
     // SDL would turn these signals into quit events, which nobody polls without a window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     Zolt::StopSignals::Install();

@@ -147,7 +147,6 @@ void RegisterScreens() {
     UIManager::RegisterSceneName<Setting::SettingSceneController>();
     UIManager::RegisterSceneName<Leaderboard::LeaderboardSceneController>();
     RegisterGameServiceScreens();
-    Login::SplashSceneController::MenuScene = TypeKey::Of<Menu::MenuSceneController>();
     Login::SplashSceneController::LanguagePopUp = TypeKey::Of<PopUps::LocalicedPopupController>();
     Builders::RegisterPopUpTemplates();
     Builders::RegisterPopUpTemplate(TypeKey::Of<PopUps::SignInPopupController>(), Builders::BuildSignIn);

@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "match/GameView.h"
 #include "match/PitchLayout.h"
-#include "scripted/FlickDriver.h"
+#include "tools/drivers/FlickDriver.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -225,6 +225,7 @@ Domain::Team TeamNamed(const std::string& name, const Domain::Team& fallback) {
 } // namespace
 
 int main(int argc, char** argv) {
+    Engine::Application::SetProductName("Zolt");
     Options o;
     CLI::App app{"One side of an online match between two processes"};
     app.add_option("--host", o.Services.Host);

@@ -26,8 +26,9 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& options, std::str
         if (options.Headless)
             backend = std::make_shared<HeadlessBackend>(options.Width, options.Height);
         else
-            backend =
-                std::make_shared<WindowBackend>(options.Title, options.Width, options.Height, options.VSync);
+            backend = std::make_shared<WindowBackend>(options.Title.empty() ? Application::ProductName()
+                                                                            : options.Title,
+                                                      options.Width, options.Height, options.VSync);
         return std::make_unique<Display>(std::move(backend));
     } catch (const std::exception& e) {
         error = e.what();

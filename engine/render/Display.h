@@ -14,7 +14,8 @@ struct DisplayOptions {
     bool Headless = false;
     int Width = 1280;
     int Height = 720;
-    std::string Title = "Zolt";
+    /// Empty: the product's name (Application::SetProductName).
+    std::string Title;
     bool VSync = true;
 };
 

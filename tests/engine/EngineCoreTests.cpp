@@ -7,6 +7,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -111,6 +113,24 @@ TEST_F(EngineCore, HandleToABaseReadsTheSameComponent) {
     Destroy(o);
     Step();
     EXPECT_FALSE(base);
+}
+
+TEST(EngineApplication, TheProductNameNamesTheDataFolderAndItsOverride) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string savedXdg = xdg ? xdg : "";
+    setenv("XDG_DATA_HOME", "/data", 1);
+    unsetenv("DEMO_DATA_DIR");
+    Application::SetProductName("Demo");
+    EXPECT_EQ(Application::DefaultPersistentDataPath(), std::filesystem::path("/data/demo"));
+    setenv("DEMO_DATA_DIR", "/elsewhere", 1);
+    EXPECT_EQ(Application::DefaultPersistentDataPath(), std::filesystem::path("/elsewhere"));
+    unsetenv("DEMO_DATA_DIR");
+    Application::SetProductName("app");
+    EXPECT_EQ(Application::DefaultPersistentDataPath(), std::filesystem::path("/data/app"));
+    if (xdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(EngineCore, DelayedDestroyCountsGameTime) {

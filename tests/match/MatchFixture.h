@@ -7,7 +7,7 @@
 #include "match/GameView.h"
 #include "match/PitchLayout.h"
 #include "match/PlayerComponent.h"
-#include "scripted/FlickDriver.h"
+#include "tools/drivers/FlickDriver.h"
 
 namespace ZoltTest {
 

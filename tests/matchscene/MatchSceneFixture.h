@@ -21,7 +21,7 @@
 #include "modes/GameStrategyFactory.h"
 #include "screens/MenuSceneController.h"
 #include "screens/ScreenScenes.h"
-#include "scripted/FlickDriver.h"
+#include "tools/drivers/FlickDriver.h"
 #include "ui/FrameworkTemplates.h"
 #include "ui/UIManager.h"
 

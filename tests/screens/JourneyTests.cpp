@@ -15,8 +15,8 @@
 #include "modes/GameStrategyFactory.h"
 #include "modes/LiveTournamentPopupController.h"
 #include "modes/TournamentSceneController.h"
-#include "scripted/FlickDriver.h"
 #include "scripted/ScriptedStrategy.h"
+#include "tools/drivers/FlickDriver.h"
 
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"

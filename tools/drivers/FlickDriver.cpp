@@ -1,4 +1,4 @@
-#include "scripted/FlickDriver.h"
+#include "tools/drivers/FlickDriver.h"
 
 #include "match/GameView.h"
 #include "match/PitchLayout.h"
