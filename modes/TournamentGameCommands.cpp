@@ -28,7 +28,12 @@ std::shared_ptr<Domain::Tournament> CurrentCup() {
 
 void DropCup() {
     if (auto model = AppModel::Instance(); model && model->UserTournament)
-        model->UserTournament->Tournament.reset();
+        model->UserTournament->SetTournament(nullptr);
+}
+
+/// The cup as it stands now is kept: the match just over counts even if the game goes at once.
+void SaveCup() {
+    if (auto model = AppModel::Instance(); model && model->UserTournament) model->UserTournament->Save();
 }
 
 } // namespace
@@ -73,7 +78,10 @@ void TournamentGameResultCommand::OnStart(const Args& args) {
     auto cup = CurrentCup();
     const auto& score = c->Model->Score;
     bool won = score.FirstTeam > score.SecondTeam;
-    if (cup) cup->PlayNextRound(score.FirstTeam, score.SecondTeam, GameRandom::Generator());
+    if (cup) {
+        cup->PlayNextRound(score.FirstTeam, score.SecondTeam, GameRandom::Generator());
+        SaveCup();
+    }
     bool finished = cup && cup->IsFinished();
     if (won)
         OpenResultPopup(finished ? ResultType::WinTournament : ResultType::Win, "");

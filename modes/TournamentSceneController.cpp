@@ -67,8 +67,8 @@ void TournamentInitState::OnStart(const Quarnix::Core::Args& args) {
             Leave();
             return;
         }
-        stored->Tournament = std::make_shared<Domain::Tournament>(init->LocalTeam, init->Duration,
-                                                                  Game::GameRandom::Generator());
+        stored->SetTournament(std::make_shared<Domain::Tournament>(init->LocalTeam, init->Duration,
+                                                                   Game::GameRandom::Generator()));
     }
     const Domain::Tournament& cup = *stored->Tournament;
     for (size_t i = 0; i < view->Groups.size(); ++i) {
@@ -115,7 +115,7 @@ void TournamentInitState::BackStep() {
 
 void TournamentInitState::Leave() {
     Services::SoundManager::Instance()->PlayMusic(Services::MusicTheme::Menu, 0.5f);
-    if (auto stored = Stored()) stored->Tournament.reset();
+    if (auto stored = Stored()) stored->SetTournament(nullptr);
     UIManager::OpenPopUp<PopUps::LoadingPopupController>();
     // A new cup is configured from here (the configuration scene sits above the bracket).
     if (auto config = UIManager::SceneControllerOf("Config"); !config.IsNull())

@@ -93,7 +93,11 @@ void StartScriptedCup(const ScriptedMatchOptions& options, std::function<void(co
     run->Finished = [cup, line = options.MatchLine](GameSceneController& c,
                                                     const Scripted::MatchRecorder& recorder) {
         ++cup->Played;
-        if (line) line(ResultLine(c, recorder));
+        if (line) {
+            auto* deferred = c.GetGameObject().AddComponent<Scripted::DeferredLine>();
+            deferred->Write = line;
+            deferred->Line = ResultLine(c, recorder);
+        }
         if (cup->Autoplay && !c.GetGameObject().GetComponent<Scripted::ResultDriver>())
             c.GetGameObject().AddComponent<Scripted::ResultDriver>();
     };
@@ -109,7 +113,7 @@ void StartScriptedCup(const ScriptedMatchOptions& options, std::function<void(co
         *started = true;
         // A new cup, whatever an earlier run left stored.
         if (auto model = AppModel::Instance(); model && model->UserTournament)
-            model->UserTournament->Tournament.reset();
+            model->UserTournament->SetTournament(nullptr);
         GameSceneController::InitArgs args = MakeArgs(options);
         UIManager::Load<Tournament::TournamentSceneController>(
             {Tournament::TournamentSceneController::InitArgs(args.LocalTeam, args.Duration, options.Mode)});

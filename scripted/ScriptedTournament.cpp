@@ -60,6 +60,12 @@ void BracketDriver::Update() {
     }
 }
 
+void DeferredLine::Update() {
+    if (_written) return;
+    _written = true;
+    if (Write) Write(Line);
+}
+
 void ResultDriver::Update() {
     if (_done) return;
     auto* popup = Engine::FindObjectOfType<PopUps::ResultPopupController>();

@@ -36,6 +36,21 @@ private:
     bool _done = false;
 };
 
+/// Writes a cup match's line in the frame after the match's end: the result command executed at the
+/// end has started by then and entered (and saved) the result in the cup, so that a line read means
+/// the cup has kept its match.
+class DeferredLine : public Engine::Component {
+public:
+    std::function<void(const std::string&)> Write;
+    std::string Line;
+
+protected:
+    void Update() override;
+
+private:
+    bool _written = false;
+};
+
 /// On a cup match's result: with autoplay, goes on to the bracket after a second of game time.
 class ResultDriver : public Engine::Component {
 protected:

@@ -12,6 +12,7 @@
 #include "data/EncryptedJSonSerializationPolicy.h"
 #include "game/GameScenes.h"
 #include "look/LocalicedPopupController.h"
+#include "modes/TournamentSceneController.h"
 #include "screens/MenuSceneController.h"
 #include "ui/UIManager.h"
 
@@ -20,8 +21,11 @@
 #include "engine/render/InputDriver.h"
 #include "engine/render/RectTransform.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -381,6 +385,43 @@ TEST_F(StartupTest, AScriptedMatchThatQuitsAtItsEndHasSavedItsResult) {
     ASSERT_TRUE(AppModel::Instance());
     EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), won ? 1 : -1) << line;
     EXPECT_NE(AppModel::Instance()->TotalGoalsDifference(), 0) << line;
+}
+
+// A cup survives the game being killed (SIGKILL: nothing runs on the way out) as soon as a match of
+// it is over: the next start on the same data folder has the cup as it stood after that match, and
+// the menu's TOURNAMENT opens its bracket, not a new cup's set-up.
+TEST_F(StartupTest, ACupKilledRightAfterAMatchComesBackAtTheNextStart) {
+    folder.Write("Localisation.json", R"({"LanguageType":0,"FirstShow":false})");
+    std::string line;
+    {
+        ZoltTest::ChildProcess game({ZOLT_PATH, "--headless", "--fixed-dt", "0.02", "--seed", "8", "--match",
+                                     "tournament", "--autoplay", "--minutes", "1", "--no-adverts",
+                                     "--data-dir", folder.Path().string()},
+                                    folder / "zolt.err");
+        line =
+            game.WaitForLine([](const std::string& l) { return l.find("\"winner\"") != std::string::npos; },
+                             std::chrono::seconds(120));
+        ASSERT_FALSE(line.empty()) << folder.Read("zolt.err");
+        ASSERT_EQ(::kill(game.Pid(), SIGKILL), 0);
+        game.Stop();
+    }
+    auto match = nlohmann::json::parse(line);
+    const bool won = match.at("winner") == "home";
+    Launch();
+    ASSERT_TRUE(AppModel::Instance());
+    auto cup = AppModel::Instance()->UserTournament->Tournament;
+    ASSERT_TRUE(cup) << "the cup was lost; its match: " << line;
+    ASSERT_FALSE(cup->Rounds.empty());
+    EXPECT_EQ(cup->Rounds[0].Matchs[0].FirstTeam.Name, match.at("home"));
+    EXPECT_EQ(cup->Rounds[0].Matchs[0].SecondTeam.Name, match.at("away"));
+    // Won: the semi-finals are drawn with the user in them. Lost: the rest was settled at once.
+    EXPECT_EQ(cup->IsFinished(), !won) << line;
+    EXPECT_EQ(cup->Rounds.size(), won ? 2u : 3u) << line;
+    auto* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    menu->View->BtnTournament->OnClick.Invoke();
+    Step(20);
+    EXPECT_NE(Engine::FindObjectOfType<UI::Tournament::TournamentSceneController>(), nullptr);
 }
 
 TEST_F(StartupTest, WithTheLanguageChosenTheMenuFollowsAtOnce) {

@@ -7,6 +7,7 @@
 #include "app/AppRegistration.h"
 #include "app/GameConfig.h"
 #include "app/Tournament.h"
+#include "app/UserTournament.h"
 #include "match/scene/MatchTimerCommand.h"
 #include "match/scene/ResultPopupController.h"
 #include "modes/GameStrategies.h"
@@ -44,6 +45,13 @@ protected:
     TournamentSceneController* Bracket() { return Engine::FindObjectOfType<TournamentSceneController>(); }
     std::shared_ptr<Zolt::Domain::Tournament> Cup() {
         return AppModel::Instance()->UserTournament->Tournament;
+    }
+    /// The number of rounds of the cup in the user's folder, as the next start would read it
+    /// (0: no cup stored).
+    size_t StoredRounds() {
+        using Zolt::Domain::UserTournament;
+        auto stored = UserTournament::Load(Quarnix::Data::StorageType::Documents, UserTournament::FILE_NAME);
+        return stored && stored->Tournament ? stored->Tournament->Rounds.size() : 0;
     }
     template <class T> bool StepUntilFound(float seconds) {
         return StepUntil([] { return Engine::FindObjectOfType<T>() != nullptr; }, seconds);
@@ -168,8 +176,10 @@ TEST_F(TournamentTest, StartPlaysTheCurrentOpponentWithADrawnFormation) {
 TEST_F(TournamentTest, AWonRoundLeadsToTheNextRoundAndBackThenAsksBeforeDroppingTheCup) {
     OpenNewCup();
     StartCupMatch();
+    EXPECT_EQ(StoredRounds(), 1u) << "the new cup is kept as it is drawn";
     auto* result = EndMatch(2, 1);
     ASSERT_NE(result, nullptr);
+    EXPECT_EQ(StoredRounds(), 2u) << "the won round is kept as the result shows";
     EXPECT_TRUE(result->_youWinText->GetGameObject().ActiveInHierarchy());
     EXPECT_FALSE(result->_tournament->ActiveInHierarchy());
     EXPECT_TRUE(result->_back->GetGameObject().ActiveInHierarchy());
@@ -201,6 +211,7 @@ TEST_F(TournamentTest, AWonRoundLeadsToTheNextRoundAndBackThenAsksBeforeDropping
     LeaveQuestion()->_confirmBtn->OnClick.Invoke();
     ExpectNewCupConfiguration();
     EXPECT_FALSE(Cup());
+    EXPECT_EQ(StoredRounds(), 0u) << "a dropped cup is not found again at the next start";
 }
 
 TEST_F(TournamentTest, LosingTheFirstRoundFinishesTheCupWithEveryRoundDrawn) {
@@ -338,6 +349,7 @@ TEST_F(TournamentTest, ThePauseLetsTheClockRunAndLeavingFromItDropsTheCup) {
     LeaveQuestion()->_confirmBtn->OnClick.Invoke();
     ASSERT_TRUE(StepUntilFound<Menu::MenuSceneController>(2));
     EXPECT_FALSE(Cup());
+    EXPECT_EQ(StoredRounds(), 0u);
 }
 
 TEST_F(TournamentTest, TheQuitQuestionHoldsWhileTurnsRunOutBehindIt) {
