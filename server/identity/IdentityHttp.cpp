@@ -143,7 +143,7 @@ void RegisterIdentityRoutes(Http::Router& server, IdentityService& identity) {
         if (!ReadCredentials(req, res, name, password)) return;
         IdentityService::Session session;
         int retryAfter = 0;
-        Error error = identity.Login(name, password, session, retryAfter);
+        Error error = identity.Login(name, password, req.RemoteAddr, session, retryAfter);
         if (error == Error::TooManyAttempts) {
             res.SetHeader("Retry-After", std::to_string(retryAfter));
             return Http::SendJson(res, 429,

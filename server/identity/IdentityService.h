@@ -17,11 +17,16 @@ namespace Zolt::Server {
 struct IdentitySettings {
     std::int64_t AccessTokenTtl = 30 * 24 * 3600; ///< seconds
     Crypto::HashCost PasswordCost = Crypto::HashCost::Interactive;
-    int FreeFailures = 3;       ///< wrong passwords in a row before logins are slowed down
+    int FreeFailures = 3;       ///< wrong passwords in a row, from one address for one account, before
+                                ///< that address's logins of that account are slowed down
     int MaxFailureDelay = 60;   ///< seconds
     int HashSlots = 0;          ///< password hashes at once; 0: one per core
     std::size_t HashQueue = 64; ///< sign-ins that may wait for a hashing slot (then "busy")
     double HashWaitSeconds = 5; ///< longest wait for a hashing slot (then "busy")
+    /// Failed logins (wrong passwords and unknown names, any account) from one address before all
+    /// of that address's logins are slowed down; forgotten after `AddressMemory` seconds without one.
+    int AddressFreeFailures = 30;
+    int AddressMemory = 15 * 60;
 };
 
 /// The sign-in provider: accounts with a display name and a password, expiring access tokens.
@@ -51,8 +56,11 @@ public:
 
     /// Makes the account and signs it in: one password hash for a whole sign-up.
     Error CreateAccount(const std::string& name, const std::string& password, Session& session);
-    /// On `TooManyAttempts`, `retryAfter` holds the seconds to wait.
-    Error Login(const std::string& name, const std::string& password, Session& session, int& retryAfter);
+    /// `from` is the sender's address: wrong passwords slow down that address's logins of that
+    /// account only, so a stranger cannot lock an owner out. On `TooManyAttempts`, `retryAfter`
+    /// holds the seconds to wait.
+    Error Login(const std::string& name, const std::string& password, const std::string& from,
+                Session& session, int& retryAfter);
     Error Logout(const std::string& accessToken);
     /// The account of a live access token (the backend checks every token here).
     Error CheckToken(const std::string& accessToken, AccountRecord& account);
@@ -65,7 +73,13 @@ private:
     struct Failures {
         int Count = 0;
         std::chrono::steady_clock::time_point LockedUntil;
+        std::chrono::steady_clock::time_point LastAt;
     };
+    using Clock = std::chrono::steady_clock;
+    /// The seconds `from` must still wait for `accountId` (0: none); takes the failures lock.
+    int WaitFor(const std::string& from, const std::string& accountId, Clock::time_point now);
+    /// Counts a failed login of `from` (for `accountId` too unless it is empty).
+    int CountFailure(const std::string& from, const std::string& accountId, Clock::time_point now);
     std::string NewUserId();
     void StartSession(const AccountRecord& account, Session& session);
 
@@ -73,7 +87,8 @@ private:
     Log& _log;
     IdentitySettings _settings;
     std::mutex _failuresMutex;
-    std::unordered_map<std::string, Failures> _failures; // by account id
+    std::unordered_map<std::string, Failures> _failures;        // by address and account id
+    std::unordered_map<std::string, Failures> _addressFailures; // by address
     HashingPool _hashing;
 };
 

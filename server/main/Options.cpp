@@ -177,8 +177,12 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
         ->check(CLI::Range(0.0, 600.0))
         ->capture_default_str();
     app.add_option("--login-free-failures", o.Identity.FreeFailures,
-                   "wrong passwords in a row before logins of that account are slowed down")
+                   "wrong passwords in a row from one address before its logins of that account are slowed down")
         ->check(CLI::Range(1, 100))
+        ->capture_default_str();
+    app.add_option("--login-address-free-failures", o.Identity.AddressFreeFailures,
+                   "failed logins from one address, for any names, before all its logins are slowed down")
+        ->check(CLI::Range(1, 100000))
         ->capture_default_str();
     app.add_option("--login-max-delay", o.Identity.MaxFailureDelay,
                    "longest wait in seconds after repeated wrong passwords")
@@ -247,8 +251,9 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
         ->check(CLI::Range(0, 86400))
         ->capture_default_str();
 
-    app.set_version_flag("--version", std::string("zolt-server ") + Zolt::Version::Number + " (commit " +
-                                          Zolt::Version::Commit + ")",
+    app.set_version_flag("--version",
+                         std::string("zolt-server ") + Zolt::Version::Number + " (commit " +
+                             Zolt::Version::Commit + ")",
                          "Print the version and the commit this program was built from");
 
     try {

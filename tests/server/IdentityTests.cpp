@@ -159,6 +159,46 @@ TEST_P(IdentityTest, RepeatedWrongPasswordsSlowDownThatAccountOnly) {
     EXPECT_TRUE(Login("Bystander", "right-password").Ok);
 }
 
+/// The status of a log-in sent from `from` (a loopback address of this machine).
+int LoginStatusFrom(std::uint16_t port, const std::string& from, const std::string& name,
+                    const std::string& password) {
+    httplib::Client http("127.0.0.1", port);
+    http.set_interface(from);
+    auto res = http.Post("/login", nlohmann::json{{"name", name}, {"password", password}}.dump(),
+                         "application/json");
+    return res ? res->status : 0;
+}
+
+TEST_P(IdentityTest, AStrangersWrongPasswordsSlowDownOnlyTheStrangersAddress) {
+    ASSERT_TRUE(Create("Target", "right-password").Ok);
+    ASSERT_TRUE(Create("Bystander", "right-password").Ok);
+    const auto port = server.IdentityPort();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(LoginStatusFrom(port, "127.0.0.2", "Target", "guess-" + std::to_string(i)), 401);
+    EXPECT_EQ(LoginStatusFrom(port, "127.0.0.2", "Target", "right-password"), 429)
+        << "the right password is not even checked from the address that guessed";
+    EXPECT_EQ(LoginStatusFrom(port, "127.0.0.2", "Bystander", "right-password"), 200);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(LoginStatusFrom(port, "127.0.0.1", "Target", "right-password"), 200)
+            << "a stranger's guesses locked the owner out";
+}
+
+TEST(IdentityThrottle, AnAddressThatFailsForManyNamesIsSlowedDownForEveryName) {
+    ServerProcess server({"--login-address-free-failures", "4"});
+    IdentityClient identity(server.Settings());
+    Pump pump{{}, {}, {&identity}};
+    std::optional<Result<IdentityProfile>> made;
+    identity.CreateAccount("Owner", "right-password", [&](const Result<IdentityProfile>& r) { made = r; });
+    ASSERT_TRUE(pump.Until([&] { return made.has_value(); }));
+    const auto port = server.IdentityPort();
+    // One guess per name stays under each name's slow-down, not under the address's.
+    for (const char* name : {"Owner", "Alice", "Bob", "Carol"})
+        EXPECT_EQ(LoginStatusFrom(port, "127.0.0.3", name, "a-guess"), 401) << name;
+    EXPECT_EQ(LoginStatusFrom(port, "127.0.0.3", "Dave", "a-guess"), 429);
+    EXPECT_EQ(LoginStatusFrom(port, "127.0.0.3", "Owner", "right-password"), 429);
+    EXPECT_EQ(LoginStatusFrom(port, "127.0.0.1", "Owner", "right-password"), 200);
+}
+
 TEST_P(IdentityTest, PictureShowsWhiteInitialsOnTheAccountsColour) {
     auto created = Create("Zed Quinn", "picture-pass");
     ASSERT_TRUE(created.Ok);
