@@ -31,7 +31,9 @@ InputField* Field(GameObject* parent, const std::string& name, const std::string
     GameObject* box = Look::Place(parent, name, {640, y}, {440, 56});
     Look::Shape(box, Color{0, 0, 0, 0.35f}, 12, 2, Color{1, 1, 1, 0.45f});
     auto* field = box->AddComponent<InputField>();
-    field->CharacterLimit = 32;
+    // Room for a name longer than the provider takes, so that the pop-up can say what is wrong
+    // with it instead of cutting it short.
+    field->CharacterLimit = 64;
     // The text line and the hint sit inside the box (positions are from the box's middle).
     constexpr Vector2 Middle{640, 360};
     // One line, drawn smaller when a long name or password would not fit it. The typed text is

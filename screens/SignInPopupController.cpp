@@ -28,6 +28,13 @@ std::string SignInPopupController::ErrorText(const Net::SignInAnswer& answer) {
     return answer.Error.empty() ? texts.Failed : answer.Error;
 }
 
+bool SignInPopupController::IsValidName(const std::string& name) {
+    std::size_t letters = 0;
+    for (char c : name)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++letters;
+    return letters >= 3 && letters <= 32 && name.front() != ' ' && name.back() != ' ';
+}
+
 void SignInPopupController::OnStart(const Quarnix::Core::Args& args) {
     UIPopUpController::OnStart(args);
     if (_signInBtn)
@@ -59,6 +66,10 @@ void SignInPopupController::Submit(OnlineServices::AccountMode mode) {
     const auto& texts = AppConfig::Texts()->SignInPopup;
     if (name.empty()) {
         ShowError(texts.EnterName);
+        return;
+    }
+    if (!IsValidName(name)) {
+        ShowError(texts.InvalidName);
         return;
     }
     if (password.empty()) {

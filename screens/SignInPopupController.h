@@ -34,6 +34,8 @@ public:
     /// What the pop-up shows for a refused sign-in: the error in the user's language when the
     /// provider named a known one, else the provider's own message.
     static std::string ErrorText(const Net::SignInAnswer& answer);
+    /// A name the provider takes: 3 to 32 characters (letters, not bytes), no blank at either end.
+    static bool IsValidName(const std::string& name);
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;

@@ -7,6 +7,7 @@
 
 namespace Zolt::Server::Backend {
 
+using Zolt::Server::CodePoints;
 using Zolt::Server::IsCleanText;
 
 namespace {
@@ -107,7 +108,8 @@ Parsed<AccountInfoRequest> ParseAccountInfo(const Json& body) {
 
 Parsed<DisplayNameRequest> ParseDisplayName(const Json& body) {
     auto name = StringField(body, "DisplayName", 1024);
-    if (!name || !IsCleanText(*name, MaxDisplayNameLength) || name->front() == ' ' || name->back() == ' ')
+    if (!name || !IsCleanText(*name, MaxDisplayNameLength * 4) || CodePoints(*name) > MaxDisplayNameLength ||
+        name->front() == ' ' || name->back() == ' ')
         return std::string("The display name must have 1 to 32 characters and no blank at either end");
     return DisplayNameRequest{*name};
 }

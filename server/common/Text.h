@@ -24,4 +24,12 @@ inline bool IsCleanText(const std::string& text, std::size_t maxLength) {
     return true;
 }
 
+/// The characters (code points) of valid UTF-8 text.
+inline std::size_t CodePoints(const std::string& text) {
+    std::size_t count = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
 } // namespace Zolt::Server

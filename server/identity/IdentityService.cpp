@@ -15,10 +15,11 @@ constexpr std::size_t MaxNameLength = 32;
 constexpr std::size_t MinPasswordLength = 6;
 constexpr std::size_t MaxPasswordLength = 128;
 
-/// A display name: printable UTF-8, no leading or trailing blank.
+/// A display name: 3 to 32 characters of printable UTF-8, no leading or trailing blank.
 bool ValidName(const std::string& name) {
-    return name.size() >= MinNameLength && IsCleanText(name, MaxNameLength) && name.front() != ' ' &&
-           name.back() != ' ';
+    if (!IsCleanText(name, MaxNameLength * 4)) return false;
+    std::size_t letters = CodePoints(name);
+    return letters >= MinNameLength && letters <= MaxNameLength && name.front() != ' ' && name.back() != ' ';
 }
 
 int SlotsOf(const IdentitySettings& s) {

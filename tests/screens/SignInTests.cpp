@@ -170,6 +170,41 @@ TEST_F(SignInTest, AStoredValidTokenSkipsThePopUpAndAStaleOneAsksAgain) {
     }
 }
 
+/// `n` Hebrew letters (two bytes each in UTF-8).
+std::string HebrewName(int n) {
+    const char* letters[] = {"א", "ב", "ג", "ד", "ה", "ו", "ז", "ח", "ט", "י", "כ"};
+    std::string name;
+    for (int i = 0; i < n; ++i)
+        name += letters[i % 11];
+    return name;
+}
+
+TEST_F(SignInTest, NamesCountLettersAndTheGameAndTheServerRefuseALongOneInTheSameWords) {
+    // The server alone, as any client meets it.
+    httplib::Client http("127.0.0.1", server->IdentityPort());
+    auto create = [&](const std::string& name) {
+        return http.Post("/accounts", nlohmann::json{{"name", name}, {"password", "shalom-123"}}.dump(),
+                         "application/json");
+    };
+    auto tooLong = create(HebrewName(33));
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(tooLong->status, 400);
+    const std::string serverWords = nlohmann::json::parse(tooLong->body)["error"].value("message", "");
+    EXPECT_EQ(serverWords, "The name must have 3 to 32 characters and no blank at either end");
+
+    LaunchToMenu();
+    SignInThroughPopUp(HebrewName(33), "shalom-123", true);
+    ASSERT_TRUE(NetStepUntil([&] { return SignInPopUp() && !SignInPopUp()->IsBusy(); }, 300));
+    EXPECT_EQ(SignInPopUp()->_nameField->GetText(), HebrewName(33)) << "the field cut the name short";
+    EXPECT_EQ(SignInPopUp()->_errorText->GetText(), serverWords);
+    // 32 letters (64 bytes) are a name.
+    SignInPopUp()->_nameField->SetText(HebrewName(32));
+    EXPECT_EQ(SignInPopUp()->_nameField->GetText(), HebrewName(32));
+    Click(SignInPopUp()->_createBtn.Get(), 1);
+    ASSERT_TRUE(NetStepUntil([&] { return InRemoteConfiguration(); }, 600))
+        << (SignInPopUp() ? SignInPopUp()->_errorText->GetText() : std::string());
+}
+
 TEST_F(SignInTest, AWrongPasswordIsShownInThePopUpAndEscapeLeavesQuietlyForTheIdleMenu) {
     ZoltTest::OnlinePlayer existing(server->Settings());
     existing.SignUp("Linus");
