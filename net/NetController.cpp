@@ -178,7 +178,13 @@ void NetController::SendMessage(Enums::MessageType type) {
 void NetController::StartMatch(double time) {
     IsOpponentOnline = true;
     SetStartGameTime(time);
-    _client->RemoteCall(ViewId, "OnStartMatch", Json::array({time}));
+    _client->RemoteCall(ViewId, Wire::Match::StartCall, Json::array({time}));
+}
+
+void NetController::ReportResult(const Domain::MatchResult::Score& final,
+                                 const Domain::MatchResult::Score& fullTime, Wire::MatchEnding ending) {
+    _client->ReportResult(Wire::ReportResult{final.FirstTeam, final.SecondTeam, fullTime.FirstTeam,
+                                             fullTime.SecondTeam, ending});
 }
 
 void NetController::OnEventCall(std::uint8_t eventCode, const Json& content, int) {

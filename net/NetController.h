@@ -4,10 +4,12 @@
 #include "core/Event.h"
 #include "core/MonoSingleton.h"
 #include "core/StateMachine.h"
+#include "match/MatchResult.h"
 #include "match/MoveData.h"
 #include "net/MessageType.h"
 #include "net/RoomProperty.h"
 #include "net/client/RelayClient.h"
+#include "net/wire/MatchEvents.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,11 +27,11 @@ class NetController : public Quarnix::Core::MonoSingleton<NetController>,
 public:
     static constexpr std::uint8_t EVENT_TURN = 10;
     /// A goal for the receiver's opponent.
-    static constexpr std::uint8_t GOAL_FOR_REMOTE = 11;
+    static constexpr std::uint8_t GOAL_FOR_REMOTE = Wire::Match::GoalForSender;
     /// A goal for the receiver's own team.
-    static constexpr std::uint8_t GOAL_FOR_LOCAL = 12;
+    static constexpr std::uint8_t GOAL_FOR_LOCAL = Wire::Match::GoalForReceiver;
     /// Key of a goal event's content: whether the sender judged the goal the kick-off foul.
-    static constexpr const char* GoalFoulKey = "Foul";
+    static constexpr const char* GoalFoulKey = Wire::Match::FoulKey;
     static constexpr int MAX_RECONNECT_DELAY_IN_SEC = 15;
     /// The view through which the remote calls travel.
     static constexpr std::int32_t ViewId = 100;
@@ -90,6 +92,10 @@ public:
     void Move(const Domain::MoveData& data);
     void SendMessage(Enums::MessageType type);
     void StartMatch(double time);
+    /// Tells the server this device's result of the match in the room: the final score from
+    /// this side (shoot-out kicks included), the score at full time and how the match ended.
+    void ReportResult(const Domain::MatchResult::Score& final, const Domain::MatchResult::Score& fullTime,
+                      Wire::MatchEnding ending);
 
     void SetClientReady();
     bool GetClientReady() const;

@@ -423,8 +423,16 @@ void RemoteGameSpectateCommand::OnReleaseResources() {
 void RemoteGameResultCommand::OnStart(const Args& args) {
     GameState::OnStart(args);
     GameSceneController* c = Controller();
-    Net().LeaveAndClosedRoom();
     const auto& score = c->Model->Score;
+    if (score.IsRealScore) {
+        // The server records the match from both devices' results and its own count.
+        const PopUps::TopPanelPopupController* panel = c->TopPanel.Get();
+        auto fullTime = panel ? panel->FullTimeScore() : std::nullopt;
+        bool shootOut = c->Model->PenaltyRound > 0 && fullTime;
+        Net().ReportResult(score, shootOut ? *fullTime : score,
+                           shootOut ? Wire::MatchEnding::ShootOut : Wire::MatchEnding::FullTime);
+    }
+    Net().LeaveAndClosedRoom();
     bool win = score.FirstTeamWin();
     if (score.IsRealScore)
         MonoCommand::Execute<Net::Commands::UpdateLeaderBoardsCommand>(

@@ -184,6 +184,8 @@ void RemoteMatchTimerCommand::Forfeit(bool win) {
             {Net::Commands::UpdateLeaderBoardsCommand::InitArgs(score.FirstTeam - score.SecondTeam,
                                                                 win ? 1 : -1)});
         c->Model->Score = Domain::MatchResult::Score(win ? 3 : 0, win ? 0 : 3, false);
+        // The server decides a forfeit itself from the seats; this device's word goes with it.
+        Net().ReportResult(c->Model->Score, c->Model->Score, Wire::MatchEnding::Forfeit);
         if (auto* panel = c->TopPanel.Get()) panel->UpdateScore(c->Model->Score);
         c->StateMachine.ApplyState<State::GameResultState>();
     }

@@ -539,6 +539,11 @@ bool RelayClient::RemoteCall(std::int32_t viewId, const std::string& method, con
     return SendRequest(Wire::RemoteCall{viewId, method, args.is_array() ? args : Json::array({args})});
 }
 
+bool RelayClient::ReportResult(const Wire::ReportResult& result) {
+    if (!InRoom()) return false;
+    return SendRequest(result);
+}
+
 bool RelayClient::RequestOwnership(std::int32_t viewId) {
     if (!InRoom()) return false;
     return SendRequest(Wire::RequestOwnership{viewId});

@@ -175,6 +175,8 @@ public:
                     Wire::EventCaching caching = Wire::EventCaching::DoNotCache,
                     Wire::Receivers to = Wire::Receivers::Others);
     bool RemoteCall(std::int32_t viewId, const std::string& method, const nlohmann::json& args);
+    /// Tells the relay this device's result of the match in the room (for the server's record).
+    bool ReportResult(const Wire::ReportResult& result);
     bool RequestOwnership(std::int32_t viewId);
     bool TransferOwnership(std::int32_t viewId, int newOwner);
     /// The actor that owns the view, 0 when nobody does (the master client controls it then).

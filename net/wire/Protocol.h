@@ -28,6 +28,7 @@ enum class Op : std::uint8_t {
     RemoteCall = 9,
     RequestOwnership = 10,
     TransferOwnership = 11,
+    ReportResult = 12,
 };
 
 /// Messages the relay sends on the control channel (the "op" field of the map).

@@ -94,6 +94,12 @@ std::vector<std::uint8_t> Encode(const Request& request) {
             [](const TransferOwnership& r) {
                 return EncodeControl(CodeOf(Op::TransferOwnership), {{"v", r.ViewId}, {"a", r.NewOwner}});
             },
+            [](const ReportResult& r) {
+                return EncodeControl(CodeOf(Op::ReportResult),
+                                     {{"g", Json::array({r.Own, r.Other})},
+                                      {"ft", Json::array({r.OwnAtFullTime, r.OtherAtFullTime})},
+                                      {"end", static_cast<int>(r.Ending)}});
+            },
         },
         request);
 }
@@ -171,6 +177,23 @@ std::optional<Request> ParseRequest(const ControlMessage& message) {
         auto owner = ViewIdField(b, "a");
         if (!view || !owner) return std::nullopt;
         return TransferOwnership{*view, *owner};
+    }
+    case Op::ReportResult: {
+        auto pair = [&b](const char* key) -> std::optional<std::pair<int, int>> {
+            const Json* list = FindField(b, key);
+            if (!list || !list->is_array() || list->size() != 2) return std::nullopt;
+            for (const Json& v : *list)
+                if (!v.is_number_integer() || v.get<std::int64_t>() < 0 ||
+                    v.get<std::int64_t>() > MaxReportedGoals)
+                    return std::nullopt;
+            return std::pair{(*list)[0].get<int>(), (*list)[1].get<int>()};
+        };
+        auto goals = pair("g");
+        auto fullTime = pair("ft");
+        auto end = IntField(b, "end", 0, 2);
+        if (!goals || !fullTime || !end) return std::nullopt;
+        return ReportResult{goals->first, goals->second, fullTime->first, fullTime->second,
+                            static_cast<MatchEnding>(*end)};
     }
     }
     return std::nullopt;

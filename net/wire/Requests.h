@@ -85,8 +85,24 @@ struct TransferOwnership {
     std::int32_t NewOwner = 0;
 };
 
-using Request = std::variant<Authenticate, JoinRandomRoom, CreateRoom, JoinRoom, LeaveRoom, SetProperties,
-                             SetRoomState, RaiseEvent, RemoteCall, RequestOwnership, TransferOwnership>;
+/// How a device says its match ended.
+enum class MatchEnding : std::uint8_t { FullTime = 0, ShootOut = 1, Forfeit = 2 };
+
+/// A device's result of the match in its room, from its own side: goals with the shoot-out's,
+/// the score at full time, and how the match ended. The relay keeps it for the match record.
+struct ReportResult {
+    int Own = 0;
+    int Other = 0;
+    int OwnAtFullTime = 0;
+    int OtherAtFullTime = 0;
+    MatchEnding Ending = MatchEnding::FullTime;
+};
+
+constexpr int MaxReportedGoals = 1000;
+
+using Request =
+    std::variant<Authenticate, JoinRandomRoom, CreateRoom, JoinRoom, LeaveRoom, SetProperties, SetRoomState,
+                 RaiseEvent, RemoteCall, RequestOwnership, TransferOwnership, ReportResult>;
 
 /// The control-channel bytes of a request.
 std::vector<std::uint8_t> Encode(const Request& request);

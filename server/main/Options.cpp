@@ -246,6 +246,10 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
                    "milliseconds of silence after which a relay client counts as dropped")
         ->check(CLI::Range(200, 600000))
         ->capture_default_str();
+    app.add_option("--absence-tolerance-ms", r.AbsenceToleranceMs,
+                   "milliseconds a player may be away from a match before the other is given it")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{3600000}))
+        ->capture_default_str();
     app.add_option("--stats-interval", r.StatsIntervalSeconds,
                    "seconds between counter lines in the log (0: none)")
         ->check(CLI::Range(0, 86400))

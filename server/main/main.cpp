@@ -143,10 +143,13 @@ int main(int argc, char** argv) {
         MetricsRegistry metrics;
 
         std::unique_ptr<Store> store;
-        if (options.RunIdentity || options.RunBackend) {
+        std::unique_ptr<Results::ResultsRecorder> results;
+        if (options.RunIdentity || options.RunBackend || options.RunRelay) {
             store =
                 OpenStore(options.Store, options.DataDir, static_cast<std::size_t>(options.StoreConnections));
             store->Purge(Http::UnixNow() - 24 * 3600);
+            // The relay records the matches of its rooms.
+            results = std::make_unique<Results::ResultsRecorder>(*store, log, options.Backend.Boards);
         }
 
         RaiseFileLimit();
@@ -182,6 +185,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<RelayServer> relay;
         if (options.RunRelay) {
             relay = std::make_unique<RelayServer>(options.Relay, tokens, log);
+            relay->RecordResultsWith(results.get());
             std::string error;
             if (!relay->Listen(options.Host, options.RelayPort, error)) {
                 std::cerr << "zolt-server: " << error << "\n";

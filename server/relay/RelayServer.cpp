@@ -1,6 +1,7 @@
 #include "server/relay/RelayServer.h"
 
 #include "net/wire/Control.h"
+#include "net/wire/MatchEvents.h"
 #include "net/wire/Requests.h"
 #include "server/common/Crypto.h"
 #include "server/common/Http.h"
@@ -253,6 +254,7 @@ void RelayServer::OnControl(Client& client, std::span<const std::uint8_t> bytes)
                    [&](const Wire::RemoteCall& r) { Call(client, r); },
                    [&](const Wire::RequestOwnership& r) { RequestOwnership(client, r); },
                    [&](const Wire::TransferOwnership& r) { TransferOwnership(client, r); },
+                   [&](const Wire::ReportResult& r) { Report(client, r); },
                },
                *request);
 }
@@ -376,6 +378,7 @@ void RelayServer::Enter(Client& client, Room& room, bool created) {
     client.RoomName = room.Name;
     client.Actor = actor->Number;
     room.EmptySince.reset();
+    MarkAway(room, client.UserId, false);
     if (room.Master == 0 || !room.FindActor(room.Master) || !room.FindActor(room.Master)->Active()) {
         int before = room.Master;
         room.Master = room.FirstActive();
@@ -410,6 +413,7 @@ void RelayServer::Leave(Client& client, bool keepPlace) {
     if (keepPlace && room->Options.PlayerTtlMs > 0) {
         a->ClientId = 0;
         a->InactiveSince = RelayClock::now();
+        MarkAway(*room, a->UserId, true);
         Broadcast(*room, NoticeBytes(Notice::PlayerLeft, {{"a", actor}, {"in", true}}), 0);
         if (room->Master == actor) HandOnMaster(*room);
         _log.Info("relay", "player " + client.UserId + " dropped from room " + room->Name + ", place kept");
@@ -423,6 +427,7 @@ void RelayServer::Leave(Client& client, bool keepPlace) {
 }
 
 void RelayServer::RemoveActor(Room& room, int actor, bool announce) {
+    if (RoomActor* gone = room.FindActor(actor)) MarkAway(room, gone->UserId, true);
     room.Actors.erase(actor);
     if (announce) Broadcast(room, NoticeBytes(Notice::PlayerLeft, {{"a", actor}, {"in", false}}), 0);
     for (auto it = room.Owners.begin(); it != room.Owners.end();) {
@@ -445,6 +450,7 @@ void RelayServer::HandOnMaster(Room& room) {
 }
 
 void RelayServer::DeleteRoom(const std::string& name) {
+    if (auto it = _rooms.find(name); it != _rooms.end()) SettleMatch(*it->second, true);
     _log.Info("relay", "room " + name + " closed");
     if (_directory) _directory->RemoveRoom(_relayId, name);
     _rooms.erase(name);
@@ -537,6 +543,7 @@ void RelayServer::Raise(Client& client, const Wire::RaiseEvent& request) {
             return Fail(client, Op::RaiseEvent, ErrorCode::LimitExceeded, "The room's event cache is full");
         room->Cache.push_back(CachedEvent{client.Actor, request.Code, request.Content, bytes});
         room->CacheBytes += bytes;
+        NoteGoal(*room, client, request);
     }
     Json body{{"c", request.Code}, {"s", client.Actor}};
     if (!request.Content.is_null()) body["d"] = request.Content;
@@ -563,6 +570,7 @@ void RelayServer::Call(Client& client, const Wire::RemoteCall& request) {
         NoticeBytes(Notice::RemoteCall,
                     {{"v", request.ViewId}, {"m", request.Method}, {"a", request.Args}, {"s", client.Actor}}),
         client.Actor);
+    if (request.Method == Wire::Match::StartCall) StartMatch(*room);
 }
 
 void RelayServer::RequestOwnership(Client& client, const Wire::RequestOwnership& request) {
@@ -646,6 +654,7 @@ void RelayServer::Tick() {
         for (int number : gone)
             RemoveActor(*room, number, true);
         if (!gone.empty()) Publish(*room);
+        SettleMatch(*room, false);
         if (room->Actors.empty()) {
             if (!room->EmptySince) room->EmptySince = now;
             if (MillisBetween(*room->EmptySince, now) >= room->Options.EmptyRoomTtlMs)

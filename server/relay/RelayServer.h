@@ -4,6 +4,7 @@
 #include "server/common/RealtimeToken.h"
 #include "server/directory/RoomDirectory.h"
 #include "server/relay/Room.h"
+#include "server/results/ResultsRecorder.h"
 
 #include "net/wire/Protocol.h"
 #include "net/wire/Records.h"
@@ -35,6 +36,9 @@ struct RelaySettings {
     double AuthTimeoutSeconds = 5;
     std::uint32_t PeerTimeoutMs = 5000; ///< a silent client counts as dropped after this
     int StatsIntervalSeconds = 0;       ///< 0: no periodic counter line
+    /// How long a player of a match may be away from its room before the server gives the match
+    /// to the other player (the game's own absence tolerance).
+    std::int64_t AbsenceToleranceMs = 15000;
 };
 
 /// What the relay has refused, for the log and the load runs.
@@ -85,6 +89,8 @@ public:
     void Poll(int timeoutMs);
     /// The shared clock, in seconds.
     double Now() const;
+    /// Where decided matches are recorded; without one the relay keeps no match records.
+    void RecordResultsWith(Results::ResultsRecorder* results) { _results = results; }
 
     const RelayCounters& Counters() const { return _counters; }
     std::size_t RoomCount() const { return _rooms.size(); }
@@ -128,6 +134,15 @@ private:
     void Call(Client& client, const Wire::RemoteCall& request);
     void RequestOwnership(Client& client, const Wire::RequestOwnership& request);
     void TransferOwnership(Client& client, const Wire::TransferOwnership& request);
+    void Report(Client& client, const Wire::ReportResult& request);
+
+    // The match record of a room.
+    void StartMatch(Room& room);
+    void NoteGoal(Room& room, const Client& client, const Wire::RaiseEvent& request);
+    void MarkAway(Room& room, const std::string& userId, bool away);
+    /// Records the match once it is decided: both reports in, or a player away past the absence
+    /// tolerance (at once when the room closes) without a result of its own.
+    void SettleMatch(Room& room, bool closing);
 
     /// Puts the client into the room as a new or returning actor and sends it the room.
     void Enter(Client& client, Room& room, bool created);
@@ -175,6 +190,7 @@ private:
     RelaySnapshot _snapshot;
     RelayClock::time_point _lastRate;
     std::uint64_t _statesAtLastRate = 0;
+    Results::ResultsRecorder* _results = nullptr;
 };
 
 } // namespace Zolt::Server

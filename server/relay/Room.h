@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/wire/Requests.h"
+#include "server/results/MatchRecord.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +49,8 @@ struct Room {
     std::size_t CacheBytes = 0;
     std::unordered_map<std::int32_t, int> Owners; ///< view id -> actor; absent: the master client controls it
     std::optional<RelayClock::time_point> EmptySince;
+    /// The match played in the room, from its start until the server has decided it.
+    std::optional<Results::MatchRecord> Match;
 
     RoomActor* FindActor(int number);
     RoomActor* FindByUser(const std::string& userId);

@@ -108,4 +108,23 @@ Outcome MatchRecord::Forfeit(const std::string& absent) const {
     return o;
 }
 
+std::string MatchRecord::AgreedForfeitLoser() const {
+    if (!BothReported()) return {};
+    const DeviceReport& a = *_firstReport;
+    const DeviceReport& b = *_secondReport;
+    if (a.HowEnded != Ending::Forfeit || b.HowEnded != Ending::Forfeit) return {};
+    if (a.Own == 0 && a.Other == 3 && b.Own == 3 && b.Other == 0) return _first;
+    if (a.Own == 3 && a.Other == 0 && b.Own == 0 && b.Other == 3) return _second;
+    return {};
+}
+
+void MatchRecord::SetAway(const std::string& player, std::optional<std::int64_t> sinceMs) {
+    if (player == _first) _firstAway = sinceMs;
+    if (player == _second) _secondAway = sinceMs;
+}
+
+std::optional<std::int64_t> MatchRecord::AwaySince(const std::string& player) const {
+    return player == _first ? _firstAway : player == _second ? _secondAway : std::nullopt;
+}
+
 } // namespace Zolt::Server::Results

@@ -76,6 +76,13 @@ public:
     Outcome Decide() const;
     /// The judgement when `absent` stayed away past the absence tolerance.
     Outcome Forfeit(const std::string& absent) const;
+    /// The player whose own device reported a forfeit loss, when both devices reported the same
+    /// forfeit; empty otherwise.
+    std::string AgreedForfeitLoser() const;
+
+    /// Where the player is: in the room, or away since `sinceMs` (a steady clock's milliseconds).
+    void SetAway(const std::string& player, std::optional<std::int64_t> sinceMs);
+    std::optional<std::int64_t> AwaySince(const std::string& player) const;
 
 private:
     std::string _room;
@@ -85,6 +92,8 @@ private:
     std::vector<GoalEvent> _goals;
     std::optional<DeviceReport> _firstReport;
     std::optional<DeviceReport> _secondReport;
+    std::optional<std::int64_t> _firstAway;
+    std::optional<std::int64_t> _secondAway;
 };
 
 } // namespace Zolt::Server::Results

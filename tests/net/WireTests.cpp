@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace ZoltTest {
 
 using namespace Zolt::Wire;
@@ -58,6 +60,12 @@ TEST(WireRequests, EveryRequestSurvivesItsOwnEncoding) {
     EXPECT_EQ(std::get<RemoteCall>(*call).Args[0].get<double>(), 1000.25);
     EXPECT_TRUE(RoundTrip(Authenticate{"P", "T", "1.0"}));
     EXPECT_TRUE(RoundTrip(TransferOwnership{7, 2}));
+
+    auto report = RoundTrip(ReportResult{4, 3, 1, 1, MatchEnding::ShootOut});
+    ASSERT_TRUE(report);
+    const auto& r = std::get<ReportResult>(*report);
+    EXPECT_EQ(std::make_tuple(r.Own, r.Other, r.OwnAtFullTime, r.OtherAtFullTime, r.Ending),
+              std::make_tuple(4, 3, 1, 1, MatchEnding::ShootOut));
 }
 
 TEST(WireRequests, MalformedRequestsAreRefused) {
@@ -82,6 +90,11 @@ TEST(WireRequests, MalformedRequestsAreRefused) {
         {"args not a list", op(Op::RemoteCall), {{"v", 1}, {"m", "OnMove"}, {"a", 3}}},
         {"no method", op(Op::RemoteCall), {{"v", 1}, {"m", ""}, {"a", Json::array()}}},
         {"owner a float", op(Op::TransferOwnership), {{"v", 1}, {"a", 1.5}}},
+        {"negative goals", op(Op::ReportResult), {{"g", {-1, 0}}, {"ft", {0, 0}}, {"end", 0}}},
+        {"three scores", op(Op::ReportResult), {{"g", {1, 0, 2}}, {"ft", {1, 0}}, {"end", 0}}},
+        {"no full time", op(Op::ReportResult), {{"g", {1, 0}}, {"end", 0}}},
+        {"unknown ending", op(Op::ReportResult), {{"g", {1, 0}}, {"ft", {1, 0}}, {"end", 3}}},
+        {"goals as texts", op(Op::ReportResult), {{"g", {"1", "0"}}, {"ft", {1, 0}}, {"end", 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
