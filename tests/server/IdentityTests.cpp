@@ -187,8 +187,8 @@ TEST(IdentityThrottle, AnAddressThatFailsForManyNamesIsSlowedDownForEveryName) {
     ServerProcess server({"--login-address-free-failures", "4"});
     IdentityClient identity(server.Settings());
     Pump pump{{}, {}, {&identity}};
-    std::optional<Result<IdentityProfile>> made;
-    identity.CreateAccount("Owner", "right-password", [&](const Result<IdentityProfile>& r) { made = r; });
+    std::optional<Result<IdentitySession>> made;
+    identity.CreateAccount("Owner", "right-password", [&](const Result<IdentitySession>& r) { made = r; });
     ASSERT_TRUE(pump.Until([&] { return made.has_value(); }));
     const auto port = server.IdentityPort();
     // One guess per name stays under each name's slow-down, not under the address's.
