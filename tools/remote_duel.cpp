@@ -331,7 +331,10 @@ int main(int argc, char** argv) {
     long lastSlot = -1;
     std::unique_ptr<std::ofstream> trace;
     if (!o.Trace.empty()) trace = std::make_unique<std::ofstream>(o.Trace);
-    while (result.empty()) {
+    // After the result line, a second of frames more: what the match's end executed (the result
+    // sent to the server, the totals' update) starts in the next frames, as under zolt --exit-at-end.
+    int framesAfterResult = 0;
+    while (result.empty() || framesAfterResult++ < 60) {
         auto now = Clock::now();
         if (std::chrono::duration<double>(now - start).count() > o.Timeout) {
             std::fprintf(stderr, "%s: no result after %.0f s\n", o.Name.c_str(), o.Timeout);
