@@ -4,7 +4,8 @@
 // run: --cut-at S --cut-for D keeps the relay connection down for D seconds from S seconds after
 // the match started (every reconnection attempt is dropped while the cut lasts). --trace writes
 // every frame's state of every piece; --frames draws the pitch offscreen during one move and saves
-// the pictures, to see the motion as this side shows it.
+// the pictures, to see the motion as this side shows it. --misreport makes this side a lying
+// device: it tells the server one goal more for itself than the match gave.
 // A side that signs in or meets nobody in time gives up (exit status 1 or 4).
 // Usage: remote_duel --relay-port P --identity-port P --backend-port P --name NAME --room ROOM
 //                    [--owner] [--home TEAM --away TEAM] [--minutes 5] [--seed N]
@@ -86,6 +87,9 @@ struct Options {
     int FramesWidth = 640;
     int FramesMove = 1;
     bool FramesOwn = false;
+    /// Tells the server a score with one more goal for this side than it saw (the game's own
+    /// report, which follows, is then a second one and not kept).
+    bool Misreport = false;
 };
 
 struct SignedIn {
@@ -254,6 +258,8 @@ int main(int argc, char** argv) {
                    "The pictures' width (16:9); a small picture keeps the frame rate up");
     app.add_option("--frames-move", o.FramesMove, "Which move: the first this side watches is 1");
     app.add_flag("--frames-own", o.FramesOwn, "A move this side plays instead of one it watches");
+    app.add_flag("--misreport", o.Misreport,
+                 "Reports one goal more for this side to the server than the match gave (a lying device)");
     CLI11_PARSE(app, argc, argv);
 
     Engine::LogStream::SetStderrEnabled(false);
@@ -299,6 +305,11 @@ int main(int argc, char** argv) {
     run->Autoplay = true;
     run->Finished = [&](UI::Game::GameSceneController& c, const UI::Game::Scripted::MatchRecorder& recorder) {
         result = UI::Game::ResultLine(c, recorder);
+        if (o.Misreport && c.Model) {
+            auto score = c.Model->Score;
+            ++score.FirstTeam;
+            Net::NetController::Instance()->ReportResult(score, score, Wire::MatchEnding::FullTime);
+        }
     };
     UI::Game::Scripted::InstallScriptedStrategies(run);
     bool atMenu = false;
