@@ -28,7 +28,7 @@ Results::DeviceReport ReportOf(const Wire::ReportResult& r) {
 } // namespace
 
 void RelayServer::StartMatch(Room& room) {
-    if (!_results || room.Match) return;
+    if (!_results || room.Match || room.MatchDecided) return;
     std::vector<const RoomActor*> players;
     for (const auto& [number, actor] : room.Actors)
         if (actor.Active()) players.push_back(&actor);
@@ -94,6 +94,7 @@ void RelayServer::SettleMatch(Room& room, bool closing) {
     }
     _results->Record(m, *outcome, Http::UnixNow());
     room.Match.reset();
+    room.MatchDecided = true;
 }
 
 } // namespace Zolt::Server

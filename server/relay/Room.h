@@ -51,6 +51,7 @@ struct Room {
     std::optional<RelayClock::time_point> EmptySince;
     /// The match played in the room, from its start until the server has decided it.
     std::optional<Results::MatchRecord> Match;
+    bool MatchDecided = false; ///< a room holds one match: a later start call starts none
 
     RoomActor* FindActor(int number);
     RoomActor* FindByUser(const std::string& userId);

@@ -192,6 +192,10 @@ TEST_F(RecordedMatchTest, APlayerWhoStaysAwayLosesThreeNilWhetherOrNotItComesBac
     ASSERT_TRUE(b->Relay.JoinRoom("match-" + a->PlayerId));
     ASSERT_TRUE(Until([&] { return b->Relay.InRoom(); }));
     ASSERT_TRUE(b->Relay.ReportResult(ReportResult{1, 0, 1, 0, MatchEnding::FullTime}));
+    // Nor does a second start of the match in the same room.
+    ASSERT_TRUE(b->Relay.RemoteCall(100, Zolt::Wire::Match::StartCall, nlohmann::json::array({2.0})));
+    ASSERT_TRUE(b->Relay.ReportResult(ReportResult{1, 0, 1, 0, MatchEnding::FullTime}));
+    ASSERT_TRUE(a->Relay.ReportResult(ReportResult{0, 1, 0, 1, MatchEnding::FullTime}));
     a->Relay.LeaveRoom();
     b->Relay.LeaveRoom();
     ASSERT_TRUE(Until([&] { return !a->Relay.InRoom() && !b->Relay.InRoom(); }));
