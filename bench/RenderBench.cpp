@@ -13,7 +13,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Text.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +35,7 @@ void BuildScreen() {
     canvas->AddComponent<Canvas>();
     auto* bg = GameObject::Create("Background", canvas);
     bg->AddComponent<RectTransform>()->Stretch();
-    bg->AddComponent<Image>()->SetColor(Theme::PitchDark);
+    bg->AddComponent<Image>()->SetColor(Zolt::UI::Theme::PitchDark);
     for (int i = 0; i < 10; ++i) {
         GameObject* button = GameObject::Create("Button" + std::to_string(i), canvas);
         auto* rt = button->AddComponent<RectTransform>();
@@ -43,14 +43,14 @@ void BuildScreen() {
         rt->SizeDelta = {280, 80};
         auto* image = button->AddComponent<Image>();
         image->CornerRadius = 40;
-        image->SetColor(Theme::Accent);
+        image->SetColor(Zolt::UI::Theme::Accent);
         button->AddComponent<Button>();
         GameObject* label = GameObject::Create("Label", button);
         label->AddComponent<RectTransform>()->Stretch();
         auto* text = label->AddComponent<Text>();
         text->SetText("BUTTON " + std::to_string(i));
         text->Bold = true;
-        text->SetColor(Theme::TextDark);
+        text->SetColor(Zolt::UI::Theme::TextDark);
     }
     for (int i = 0; i < 9; ++i) {
         GameObject* caption = GameObject::Create("Caption", canvas);

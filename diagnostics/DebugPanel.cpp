@@ -10,7 +10,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "engine/render/Theme.h"
+#include "engine/render/SystemColors.h"
 
 #include <imgui.h>
 
@@ -349,8 +349,8 @@ void DebugPanel::DrawConsole(const Layout& layout) {
     ImGui::Begin("Debug Panel", nullptr,
                  ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                      ImGuiWindowFlags_NoSavedSettings);
-    ImGui::PushStyleColor(ImGuiCol_Button, ToIm(Engine::Theme::Accent));
-    ImGui::PushStyleColor(ImGuiCol_Text, ToIm(Engine::Theme::PitchDeep));
+    ImGui::PushStyleColor(ImGuiCol_Button, ToIm(Engine::SystemColors::Current().Accent));
+    ImGui::PushStyleColor(ImGuiCol_Text, ToIm(Engine::SystemColors::Current().Background));
     if (ImGui::Button("Console")) _currentPage = DebugPanelPage::Console;
     ImGui::PopStyleColor(2);
     ImGui::Separator();
@@ -388,7 +388,7 @@ void DebugPanel::DrawConsole(const Layout& layout) {
 
     bool previous = false, next = false, clear = false, copy = false;
     // Dark text on the gold buttons, as on the game's own primary buttons.
-    ImGui::PushStyleColor(ImGuiCol_Text, ToIm(Engine::Theme::PitchDeep));
+    ImGui::PushStyleColor(ImGuiCol_Text, ToIm(Engine::SystemColors::Current().Background));
     if (console.Page > 0) {
         previous = ImGui::Button("Previous");
         ImGui::SameLine();
@@ -401,7 +401,7 @@ void DebugPanel::DrawConsole(const Layout& layout) {
     ImGui::AlignTextToFramePadding();
     ImGui::Text("Page %d / %d", console.Page + 1, pages);
     ImGui::SameLine();
-    ImGui::PushStyleColor(ImGuiCol_Text, ToIm(Engine::Theme::PitchDeep));
+    ImGui::PushStyleColor(ImGuiCol_Text, ToIm(Engine::SystemColors::Current().Background));
     clear = ImGui::Button("Clear");
     ImGui::SameLine();
     copy = ImGui::Button("Copy");

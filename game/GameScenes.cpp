@@ -1,6 +1,7 @@
 #include "game/GameScenes.h"
 
 #include "app/AppRegistration.h"
+#include "look/Theme.h"
 #include "match/scene/GameScene.h"
 #include "modes/GameStrategyFactory.h"
 #include "modes/TournamentScene.h"
@@ -11,6 +12,7 @@
 namespace Zolt {
 
 void RegisterGameScenes() {
+    UI::Theme::InstallSystemColors();
     Quarnix::UI::UIManager::InstallSceneCommandLookup();
     Quarnix::UI::RegisterFrameworkTemplates();
     RegisterApplication();

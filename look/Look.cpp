@@ -9,7 +9,7 @@
 #include "engine/render/EventSystem.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 
 namespace Zolt::UI::Look {
 

@@ -11,7 +11,7 @@
 #include "engine/Templates.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 
 namespace Zolt::UI::Builders {
 

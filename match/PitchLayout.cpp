@@ -8,7 +8,7 @@
 #include "engine/physics/ShapeColliders.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 #include "match/BallComponent.h"
 #include "match/GameView.h"
 #include "match/GoalKeeperController.h"
@@ -44,8 +44,8 @@ enum Layer {
 constexpr Color WallColor = Color::FromRgb(0xeef4f0);
 constexpr Color PostColor = Color::FromRgb(0xffffff);
 constexpr Color ShadowColor{0, 0, 0, 0.28f};
-constexpr Color RingColor = Engine::Theme::Accent;
-constexpr Color ArrowColor = Engine::Theme::Accent;
+constexpr Color RingColor = Zolt::UI::Theme::Accent;
+constexpr Color ArrowColor = Zolt::UI::Theme::Accent;
 // The other side's rim when both sides play one team: a bright blue band with a dark edge, which
 // stands out from the gold turn ring and the white disc edge on the green, mud, sand and neon pitches.
 constexpr Color OpponentRimColor = Color::FromRgb(0x2f7dff);
@@ -206,7 +206,8 @@ void Decorate(GameView& view) {
         for (float sy : {1.0f, -1.0f}) {
             GameObject* flag =
                 Child(*view.Regular, "CornerFlag", {sx * (HalfLength - 0.25f), sy * (HalfWidth - 0.25f), -1});
-            Sprite(*flag, SpriteShape::Circle, {0.32f, 0.32f}, DecorationLayer, 0, Engine::Theme::AccentDeep);
+            Sprite(*flag, SpriteShape::Circle, {0.32f, 0.32f}, DecorationLayer, 0,
+                   Zolt::UI::Theme::AccentDeep);
         }
     // Sand: a few wind-blown ridges; mud: puddles.
     const Vector3 spots[] = {
@@ -244,7 +245,7 @@ GameView& Build(GameObject& root) {
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
     camera->OrthographicSize = PerfectCameraOrthographicSize();
-    camera->BackgroundColor = Engine::Theme::PitchDeep;
+    camera->BackgroundColor = Zolt::UI::Theme::PitchDeep;
     view->FieldCamera = camera;
 
     GameObject* bg = Child(root, "FielBackground", {0, 0, 1});

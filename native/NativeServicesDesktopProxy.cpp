@@ -12,7 +12,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/InputDriver.h"
-#include "engine/render/Theme.h"
+#include "engine/render/SystemColors.h"
 
 #include <SDL2/SDL.h>
 #include <imgui.h>
@@ -128,7 +128,7 @@ private:
         const ImVec2 centre(origin.x + 48, origin.y + size.y / 2);
         const float start = std::fmod(Engine::Time::UnscaledTime() * 6.0f, 6.2831853f);
         draw->PathArcTo(centre, 18, start, start + 4.7f, 32);
-        const Engine::Color accent = Engine::Theme::Accent;
+        const Engine::Color accent = Engine::SystemColors::Current().Accent;
         draw->PathStroke(ImGui::GetColorU32(ImVec4(accent.r, accent.g, accent.b, 1)), 0, 5);
         ImGui::SetCursorPos(ImVec2(90, 40));
         ImGui::PushTextWrapPos(size.x - 16);

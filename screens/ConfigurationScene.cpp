@@ -7,7 +7,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/Slider.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 
 namespace Zolt::UI::Builders {
 

@@ -9,7 +9,7 @@
 #include "engine/render/Input.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/Text.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 
 #include <algorithm>
 #include <cmath>

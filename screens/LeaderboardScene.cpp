@@ -5,7 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/render/Canvas.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 
 namespace Zolt::UI {
 

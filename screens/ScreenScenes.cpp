@@ -20,7 +20,7 @@
 #include "engine/Scene.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 
 namespace Zolt::UI {
 

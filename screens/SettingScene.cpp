@@ -4,8 +4,8 @@
 #include "ui/ExtendedToggle.h"
 
 #include "engine/GameObject.h"
-#include "engine/render/Theme.h"
 #include "engine/render/Toggle.h"
+#include "look/Theme.h"
 
 namespace Zolt::UI::Builders {
 

@@ -7,7 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 
 namespace Zolt::UI::Builders {
 

@@ -6,8 +6,8 @@
 #include "engine/render/Button.h"
 #include "engine/render/Image.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/SystemColors.h"
 #include "engine/render/Text.h"
-#include "engine/render/Theme.h"
 
 namespace Quarnix::UI::ComboBox {
 
@@ -25,7 +25,7 @@ void ComboBoxItem::SetCurrent(bool current) {
     if (!image) return;
     if (!_plainOutline) _plainOutline = std::pair{image->OutlineWidth, image->OutlineColor};
     image->OutlineWidth = current ? 2.0f : _plainOutline->first;
-    image->OutlineColor = current ? Engine::Theme::Accent : _plainOutline->second;
+    image->OutlineColor = current ? Engine::SystemColors::Current().Accent : _plainOutline->second;
 }
 
 void ComboBoxItem::OnStart() {

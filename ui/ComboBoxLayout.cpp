@@ -12,8 +12,8 @@
 #include "engine/render/RectTransform.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScrollRect.h"
+#include "engine/render/SystemColors.h"
 #include "engine/render/Text.h"
-#include "engine/render/Theme.h"
 
 namespace Quarnix::UI::ComboBox {
 
@@ -41,7 +41,7 @@ Engine::Text* AddLabel(Engine::GameObject* parent, const std::string& name, floa
     text->Alignment = alignment;
     text->Wrap = false;
     text->RaycastTarget = false;
-    text->SetColor(Engine::Theme::TextLight);
+    text->SetColor(Engine::SystemColors::Current().Text);
     return text;
 }
 
@@ -51,7 +51,7 @@ void BuildEntry(Engine::GameObject& root) {
     rt->SizeDelta = {-12, EntryHeight};
     rt->AnchoredPosition = {0, EntryStartY};
     auto* image = root.AddComponent<Engine::Image>();
-    image->SetColor(Engine::Theme::Pitch);
+    image->SetColor(Engine::SystemColors::Current().Base);
     image->CornerRadius = 10;
     auto* button = root.AddComponent<Engine::Button>();
     auto* item = root.AddComponent<ComboBoxItem>();
@@ -89,10 +89,10 @@ ComboBoxController* MakeComboBox(Engine::GameObject* parent, const std::string& 
     listRect->AnchoredPosition = {0, -6};
     listRect->SizeDelta = {0, 0};
     auto* background = list->AddComponent<Engine::Image>();
-    background->SetColor(Engine::Theme::PitchDark);
+    background->SetColor(Engine::SystemColors::Current().Dark);
     background->CornerRadius = 14;
     background->OutlineWidth = 2;
-    background->OutlineColor = Engine::Theme::PitchLight;
+    background->OutlineColor = Engine::SystemColors::Current().Light;
     list->AddComponent<Engine::RectMask>();
     Engine::GameObject* content = Engine::GameObject::Create("Content", list);
     auto* contentRect = content->AddComponent<Engine::RectTransform>();
@@ -109,10 +109,10 @@ ComboBoxController* MakeComboBox(Engine::GameObject* parent, const std::string& 
     Engine::GameObject* main = Engine::GameObject::Create("Main", root);
     main->AddComponent<Engine::RectTransform>()->Stretch();
     auto* mainImage = main->AddComponent<Engine::Image>();
-    mainImage->SetColor(Engine::Theme::PitchLight);
+    mainImage->SetColor(Engine::SystemColors::Current().Light);
     mainImage->CornerRadius = 14;
     mainImage->OutlineWidth = 2;
-    mainImage->OutlineColor = Engine::Theme::Accent;
+    mainImage->OutlineColor = Engine::SystemColors::Current().Accent;
     auto* mainButton = main->AddComponent<Engine::Button>();
     auto* mainItem = main->AddComponent<ComboBoxItem>();
     mainItem->_listButton = mainButton;
@@ -122,11 +122,11 @@ ComboBoxController* MakeComboBox(Engine::GameObject* parent, const std::string& 
     Engine::Text* closed =
         AddLabel(main, "Closed", 20, false, Engine::TextAnchor::MiddleRight, {0, 0}, {20, 0});
     closed->SetText("\u25BC");
-    closed->SetColor(Engine::Theme::Accent);
+    closed->SetColor(Engine::SystemColors::Current().Accent);
     Engine::Text* opened =
         AddLabel(main, "Opened", 20, false, Engine::TextAnchor::MiddleRight, {0, 0}, {20, 0});
     opened->SetText("\u25B2");
-    opened->SetColor(Engine::Theme::Accent);
+    opened->SetColor(Engine::SystemColors::Current().Accent);
     opened->GetGameObject().SetActive(false);
     view.MainItemInList = mainItem;
     view.TxtTittles = {mainItem->_labelText};

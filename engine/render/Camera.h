@@ -2,7 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/render/Theme.h"
+#include "engine/render/SystemColors.h"
 
 namespace Engine {
 
@@ -17,7 +17,7 @@ struct Ray {
 class Camera : public Component {
 public:
     float OrthographicSize = 5;
-    Color BackgroundColor = Theme::PitchDeep;
+    Color BackgroundColor = SystemColors::Current().Background;
     /// Cameras draw in increasing depth; the lowest clears the frame when `ClearsBackground`.
     float Depth = 0;
     bool ClearsBackground = true;

@@ -6,7 +6,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/InputSystem.h"
-#include "engine/render/Theme.h"
+#include "engine/render/SystemColors.h"
 
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
@@ -31,19 +31,24 @@ void ApplyStyle() {
     style.WindowPadding = {14, 12};
     style.FramePadding = {10, 6};
     style.WindowBorderSize = 0;
-    ImVec4* c = style.Colors;
-    c[ImGuiCol_WindowBg] = ToIm(Theme::PitchDeep, 0.96f);
-    c[ImGuiCol_PopupBg] = ToIm(Theme::PitchDeep, 0.98f);
-    c[ImGuiCol_TitleBg] = ToIm(Theme::PitchDark);
-    c[ImGuiCol_TitleBgActive] = ToIm(Theme::Pitch);
-    c[ImGuiCol_Button] = ToIm(Theme::Accent);
-    c[ImGuiCol_ButtonHovered] = ToIm(Theme::AccentDeep);
-    c[ImGuiCol_ButtonActive] = ToIm(Theme::AccentDeep, 0.8f);
-    c[ImGuiCol_FrameBg] = ToIm(Theme::PitchDark);
-    c[ImGuiCol_Text] = ToIm(Theme::TextLight);
-    c[ImGuiCol_Header] = ToIm(Theme::Pitch);
-    c[ImGuiCol_HeaderHovered] = ToIm(Theme::PitchLight);
-    c[ImGuiCol_ModalWindowDimBg] = {0, 0, 0, 0.45f};
+    style.Colors[ImGuiCol_ModalWindowDimBg] = {0, 0, 0, 0.45f};
+}
+
+/// The colours follow the program's SystemColors, read at every frame.
+void ApplyColors() {
+    const SystemColors& theme = SystemColors::Current();
+    ImVec4* c = ImGui::GetStyle().Colors;
+    c[ImGuiCol_WindowBg] = ToIm(theme.Background, 0.96f);
+    c[ImGuiCol_PopupBg] = ToIm(theme.Background, 0.98f);
+    c[ImGuiCol_TitleBg] = ToIm(theme.Dark);
+    c[ImGuiCol_TitleBgActive] = ToIm(theme.Base);
+    c[ImGuiCol_Button] = ToIm(theme.Accent);
+    c[ImGuiCol_ButtonHovered] = ToIm(theme.AccentPressed);
+    c[ImGuiCol_ButtonActive] = ToIm(theme.AccentPressed, 0.8f);
+    c[ImGuiCol_FrameBg] = ToIm(theme.Dark);
+    c[ImGuiCol_Text] = ToIm(theme.Text);
+    c[ImGuiCol_Header] = ToIm(theme.Base);
+    c[ImGuiCol_HeaderHovered] = ToIm(theme.Light);
 }
 
 void MapKeys(ImGuiIO& io) {
@@ -190,6 +195,7 @@ void ImGuiLayer::OnGui() {
         ImGui_ImplSDL2_NewFrame();
     else
         FeedOffscreen();
+    ApplyColors();
     ImGui::NewFrame();
     auto callbacks = _callbacks;
     for (auto& [id, draw] : callbacks) {

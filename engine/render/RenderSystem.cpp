@@ -93,7 +93,7 @@ void RenderSystem::RecordFrame() {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->Depth < b->Depth; });
 
-    Color clear = cameras.empty() || !cameras.front()->ClearsBackground ? Theme::PitchDeep
+    Color clear = cameras.empty() || !cameras.front()->ClearsBackground ? SystemColors::Current().Background
                                                                         : cameras.front()->BackgroundColor;
     _frame.Clear(clear);
     for (Camera* c : cameras)

@@ -5,7 +5,7 @@
 #include "app/TeamNames.h"
 #include "core/MonoLog.h"
 #include "engine/Time.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 
 #include <algorithm>
 
@@ -50,7 +50,7 @@ void PlayerUIComponent::LateUpdate() {
         bool hurry = left && *left <= HurrySeconds;
         // In its last seconds the bar is red and beats twice a second.
         float beat = hurry ? 0.8f + 0.2f * std::cos(Engine::Time::GetTime() * 4 * 3.14159265f) : 1;
-        Engine::Color c = hurry ? Engine::Theme::Loss : Engine::Theme::Accent;
+        Engine::Color c = hurry ? Zolt::UI::Theme::Loss : Zolt::UI::Theme::Accent;
         fill->SetColor({c.r * beat, c.g * beat, c.b * beat, 1});
     }
 }

@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 #include "match/PlayersController.h"
 #include "match/scene/GameSceneController.h"
 #include "match/scene/TopPanelPopupController.h"
@@ -76,10 +76,10 @@ void TurnCueComponent::Show(Cue cue) {
     bool yourTurn = cue == Cue::YourTurn;
     if (Engine::Text* t = _text.Get()) {
         t->SetText(yourTurn ? texts.YourTurn : texts.TimesUp);
-        t->SetColor(yourTurn ? Engine::Theme::TextDark : Engine::Theme::TextLight);
+        t->SetColor(yourTurn ? Zolt::UI::Theme::TextDark : Zolt::UI::Theme::TextLight);
     }
     if (Engine::Image* face = _face.Get())
-        face->SetColor(yourTurn ? Engine::Theme::Accent : Engine::Theme::Loss);
+        face->SetColor(yourTurn ? Zolt::UI::Theme::Accent : Zolt::UI::Theme::Loss);
     object->SetActive(true);
     TweenExtention::Stop(object);
     auto* group = object->GetComponent<Engine::CanvasGroup>();

@@ -5,8 +5,8 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/InputDriver.h"
 #include "engine/render/RectTransform.h"
-#include "engine/render/Theme.h"
 #include "look/ButtonFeel.h"
+#include "look/Theme.h"
 #include "match/scene/ResultPopupController.h"
 #include "match/scene/TurnCueComponent.h"
 
@@ -119,7 +119,7 @@ TEST_F(MomentTest, TimesUpOnlyWhenTheTurnRunsOutWithoutAFlick) {
     // The bar turns red for the last seconds only.
     auto* bar = Panel()._localPlayer.Get();
     Steps(5);
-    EXPECT_EQ(Hex(bar->_turnFill->GetColor()), Hex(Engine::Theme::Accent));
+    EXPECT_EQ(Hex(bar->_turnFill->GetColor()), Hex(Zolt::UI::Theme::Accent));
     ASSERT_TRUE(
         StepUntil([&] { return bar->TurnSecondsLeft() && *bar->TurnSecondsLeft() < 2.5f; }, turnTime));
     Steps(1);

@@ -7,7 +7,7 @@
 #include "core/MonoLogChannel.h"
 
 #include "engine/render/InputDriver.h"
-#include "engine/render/Theme.h"
+#include "engine/render/SystemColors.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ TEST_F(NativeServicesTest, AnAlertAnswersWithThePressedButtonsText) {
 TEST_F(NativeServicesTest, TheProgressDialogIsDrawnOverTheSceneUntilHidden) {
     MakeImage(MakeCanvas("Scene"), "Background", {640, 360}, {1280, 720}, Engine::Color::FromRgb(0x2040a0));
     auto accentPixels = [&] {
-        Engine::Color accent = Engine::Theme::Accent;
+        Engine::Color accent = Engine::SystemColors::Current().Accent;
         return CountFramePixels({460, 290}, {820, 430}, [&](Engine::Color c) {
             return std::abs(c.r - accent.r) < 0.08f && std::abs(c.g - accent.g) < 0.08f &&
                    std::abs(c.b - accent.b) < 0.08f;

@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 
 #include <cstring>
 #include <functional>

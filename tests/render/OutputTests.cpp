@@ -4,8 +4,8 @@
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/InputDriver.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/SystemColors.h"
 #include "engine/render/Text.h"
-#include "engine/render/Theme.h"
 
 #include <SDL2/SDL_image.h>
 #include <imgui.h>
@@ -39,8 +39,11 @@ TEST_F(RenderTest, HeadlessFrameDrawsWithoutAVideoDevice) {
 }
 
 TEST_F(RenderTest, ScreenshotIsAPngOfTheLastFrame) {
+    SystemColors colors; // the program's colours: the frame is cleared with their background
+    colors.Background = Color::FromRgb(0x0a2e22);
+    SystemColors::Set(colors);
     GameObject* canvas = MakeCanvas("Canvas");
-    MakeImage(canvas, "Gold", {640, 360}, {200, 100}, Theme::Accent);
+    MakeImage(canvas, "Gold", {640, 360}, {200, 100}, Color::FromRgb(0xf6b426));
     Step();
     auto file = std::filesystem::temp_directory_path() / ("zolt-shot-" + std::to_string(::getpid()) + ".png");
     std::string error;
@@ -52,6 +55,7 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheLastFrame) {
     EXPECT_EQ(png->h, 720);
     EXPECT_EQ(PixelAt(png.get(), 640, 360), 0xf6b426u);
     EXPECT_EQ(PixelAt(png.get(), 100, 100), 0x0a2e22u); // nothing but the clear colour there
+    SystemColors::Set({});
 
     EXPECT_FALSE(display->SaveScreenshot("/nonexistent-dir/shot.png", error));
     EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);

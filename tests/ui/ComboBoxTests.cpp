@@ -12,8 +12,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/InputDriver.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/SystemColors.h"
 #include "engine/render/Text.h"
-#include "engine/render/Theme.h"
 
 #include <filesystem>
 
@@ -115,7 +115,7 @@ TEST_F(ComboBoxTest, TheOpenListOutlinesTheCurrentChoiceOnly) {
         for (ComboBoxItem* item : Engine::FindObjectsOfType<ComboBoxItem>(false)) {
             if (item->GetGameObject().Name() == "Main") continue;
             const auto* image = item->GetGameObject().GetComponent<Engine::Image>();
-            if (image->OutlineWidth > 0 && image->OutlineColor == Engine::Theme::Accent)
+            if (image->OutlineWidth > 0 && image->OutlineColor == Engine::SystemColors::Current().Accent)
                 out.push_back(item->Label());
         }
         return out;
@@ -203,7 +203,7 @@ TEST_F(ComboBoxTest, ANonInteractableBoxGreysAndStaysShut) {
 }
 
 TEST_F(ComboBoxTest, ScreenshotOfTheOpenList) {
-    canvas->AddComponent<Engine::Image>()->SetColor(Engine::Theme::PitchDeep);
+    canvas->AddComponent<Engine::Image>()->SetColor(Engine::SystemColors::Current().Background);
     MakeBox({"Three minutes", "Five minutes", "Eight minutes", "Ten minutes"}, 1);
     Open();
     std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "zolt-combo-box-open.png";
@@ -214,10 +214,11 @@ TEST_F(ComboBoxTest, ScreenshotOfTheOpenList) {
     auto near = [](Engine::Color a, Engine::Color b) {
         return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
     };
-    EXPECT_TRUE(near(FramePixel({500, 438}), Engine::Theme::Pitch));
-    EXPECT_TRUE(near(FramePixel({500, 270}), Engine::Theme::Pitch)) << "the fourth entry";
-    EXPECT_TRUE(near(FramePixel({500, 410}), Engine::Theme::PitchDark)) << "between the first two";
-    EXPECT_TRUE(near(FramePixel({500, 200}), Engine::Theme::PitchDeep)) << "below the list";
+    EXPECT_TRUE(near(FramePixel({500, 438}), Engine::SystemColors::Current().Base));
+    EXPECT_TRUE(near(FramePixel({500, 270}), Engine::SystemColors::Current().Base)) << "the fourth entry";
+    EXPECT_TRUE(near(FramePixel({500, 410}), Engine::SystemColors::Current().Dark))
+        << "between the first two";
+    EXPECT_TRUE(near(FramePixel({500, 200}), Engine::SystemColors::Current().Background)) << "below the list";
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 
 #include "engine/Math.h"
 
-namespace Engine::Theme {
+namespace Zolt::UI::Theme {
 
 // The game's one palette: deep pitch greens, white lines and a warm accent.
+using Engine::Color;
 inline constexpr Color PitchDeep = Color::FromRgb(0x0a2e22);
 inline constexpr Color PitchDark = Color::FromRgb(0x0f4a33);
 inline constexpr Color Pitch = Color::FromRgb(0x1d7a4b);
@@ -17,4 +18,8 @@ inline constexpr Color TextDark = Color::FromRgb(0x12281d);
 inline constexpr Color Loss = Color::FromRgb(0xd9463e);
 inline constexpr Color Win = Color::FromRgb(0x3cbf6a);
 
-} // namespace Engine::Theme
+/// Hands the palette to the framework's own drawing (Engine::SystemColors); the program calls it
+/// before it makes the display.
+void InstallSystemColors();
+
+} // namespace Zolt::UI::Theme
