@@ -61,8 +61,10 @@ void RelayServer::Report(Client& client, const Wire::ReportResult& request) {
 }
 
 void RelayServer::MarkAway(Room& room, const std::string& userId, bool away) {
-    if (room.Match)
-        room.Match->SetAway(userId, away ? std::optional<std::int64_t>(SteadyMs()) : std::nullopt);
+    if (!room.Match) return;
+    // Away counts from when the player first went (a held place given up later keeps that time).
+    if (away && room.Match->AwaySince(userId)) return;
+    room.Match->SetAway(userId, away ? std::optional<std::int64_t>(SteadyMs()) : std::nullopt);
 }
 
 void RelayServer::SettleMatch(Room& room, bool closing) {
