@@ -640,3 +640,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoteAbsenceTest,
                          [](const auto& param) { return std::string(param.param.Name); });
 
 } // namespace
+
+namespace {
+
+/// The result this device tells the server at the end, with the other device's mirrored one: the
+/// server records the match from both and from the goal events its relay carried.
+TEST_F(RemoteMatchTest, TheResultThisDeviceReportsGivesTheServerAnAgreedMatch) {
+    StartAsOwner();
+    FlickInMyTurn(5); // well after the kick-off: a goal
+    Steps(3);
+    BallInto(LocalGate());
+    Steps(2);
+    ASSERT_EQ(Model().Score.FirstTeam, 1);
+    ASSERT_TRUE(StepUntil([&] { return !goalsHeard.empty(); }, 2));
+    // The other device's word, and the end of the clock here.
+    peer->ReportResult({0, 1, true}, {0, 1, true}, Zolt::Wire::MatchEnding::FullTime);
+    clock = net->GetStartGameTime() + 5 * 60 + 1;
+    ASSERT_TRUE(StepUntilIn<GameResultState>(1));
+    auto recorded = [&] { return server->Store().MatchesOf(me->PlayerId, 10); };
+    ASSERT_TRUE(StepUntil([&] { return !recorded().empty(); }, 5)) << server->Log();
+    const auto row = recorded().at(0);
+    EXPECT_EQ(row.Decision, "agreed");
+    EXPECT_EQ(row.FirstPlayer, me->PlayerId) << "the owner raised the start";
+    EXPECT_EQ(std::make_pair(row.FirstGoals, row.SecondGoals), std::make_pair(1, 0));
+    EXPECT_FALSE(row.ShootOut);
+}
+
+} // namespace
