@@ -36,7 +36,7 @@ std::vector<std::pair<Ref<Component>, H*>> Handlers(const std::vector<Ref<GameOb
         GameObject* object = r.Get();
         if (!object || !object->ActiveInHierarchy()) continue;
         for (Component* c : object->GetComponents<Component>())
-            if (auto* h = dynamic_cast<H*>(c)) out.emplace_back(Ref<Component>(c), h);
+            if (auto* h = CastTo<H>(c)) out.emplace_back(Ref<Component>(c), h);
     }
     return out;
 }
