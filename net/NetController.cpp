@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "match/PhotonView.h"
 #include "net/JoinOrCreateGameState.h"
+#include "net/OnlineServices.h"
 #include "net/OnlineState.h"
 #include "net/ServiceClock.h"
 
@@ -36,6 +37,10 @@ void NetController::Init() {
     };
     cb.OnDisconnected = [this](Online::DisconnectCause cause) {
         LastDisconnectCause = cause;
+        // A relay that cannot be reached may be gone from the cluster: the next connection goes
+        // to the one a new token names.
+        if (cause == Online::DisconnectCause::ConnectFailed || cause == Online::DisconnectCause::Timeout)
+            if (OnlineServices* services = OnlineServices::Instance()) services->RenewRealtimeRelay();
         IsOnline = false;
         Updated.Invoke(*this);
     };

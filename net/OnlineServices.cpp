@@ -198,4 +198,18 @@ void OnlineServices::SetRealtimeAuthentication(std::string userId, std::string t
     _realtimeRelay = std::move(relay);
 }
 
+void OnlineServices::RenewRealtimeRelay() {
+    if (_renewingRelay || _realtimeRelay.empty() || _realtimeUserId.empty()) return;
+    _renewingRelay = true;
+    std::string user = _realtimeUserId;
+    _backend->GetRealtimeToken([this, user](const Online::Result<Online::RealtimeToken>& t) {
+        _renewingRelay = false;
+        if (!t.Ok) {
+            MonoLog::Log(MonoLogChannel::Error, "No new realtime token: " + t.Error.Message);
+            return;
+        }
+        if (user == _realtimeUserId) SetRealtimeAuthentication(user, t.Value.Token, t.Value.RelayAddress);
+    });
+}
+
 } // namespace Zolt::Net

@@ -67,6 +67,9 @@ public:
     /// a cluster the relay ("host:port") the backend assigned with it (empty: the settings' relay).
     void SetRealtimeAuthentication(std::string userId, std::string token, std::string relay = {});
     const std::string& RealtimeRelay() const { return _realtimeRelay; }
+    /// The relay the backend assigned went away: asks for a new token, which names a live relay,
+    /// for the next connection (once at a time; nothing when no relay was assigned).
+    void RenewRealtimeRelay();
     const std::string& RealtimeUserId() const { return _realtimeUserId; }
     const std::string& RealtimeToken() const { return _realtimeToken; }
 
@@ -88,6 +91,7 @@ private:
     std::string _realtimeUserId;
     std::string _realtimeToken;
     std::string _realtimeRelay;
+    bool _renewingRelay = false;
     // A local server being waited for.
     std::function<void()> _initDone;
     std::string _pendingToken;
