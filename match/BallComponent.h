@@ -11,9 +11,6 @@ public:
     static constexpr float FixedZ = -0.5f;
 
     void Init(float fallDecel, float normalDecel, float speedFall);
-    float RateFallDeceleration() const { return _rateFallDeceleration; }
-    float RateNormallDeceleration() const { return _rateNormallDeceleration; }
-    float SpeedFallDeceleration() const { return _speedFallDeceleration; }
 
     void OnCollisionEnter(const Engine::Collision& collision) override;
     void OnCollisionStay(const Engine::Collision& collision) override;

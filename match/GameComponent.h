@@ -30,8 +30,6 @@ public:
     void MoveToStartPosition(float speed) { MoveToPosition(_startPosition, speed); }
     void MoveWithCashedVelocity();
     void SetInversePosition(bool value);
-    /// The velocity another device streamed for this piece.
-    void SetCashedVelocity(Engine::Vector3 velocity) { _cashedVelocity = velocity; }
     bool IsMovingToPosition() const { return _isMovingToPosition; }
     bool IsWaiting() const { return _isWaiting; }
 

@@ -22,8 +22,6 @@ public:
     void RemoveGoalHappend(Quarnix::Core::HandlerId id);
     /// Drops every subscription, and an entry nobody heard of.
     void RemoveAllEvents();
-    /// Whether the ball went in while nobody was subscribed.
-    bool HasUnheardGoal() const { return _unheardGoal; }
     /// Tells the subscribers now of a ball that went in while nobody was subscribed (once).
     void ReportUnheardGoal();
     size_t SubscriberCount() const { return _itemClick.Count(); }

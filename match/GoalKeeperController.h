@@ -23,7 +23,6 @@ public:
     Engine::Ref<GameComponent> gameComponent;
 
     float TargetHeight() const { return _targetHeight; }
-    bool IsSliding() const { return !canMove; }
 
 protected:
     void OnStart() override;

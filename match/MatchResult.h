@@ -29,7 +29,6 @@ public:
 
     const Team& FirstTeam() const { return _teams[0]; }
     const Team& SecondTeam() const { return _teams[1]; }
-    const Score& GetScore() const { return _score; }
 
 private:
     const Team& GetWinner() const { return _score.FirstTeam > _score.SecondTeam ? _teams[0] : _teams[1]; }

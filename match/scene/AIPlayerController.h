@@ -23,7 +23,6 @@ public:
     void GoalForAI(const Domain::MatchResult::Score& score);
     void GoalForOpponent(const Domain::MatchResult::Score& score);
     bool IsEnabled() const { return static_cast<bool>(_popup); }
-    int RandomMessageCount() const { return _randomMessageCount; }
 
 protected:
     void OnScheduledUpdate() override;
