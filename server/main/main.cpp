@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ,
+                SIG_IGN); // a file at its size limit fails its write (the store answers busy), no more
 
     if (!Crypto::Init() || enet_initialize() != 0) {
         std::cerr << "zolt-server: cannot initialise the crypto or network library\n";

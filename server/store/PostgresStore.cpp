@@ -179,10 +179,15 @@ template <class F> auto PostgresStore::Run(F&& work) {
             }
         } catch (const pqxx::broken_connection&) {
             lease.Broken();
-            if (attempt > 0) throw std::runtime_error("store: the connection to PostgreSQL broke");
+            if (attempt > 0) throw StoreUnavailable(); // the database is down: it will be back
         } catch (const pqxx::in_doubt_error&) {
             lease.Broken();
             throw std::runtime_error("store: PostgreSQL went away while committing");
+        } catch (const pqxx::sql_error& e) {
+            // Class 53 (a full disk, out of memory or connections) and 57 (shutting down) pass.
+            std::string state = e.sqlstate();
+            if (state.rfind("53", 0) == 0 || state.rfind("57", 0) == 0) throw StoreUnavailable();
+            throw;
         }
     }
 }

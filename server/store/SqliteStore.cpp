@@ -5,8 +5,29 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace Zolt::Server {
+
+namespace {
+
+/// A full disk, an I/O error or a locked database passes; anything else is a fault of ours.
+[[noreturn]] void ThrowFailure(int rc, const std::string& why) {
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+        throw StoreUnavailable();
+    default:
+        throw std::runtime_error("store: query failed: " + why);
+    }
+}
+
+} // namespace
 
 /// One prepared statement; parameters are bound by position, from 1.
 class SqliteStore::Statement {
@@ -36,7 +57,7 @@ public:
             _constraint = true;
             return false;
         }
-        throw std::runtime_error(std::string("store: query failed: ") + sqlite3_errmsg(_db));
+        ThrowFailure(rc, sqlite3_errmsg(_db));
     }
     bool ConstraintFailed() const { return _constraint; }
     std::string Text(int column) const {
@@ -78,7 +99,9 @@ template <class F> void SqliteStore::InTransaction(F&& work) {
         work();
         Exec("COMMIT");
     } catch (...) {
-        Exec("ROLLBACK");
+        // After a failed write (a full disk) SQLite may have rolled back already: what matters
+        // is the first failure, not this one.
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
 }
@@ -109,10 +132,10 @@ void SqliteStore::Migrate() {
 
 void SqliteStore::Exec(const char* sql) {
     char* error = nullptr;
-    if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (int rc = sqlite3_exec(_db, sql, nullptr, nullptr, &error); rc != SQLITE_OK) {
         std::string why = error ? error : "unknown error";
         sqlite3_free(error);
-        throw std::runtime_error("store: " + why);
+        ThrowFailure(rc, why);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/common/HttpRouter.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -70,6 +72,15 @@ struct StatisticChange {
     std::string Leaderboard;
     std::string PlayerId;
     std::int64_t Delta = 0;
+};
+
+/// Raised by a store that cannot do the work now but will again: a full disk, a database that does
+/// not answer or is locked. The HTTP services answer it 503 "unavailable"; what was stored stays
+/// readable.
+class StoreUnavailable : public Http::Unavailable {
+public:
+    StoreUnavailable()
+        : Http::Unavailable("The service cannot save anything right now; try again in a minute") {}
 };
 
 class Store {
