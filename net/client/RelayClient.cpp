@@ -96,7 +96,10 @@ bool RelayClient::Connect(const RelaySettings& settings) {
     if (enet_address_set_host(&address, settings.Host.c_str()) != 0) return false;
     address.port = settings.Port;
     if (!_host) {
-        _host = enet_host_create(nullptr, 1, Wire::ChannelCount, 0, 0);
+        ENetAddress local{};
+        if (!settings.LocalHost.empty() && enet_address_set_host_ip(&local, settings.LocalHost.c_str()) != 0)
+            return false;
+        _host = enet_host_create(settings.LocalHost.empty() ? nullptr : &local, 1, Wire::ChannelCount, 0, 0);
         if (!_host) return false;
     }
     _peer = enet_host_connect(_host, &address, Wire::ChannelCount, 0);

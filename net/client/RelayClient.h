@@ -28,6 +28,7 @@ struct RelaySettings {
     std::string AppVersion;         ///< the game's version string
     std::uint32_t TimeoutMs = 5000; ///< silence after which the connection counts as lost
     double PingIntervalSeconds = 1.0;
+    std::string LocalHost; ///< the address to send from (empty: the system's choice)
 };
 
 enum class ClientState {
