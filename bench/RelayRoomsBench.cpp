@@ -36,7 +36,9 @@ void Stream(int count, double seconds, Queue queue, ServiceAll service) {
 }
 
 struct RoomsWorld {
-    ZoltTest::ServerProcess Server{{"--quiet", "--max-clients", "2100", "--relay-rate", "0"}};
+    ZoltTest::ServerProcess Server{{"--quiet", "--max-clients", "2100", "--relay-rate", "0",
+                                    "--relay-max-peers-per-address", "0",
+                                    "--relay-max-handshakes-per-address", "0"}};
     std::vector<std::unique_ptr<RelayClient>> Clients;
     std::vector<std::vector<double>> Delays{Threads};
 

@@ -10,7 +10,8 @@ using namespace Zolt::Online;
 
 struct RttWorld {
     // No rate limit: the loop sends as fast as the answers come back.
-    ZoltTest::ServerProcess Server{{"--quiet", "--relay-rate", "0"}};
+    ZoltTest::ServerProcess Server{{"--quiet", "--relay-rate", "0", "--relay-max-peers-per-address", "0",
+                                    "--relay-max-handshakes-per-address", "0"}};
     ZoltTest::OnlinePlayer A{Server.Settings()}, B{Server.Settings()};
     RttWorld() {
         A.SignUp("Bench A");

@@ -328,7 +328,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> metricsUrls;
     if (settingsFile.empty()) {
         server = std::make_unique<ZoltTest::ServerProcess>(std::vector<std::string>{
-            "--quiet", "--stats-interval", "1", "--max-clients", "4000", "--peer-timeout-ms", "3000"});
+            "--quiet", "--stats-interval", "1", "--max-clients", "4000", "--peer-timeout-ms", "3000",
+            // every player of the run connects from this one address
+            "--relay-max-peers-per-address", "0", "--relay-max-handshakes-per-address", "0"});
         services = server->Settings();
         std::printf("server pid %d, relay port %u, rss %ld KiB at start\n", server->Pid(),
                     server->RelayPort(), RssKb(server->Pid()));

@@ -211,8 +211,17 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
         ->capture_default_str();
 
     auto& r = o.Relay;
-    app.add_option("--max-clients", r.MaxClients, "relay connections at most")
-        ->check(CLI::Range(1, 4095))
+    app.add_option("--max-clients", r.MaxClients,
+                   "relay connections at most (ENet serves 4,095 with 16 spare)")
+        ->check(CLI::Range(1, 4079))
+        ->capture_default_str();
+    app.add_option("--relay-max-peers-per-address", r.MaxPeersPerAddress,
+                   "relay peers from one IP address at most, handshakes included (0: no cap)")
+        ->check(CLI::Range(0, 4095))
+        ->capture_default_str();
+    app.add_option("--relay-max-handshakes-per-address", r.MaxHandshakesPerAddress,
+                   "relay clients from one IP address that have not authenticated yet, at most (0: no cap)")
+        ->check(CLI::Range(0, 4095))
         ->capture_default_str();
     app.add_option("--max-rooms", r.MaxRooms, "relay rooms at most")
         ->check(CLI::Range(1, 1000000))

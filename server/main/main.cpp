@@ -85,10 +85,13 @@ void AddRelayMetrics(MetricsRegistry& metrics, const RelayServer& relay) {
         m.Counter("zolt_relay_connections_total", "connections accepted", static_cast<double>(c.Connections));
         m.Counter("zolt_relay_redirects_total", "clients sent to the relay that holds their room",
                   static_cast<double>(c.Redirects));
-        const std::pair<const char*, std::uint64_t> dropped[] = {
-            {"malformed", c.Malformed},       {"oversized", c.Oversized},
-            {"rate_limited", c.RateLimited},  {"unauthenticated", c.Unauthenticated},
-            {"auth_failure", c.AuthFailures}, {"not_controller", c.NotController}};
+        const std::pair<const char*, std::uint64_t> dropped[] = {{"malformed", c.Malformed},
+                                                                 {"oversized", c.Oversized},
+                                                                 {"rate_limited", c.RateLimited},
+                                                                 {"unauthenticated", c.Unauthenticated},
+                                                                 {"auth_failure", c.AuthFailures},
+                                                                 {"not_controller", c.NotController},
+                                                                 {"crowded", c.Crowded}};
         for (const auto& [reason, count] : dropped)
             m.Counter("zolt_relay_dropped_messages_total", "messages and clients refused, by reason",
                       static_cast<double>(count), std::string("reason=\"") + reason + "\"");

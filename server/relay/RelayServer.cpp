@@ -7,6 +7,7 @@
 #include "server/common/Http.h"
 
 #include <enet/enet.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -84,11 +85,17 @@ bool RelayServer::Listen(const std::string& host, std::uint16_t port, std::strin
     // and this is refused (and counted) by the relay itself. Larger ones stall only the sender.
     _host->maximumPacketSize = std::max<std::size_t>(_settings.MaxMessageBytes * 4, 65536);
     _host->maximumWaitingData = _host->maximumPacketSize * 2;
-    _host->duplicatePeers = peers;
-    // Thousands of clients connecting within a second overflowed ENet's 256 KiB socket buffers: the
-    // handshakes that were dropped waited for ENet's retries and some ran past the sign-in time.
-    enet_socket_set_option(_host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+    _host->duplicatePeers =
+        _settings.MaxPeersPerAddress > 0 ? std::min(peers, _settings.MaxPeersPerAddress) : peers;
+    // A burst of thousands of clients connecting at once overflowed ENet's 256 KiB receive buffer:
+    // the datagrams that did not fit were lost and resent by every client at the same moments.
+    // Ask for more (the system caps it at net.core.rmem_max).
+    enet_socket_set_option(_host->socket, ENET_SOCKOPT_RCVBUF, 16 << 20);
     enet_socket_set_option(_host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
+#ifdef SO_RCVBUFFORCE
+    int wanted = 16 << 20; // past rmem_max where the process may (CAP_NET_ADMIN); otherwise no change
+    setsockopt(_host->socket, SOL_SOCKET, SO_RCVBUFFORCE, &wanted, sizeof wanted);
+#endif
     return true;
 }
 
@@ -148,6 +155,13 @@ void RelayServer::OnConnect(ENetPeer* peer) {
         enet_peer_disconnect_now(peer, static_cast<enet_uint32>(Wire::DisconnectReason::ServerFull));
         return;
     }
+    std::size_t& handshakes = _handshakes[peer->address.host];
+    if (_settings.MaxHandshakesPerAddress > 0 && handshakes >= _settings.MaxHandshakesPerAddress) {
+        ++_counters.Crowded;
+        enet_peer_disconnect_now(peer, static_cast<enet_uint32>(Wire::DisconnectReason::ServerFull));
+        return;
+    }
+    ++handshakes;
     auto client = std::make_unique<Client>();
     client->Id = _nextClient++;
     if (_nextClient == 0) _nextClient = 1;
@@ -171,7 +185,13 @@ void RelayServer::OnDisconnect(ENetPeer* peer) {
     _log.Info("relay", "disconnect client " + std::to_string(id) +
                            (client->UserId.empty() ? std::string() : " player " + client->UserId));
     if (!client->RoomName.empty()) Leave(*client, true);
+    if (!client->Authenticated) EndHandshake(peer->address.host);
     _clients.erase(id);
+}
+
+void RelayServer::EndHandshake(std::uint32_t host) {
+    auto it = _handshakes.find(host);
+    if (it != _handshakes.end() && --it->second == 0) _handshakes.erase(it);
 }
 
 RelayServer::Client* RelayServer::FindClient(std::uint32_t id) {
@@ -269,6 +289,7 @@ void RelayServer::Authenticate(Client& client, const Wire::Authenticate& request
         return Drop(client, Wire::DisconnectReason::AuthenticationFailed);
     }
     client.Authenticated = true;
+    EndHandshake(client.Peer->address.host);
     client.UserId = request.UserId;
     _log.Info("relay", "client " + std::to_string(client.Id) + " authenticated as player " + client.UserId);
     Send(client, NoticeBytes(Notice::Authenticated, {{"u", client.UserId}, {"t", Now()}}));

@@ -24,8 +24,15 @@ struct _ENetPacket;
 namespace Zolt::Server {
 
 struct RelaySettings {
+    /// ENet serves 4,095 peers at most; 16 of them stay spare so that a client past the cap is told
+    /// "server full" at once.
     std::size_t MaxClients = 4000;
-    std::size_t MaxRooms = 5000;
+    std::size_t MaxRooms = 4000; ///< no more than clients: a room is made by a client
+    /// Peers (connected or still in ENet's handshake) from one IP address at most (0: no cap), so
+    /// that a flood of connect packets from one address cannot take every place.
+    std::size_t MaxPeersPerAddress = 64;
+    /// Clients from one IP address that are connected but not yet authenticated, at most (0: no cap).
+    std::size_t MaxHandshakesPerAddress = 16;
     int MaxPlayersPerRoom = 16;
     std::size_t MaxMessageBytes = 8192;     ///< one control message
     std::size_t MaxPropertiesBytes = 32768; ///< a room's custom properties, encoded
@@ -44,6 +51,7 @@ struct RelaySettings {
 /// What the relay has refused, for the log and the load runs.
 struct RelayCounters {
     std::uint64_t Connections = 0;
+    std::uint64_t Crowded = 0; ///< refused: too many handshakes from one address
     std::uint64_t Malformed = 0;
     std::uint64_t Oversized = 0;
     std::uint64_t RateLimited = 0;
@@ -117,6 +125,8 @@ private:
 
     void OnConnect(_ENetPeer* peer);
     void OnDisconnect(_ENetPeer* peer);
+    /// One handshake of the address `host` is over (authenticated or gone).
+    void EndHandshake(std::uint32_t host);
     void OnReceive(_ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes);
     void OnControl(Client& client, std::span<const std::uint8_t> bytes);
     void OnStates(Client& client, std::span<const std::uint8_t> bytes);
@@ -177,6 +187,7 @@ private:
     RelayClock::time_point _lastTick;
     RelayClock::time_point _lastStats;
     std::uint32_t _nextClient = 1;
+    std::unordered_map<std::uint32_t, std::size_t> _handshakes; // clients not yet authenticated, by IP
     std::uint64_t _nextRoomSerial = 1;
     std::unordered_map<std::uint32_t, std::unique_ptr<Client>> _clients;
     std::unordered_map<std::string, std::unique_ptr<Room>> _rooms;
