@@ -6,6 +6,8 @@
 //                none open (aim: >= 0.9)
 //   relay-burst  share of 4,000 relay clients connecting at once that are authenticated within
 //                10 s, against all of them (aim: 1.0)
+//   relay-flood  share of 500 players from other addresses that are in within 10 s while one
+//                address floods the relay with 4,000 connects, against all of them (aim: >= 0.95)
 #include "RelayBenchSupport.h"
 #include "server/common/Crypto.h"
 
@@ -70,6 +72,7 @@ void HttpSigninMeasured(benchmark::State& state) {
     for (int i = 0; i < clients; ++i) {
         http.push_back(std::make_unique<httplib::Client>("127.0.0.1", server.IdentityPort()));
         http.back()->set_keep_alive(true);
+        http.back()->set_tcp_nodelay(true);
         http.back()->set_read_timeout(30);
     }
     for (auto _ : state) {
@@ -131,6 +134,7 @@ double BackendRate(bool idleOpen) {
         players.back()->SignUp("idle" + std::to_string(i));
         http.push_back(std::make_unique<httplib::Client>("127.0.0.1", server.BackendPort()));
         http.back()->set_keep_alive(true);
+        http.back()->set_tcp_nodelay(true); // the head and the body go out without waiting for an ack
         http.back()->set_bearer_token_auth(players.back()->Backend.SessionTicket());
     }
     std::vector<int> idle;
@@ -233,5 +237,68 @@ void RelayBurstBaseline(benchmark::State& state) {
         state.SetIterationTime(1.0); // every client
 }
 BENCHMARK(RelayBurstBaseline)->Name("relay-burst/baseline")->UseManualTime()->Iterations(1);
+
+// --- relay-flood ---------------------------------------------------------------------------
+
+constexpr int FloodPlayers = 500;
+
+void RelayFloodMeasured(benchmark::State& state) {
+    RaiseFileLimit();
+    for (auto _ : state) {
+        ZoltTest::ServerProcess server({"--quiet"});
+        auto secrets = Zolt::Server::Secrets::LoadOrCreate(server.DataDir());
+        Zolt::Server::RealtimeTokens tokens(secrets.RealtimeTokenKey);
+        auto expires = static_cast<std::int64_t>(std::time(nullptr)) + 3600;
+        // One socket of one address sends 4,000 connects (and never authenticates).
+        ENetAddress from{};
+        enet_address_set_host_ip(&from, "127.0.3.1");
+        ENetHost* flood = enet_host_create(&from, 4000, 3, 0, 0);
+        ENetAddress relay{};
+        enet_address_set_host_ip(&relay, "127.0.0.1");
+        relay.port = server.RelayPort();
+        for (int i = 0; i < 4000; ++i)
+            enet_host_connect(flood, &relay, 3, 0);
+        auto serviceFlood = [&] {
+            ENetEvent e;
+            while (enet_host_service(flood, &e, 0) > 0) {
+            }
+        };
+        double floodStart = NowSeconds();
+        while (NowSeconds() - floodStart < 1.0)
+            serviceFlood();
+        std::vector<std::unique_ptr<RelayClient>> players;
+        for (int i = 0; i < FloodPlayers; ++i) {
+            auto c = std::make_unique<RelayClient>();
+            Zolt::Online::RelaySettings s;
+            s.Port = server.RelayPort();
+            s.UserId = "PLAYER" + std::to_string(i);
+            s.Token = tokens.Issue(s.UserId, expires);
+            s.LocalHost = "127.0.2." + std::to_string(1 + i % 50);
+            c->Connect(s);
+            players.push_back(std::move(c));
+        }
+        double start = NowSeconds();
+        int in = 0;
+        while (NowSeconds() - start < 10.0 && in < FloodPlayers) {
+            serviceFlood();
+            in = 0;
+            for (auto& c : players) {
+                c->Service(0);
+                if (c->IsConnectedAndReady()) ++in;
+            }
+        }
+        enet_host_destroy(flood);
+        double share = static_cast<double>(in) / FloodPlayers;
+        state.SetIterationTime(share);
+        state.counters["players_in"] = in;
+    }
+}
+BENCHMARK(RelayFloodMeasured)->Name("relay-flood/measured")->UseManualTime()->Iterations(1);
+
+void RelayFloodBaseline(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(1.0); // every player
+}
+BENCHMARK(RelayFloodBaseline)->Name("relay-flood/baseline")->UseManualTime()->Iterations(1);
 
 } // namespace
