@@ -212,8 +212,9 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
 
     auto& r = o.Relay;
     app.add_option("--max-clients", r.MaxClients,
-                   "relay connections at most (ENet serves 4,095 with 16 spare)")
-        ->check(CLI::Range(1, 4079))
+                   "relay connections at most (ENet serves 4,095 peers; up to 4,079 leaves 16 to say "
+                   "\"full\" at once)")
+        ->check(CLI::Range(1, 4095))
         ->capture_default_str();
     app.add_option("--relay-max-peers-per-address", r.MaxPeersPerAddress,
                    "relay peers from one IP address at most, handshakes included (0: no cap)")
