@@ -87,7 +87,7 @@ void HttpSigninMeasured(benchmark::State& state) {
         state.counters["signins_per_second"] = count / RunSeconds;
     }
 }
-BENCHMARK(HttpSigninMeasured)->Name("http-signin/measured")->UseManualTime()->Iterations(1);
+BENCHMARK(HttpSigninMeasured)->Name("http-signin/measured")->UseManualTime()->Iterations(1)->Repetitions(3);
 
 void HttpSigninBaseline(benchmark::State& state) {
     Zolt::Server::Crypto::Init();
@@ -101,7 +101,7 @@ void HttpSigninBaseline(benchmark::State& state) {
         state.counters["hashes_per_second"] = count / RunSeconds;
     }
 }
-BENCHMARK(HttpSigninBaseline)->Name("http-signin/baseline")->UseManualTime()->Iterations(1);
+BENCHMARK(HttpSigninBaseline)->Name("http-signin/baseline")->UseManualTime()->Iterations(1)->Repetitions(3);
 
 // --- http-idle -----------------------------------------------------------------------------
 
@@ -158,7 +158,7 @@ void HttpIdleMeasured(benchmark::State& state) {
         state.counters["requests_per_second"] = rate;
     }
 }
-BENCHMARK(HttpIdleMeasured)->Name("http-idle/measured")->UseManualTime()->Iterations(1);
+BENCHMARK(HttpIdleMeasured)->Name("http-idle/measured")->UseManualTime()->Iterations(1)->Repetitions(3);
 
 void HttpIdleBaseline(benchmark::State& state) {
     for (auto _ : state) {
@@ -167,7 +167,7 @@ void HttpIdleBaseline(benchmark::State& state) {
         state.counters["requests_per_second"] = rate;
     }
 }
-BENCHMARK(HttpIdleBaseline)->Name("http-idle/baseline")->UseManualTime()->Iterations(1);
+BENCHMARK(HttpIdleBaseline)->Name("http-idle/baseline")->UseManualTime()->Iterations(1)->Repetitions(3);
 
 // --- relay-burst ---------------------------------------------------------------------------
 
@@ -230,13 +230,13 @@ void RelayBurstMeasured(benchmark::State& state) {
         state.counters["disconnected"] = states[static_cast<int>(ClientState::Disconnected)];
     }
 }
-BENCHMARK(RelayBurstMeasured)->Name("relay-burst/measured")->UseManualTime()->Iterations(1);
+BENCHMARK(RelayBurstMeasured)->Name("relay-burst/measured")->UseManualTime()->Iterations(1)->Repetitions(3);
 
 void RelayBurstBaseline(benchmark::State& state) {
     for (auto _ : state)
         state.SetIterationTime(1.0); // every client
 }
-BENCHMARK(RelayBurstBaseline)->Name("relay-burst/baseline")->UseManualTime()->Iterations(1);
+BENCHMARK(RelayBurstBaseline)->Name("relay-burst/baseline")->UseManualTime()->Iterations(1)->Repetitions(3);
 
 // --- relay-flood ---------------------------------------------------------------------------
 
@@ -293,12 +293,12 @@ void RelayFloodMeasured(benchmark::State& state) {
         state.counters["players_in"] = in;
     }
 }
-BENCHMARK(RelayFloodMeasured)->Name("relay-flood/measured")->UseManualTime()->Iterations(1);
+BENCHMARK(RelayFloodMeasured)->Name("relay-flood/measured")->UseManualTime()->Iterations(1)->Repetitions(3);
 
 void RelayFloodBaseline(benchmark::State& state) {
     for (auto _ : state)
         state.SetIterationTime(1.0); // every player
 }
-BENCHMARK(RelayFloodBaseline)->Name("relay-flood/baseline")->UseManualTime()->Iterations(1);
+BENCHMARK(RelayFloodBaseline)->Name("relay-flood/baseline")->UseManualTime()->Iterations(1)->Repetitions(3);
 
 } // namespace
