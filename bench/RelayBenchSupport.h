@@ -16,6 +16,7 @@
 #include <atomic>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <thread>
 #include <time.h>
 
@@ -28,6 +29,15 @@ constexpr int Rooms = 1000;
 constexpr int Pieces = 11;
 constexpr double StreamSeconds = 3.0;
 constexpr int Threads = 6;
+
+/// Every client of a burst has a socket of its own: take all the descriptors the system allows.
+inline void RaiseFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 
 double NowSeconds() {
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
