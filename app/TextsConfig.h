@@ -89,11 +89,13 @@ public:
         std::string OnPenalties = "{0} : {1} on penalties";
         std::string YourTurn = "YOUR TURN";
         std::string TimesUp = "TIME'S UP";
+        // The turn cue of two players on one device: {0} is the player's number.
+        std::string PlayerTurn = "PLAYER {0}";
         // A player on this device, named with the side's number: "Player 1".
         std::string Player = "Player";
         QX_FIELDS(GameSceneTexts, Win, Player1Win, Player2Win, Lose, Goal, Foul, Tournament, Draw, Penalty,
                   Shootout, Paused, MatchGoesOn, ClockKeepsRunning, Continue, Menu, Next, AfterFullTime,
-                  OnPenalties, YourTurn, TimesUp, Player)
+                  OnPenalties, YourTurn, TimesUp, PlayerTurn, Player)
     };
     struct LiveTournamentPopupTexts {
         std::string Notification = "Are you sure to quit current tournament?";

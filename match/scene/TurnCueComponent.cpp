@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "app/TextsConfig.h"
+#include "core/Args.h"
 #include "engine/GameObject.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
@@ -39,18 +40,25 @@ void TurnCueComponent::OnDestroy() {
 void TurnCueComponent::LateUpdate() {
     GameSceneController* c = Controller.Get();
     if (!c || !c->Model || !c->Model->Player()) return;
-    const Models::PlayerModel& player = *c->Model->Player();
     PopUps::TopPanelPopupController* panel = c->TopPanel.Get();
-    Components::PlayerUIComponent* block = panel ? panel->_localPlayer.Get() : nullptr;
     // A turn whose bar runs: not once the match has ended and the clock stopped.
-    bool turn = player.IsTurn && block && block->IsTimerRun();
-    if (turn && !_wasTurn) {
+    auto running = [panel](const Models::PlayerModel* player, bool local) {
+        Components::PlayerUIComponent* block =
+            panel ? (local ? panel->_localPlayer.Get() : panel->_remotePlayer.Get()) : nullptr;
+        return player && player->IsTurn && block && block->IsTimerRun();
+    };
+    bool twoPlayers = c->StartArgs.GameType == Enums::GameType::TwoPlayers;
+    const Models::PlayerModel* local = c->Model->Player().get();
+    const Models::PlayerModel* other = twoPlayers ? c->Model->Opponent().get() : nullptr;
+    int turn = running(local, true) ? 1 : running(other, false) ? 2 : 0;
+    const Models::PlayerModel* player = turn == 2 ? other : local;
+    if (turn && turn != _wasTurn) {
         _flicked = false;
         _timeUpShown = false;
-        Show(Cue::YourTurn);
-    } else if (turn && !_flicked && !_timeUpShown && player.TimeLeftPercents() <= 0) {
+        Show(Cue::YourTurn, turn == 2);
+    } else if (turn && !_flicked && !_timeUpShown && player->TimeLeftPercents() <= 0) {
         _timeUpShown = true;
-        Show(Cue::TimesUp);
+        Show(Cue::TimesUp, turn == 2);
     } else if (!turn && _wasTurn && _last == Cue::YourTurn) {
         Hide(); // the turn ended some other way (the match did)
     }
@@ -68,14 +76,27 @@ void TurnCueComponent::Hide() {
     });
 }
 
-void TurnCueComponent::Show(Cue cue) {
+void TurnCueComponent::Show(Cue cue, bool otherSide) {
     _last = cue;
+    _lastOther = otherSide;
     GameObject* object = _cue.Get();
     if (!object || cue == Cue::None) return;
     const auto& texts = AppConfig::Texts()->GameScene;
     bool yourTurn = cue == Cue::YourTurn;
+    GameSceneController* c = Controller.Get();
+    bool twoPlayers = c && c->StartArgs.GameType == Enums::GameType::TwoPlayers;
+    auto* rect = object->GetComponent<Engine::RectTransform>();
+    if (rect) {
+        if (!_placed) _leftX = rect->AnchoredPosition.x;
+        _placed = true;
+        // The other side's cue stands on its half, as far from the middle as the user's.
+        rect->AnchoredPosition.x = otherSide ? -_leftX : _leftX;
+    }
     if (Engine::Text* t = _text.Get()) {
-        t->SetText(yourTurn ? texts.YourTurn : texts.TimesUp);
+        std::string word = yourTurn ? texts.YourTurn : texts.TimesUp;
+        if (yourTurn && twoPlayers)
+            word = Quarnix::Core::CompositeFormat(texts.PlayerTurn, {otherSide ? 2 : 1});
+        t->SetText(word);
         t->SetColor(yourTurn ? Zolt::UI::Theme::TextDark : Zolt::UI::Theme::TextLight);
     }
     if (Engine::Image* face = _face.Get())
@@ -91,7 +112,7 @@ void TurnCueComponent::Show(Cue cue) {
     };
     TweenExtention::ValueTo(object, 0, 1, EaseType::EaseOutQuad, InTime, 0, setAlpha);
     TweenExtention::ValueTo(object, 1, 0, EaseType::EaseInQuad, OutTime, InTime + HoldTime, setAlpha);
-    if (auto* rect = object->GetComponent<Engine::RectTransform>()) {
+    if (rect) {
         Engine::Ref<Engine::RectTransform> drop = rect;
         float restY = rect->AnchoredPosition.y;
         TweenExtention::ValueTo(object, 18, 0, EaseType::EaseOutBack, InTime * 2, 0, [drop, restY](float dy) {

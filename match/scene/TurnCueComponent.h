@@ -14,7 +14,8 @@ class GameSceneController;
 
 /// A short cue on the user's side of the pitch, under the top panel: "YOUR TURN" when the user's
 /// turn begins, "TIME'S UP" when it ends without a flick. It pops in, holds and fades away; a flick
-/// fades it at once.
+/// fades it at once. With two players on one device each turn is cued on its player's side and
+/// names the player ("PLAYER 1", "PLAYER 2").
 class TurnCueComponent : public Engine::Component {
 public:
     enum class Cue { None, YourTurn, TimesUp };
@@ -29,9 +30,10 @@ public:
     static constexpr float HoldTime = 1.1f;
     static constexpr float OutTime = 0.35f;
 
-    /// The cue shown last (it may have faded since).
+    /// The cue shown last (it may have faded since), and whether it stood on the other side's half.
     Cue Last() const { return _last; }
-    void Show(Cue cue);
+    bool LastOnOtherSide() const { return _lastOther; }
+    void Show(Cue cue, bool otherSide = false);
     /// Fades a showing cue out at once (the user flicked).
     void Hide();
 
@@ -41,7 +43,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool _wasTurn = false;
+    /// The side whose turn was cued last frame: 0 none, 1 the user's, 2 the other (two players).
+    int _wasTurn = 0;
+    bool _lastOther = false;
+    float _leftX = 0;
+    bool _placed = false;
     bool _flicked = false;
     bool _timeUpShown = false;
     Cue _last = Cue::None;

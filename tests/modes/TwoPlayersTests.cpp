@@ -1,7 +1,9 @@
 #include "ShippedLanguage.h"
 #include "matchscene/MatchSceneFixture.h"
 
+#include "engine/render/RectTransform.h"
 #include "match/scene/ResultPopupController.h"
+#include "match/scene/TurnCueComponent.h"
 #include "modes/GameStrategies.h"
 #include "modes/UpdateLeaderBoardsCommand.h"
 
@@ -187,6 +189,38 @@ TEST_F(TwoPlayersTest, TheResultLineTellsTheFullTimeScoreAndTheShootOutApartInTh
         result->_back->OnClick.Invoke();
         ASSERT_TRUE(StepUntil(
             [] { return Engine::FindObjectOfType<Zolt::UI::Menu::MenuSceneController>() != nullptr; }, 1));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TwoPlayersTest, EachTurnIsCuedWithThePlayersNumberOnTheirOwnHalf) {
+    struct Case {
+        LocalisationLanguageType language;
+        const char* first;
+        const char* second;
+    } cases[] = {{LocalisationLanguageType::English, "PLAYER 1", "PLAYER 2"},
+                 {LocalisationLanguageType::German, "SPIELER 1", "SPIELER 2"},
+                 {LocalisationLanguageType::French, "JOUEUR 1", "JOUEUR 2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        ShippedLanguage language(c.language);
+        Start(GameType::TwoPlayers);
+        auto* cue = Engine::FindObjectOfType<TurnCueComponent>();
+        ASSERT_NE(cue, nullptr);
+        auto centreX = [&] {
+            return cue->_cue->GetComponent<Engine::RectTransform>()->ScreenRect().Center().x;
+        };
+        ASSERT_TRUE(StepUntil([&] { return cue->Last() == TurnCueComponent::Cue::YourTurn; }, 1));
+        EXPECT_EQ(cue->_text->GetText(), c.first);
+        EXPECT_LT(centreX(), 640) << "player 1 plays the left half";
+        PlayerOneMoves();
+        ASSERT_TRUE(StepUntil([&] { return cue->LastOnOtherSide(); }, 2));
+        EXPECT_EQ(cue->Last(), TurnCueComponent::Cue::YourTurn);
+        EXPECT_EQ(cue->_text->GetText(), c.second);
+        EXPECT_GT(centreX(), 640) << "player 2 plays the right half";
     }
 }
 
