@@ -76,13 +76,16 @@ void Wall(GameObject& parent, const std::string& name, Vector3 centre, Vector3 s
     s->CornerRadius = std::min(size.x, size.y) / 2;
 }
 
-/// One goal on the side `sign` (+1: the +x end). Its object holds the trigger and the gate.
+/// One goal on the side `sign` (+1: the +x end). Its object holds the trigger and the gate; the
+/// posts and the net stand beside it ("<name>Frame"), so a goal taken out of play (the shoot-out
+/// plays one goal only) keeps its frame.
 Components::GateComponent* Goal(GameObject& parent, const std::string& name, float sign) {
     GameObject* gate = Child(parent, name, {sign * HalfLength, 0, 0});
+    GameObject* frame = Child(parent, name + "Frame", {sign * HalfLength, 0, 0});
     const float z = -WallHeight / 2;
     auto at = [&](float behindLine, float y) { return Vector3{sign * (HalfLength + behindLine), y, z}; };
     for (float side : {1.0f, -1.0f}) {
-        GameObject* post = Child(*gate, side > 0 ? "PostTop" : "PostBottom", at(0, side * GoalHalfWidth));
+        GameObject* post = Child(*frame, side > 0 ? "PostTop" : "PostBottom", at(0, side * GoalHalfWidth));
         post->SetTag("gatePost");
         auto* c = post->AddComponent<Engine::CylinderCollider>();
         c->SetRadius(PostRadius);
@@ -92,14 +95,14 @@ Components::GateComponent* Goal(GameObject& parent, const std::string& name, flo
         Sprite(*post, SpriteShape::Circle, {2 * PostRadius, 2 * PostRadius}, WallLayer, 2, PostColor);
         // The goal's side net, from the post to the back.
         float sideLength = GoalDepth + NetThickness;
-        GameObject* net = Child(*gate, side > 0 ? "NetTop" : "NetBottom",
+        GameObject* net = Child(*frame, side > 0 ? "NetTop" : "NetBottom",
                                 at(sideLength / 2, side * (GoalHalfWidth + NetThickness / 2)));
         net->AddComponent<Engine::BoxCollider>()->SetSize({sideLength, NetThickness, WallHeight});
         Sprite(*net, SpriteShape::RoundedRect, {sideLength, NetThickness}, WallLayer, 0, WallColor)
             ->CornerRadius = NetThickness / 2;
     }
     float backHalf = GoalHalfWidth + NetThickness;
-    GameObject* back = Child(*gate, "NetBack", at(GoalDepth + NetThickness / 2, 0));
+    GameObject* back = Child(*frame, "NetBack", at(GoalDepth + NetThickness / 2, 0));
     back->AddComponent<Engine::BoxCollider>()->SetSize({NetThickness, 2 * backHalf, WallHeight});
     Sprite(*back, SpriteShape::RoundedRect, {NetThickness, 2 * backHalf}, WallLayer, 0, WallColor)
         ->CornerRadius = NetThickness / 2;

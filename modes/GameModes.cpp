@@ -73,8 +73,9 @@ std::vector<GameMode> MakeModes() {
     penalty.MakeStrategy = Make<PenaltyGameStrategy>;
     penalty.MakeShootOutStrategy = Make<PenaltyGameStrategy>;
     penalty.Configurable = penalty.StartsFromCommandLine = true;
-    penalty.SecondSide = true;
+    penalty.SecondSide = penalty.SecondSideStartsOnTheLastTeam = true;
     penalty.Formations = false;
+    penalty.ShowsDuration = false;
     penalty.FixedDurationIndex = 1;
     modes.push_back(penalty);
     return modes;

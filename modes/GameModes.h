@@ -42,6 +42,8 @@ struct GameMode {
     bool Formations = true;
     /// The match's length is fixed at this entry of the durations (its arrows hidden).
     std::optional<int> FixedDurationIndex;
+    /// The configuration scene shows the match's length (a shoot-out has no clock).
+    bool ShowsDuration = true;
     ConfigurationStart Start = ConfigurationStart::Match;
     /// The turns go over the relay: the user's turn is the online turn command.
     bool OnlineTurns = false;

@@ -90,6 +90,8 @@ void ConfigurationInitState::OnStart(const Quarnix::Core::Args& args) {
             if (side) Hide(side->FormationComponent());
     if (mode.FixedDurationIndex)
         if (auto* duration = view->Duration.Get()) duration->SetDurationByIndex(*mode.FixedDurationIndex);
+    // A shoot-out runs without a clock: its length is no choice and is not shown.
+    if (!mode.ShowsDuration) Hide(view->Duration.Get());
 }
 
 void ConfigurationInitState::OnStart() {

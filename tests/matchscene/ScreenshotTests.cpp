@@ -156,6 +156,18 @@ TEST_F(MatchScreenshotTest, ShootOutMarksAndPause) {
     EXPECT_TRUE(scored.g > 0.8f && scored.r < 0.3f && scored.b < 0.3f) << scored.r << " " << scored.g;
     EXPECT_TRUE(missed.r > 0.8f && missed.g < 0.3f && missed.b < 0.3f) << missed.r << " " << missed.g;
     EXPECT_GT(Brightness(empty), 0.85f);
+    // Only the right goal counts in a shoot-out, but the left one keeps its frame: the sides and
+    // the back of its net are drawn white, as on the right.
+    namespace L = Zolt::UI::Game::PitchLayout;
+    for (float sign : {-1.0f, 1.0f}) {
+        for (float y : {L::GoalHalfWidth + L::NetThickness / 2, -L::GoalHalfWidth - L::NetThickness / 2}) {
+            Color side = FramePixel(OnScreen({sign * (L::HalfLength + L::GoalDepth / 2), y, 0}));
+            EXPECT_GT(Brightness(side), 0.8f) << "side net at " << sign << ", " << y;
+        }
+        Color back =
+            FramePixel(OnScreen({sign * (L::HalfLength + L::GoalDepth + L::NetThickness / 2), 0, 0}));
+        EXPECT_GT(Brightness(back), 0.8f) << "back net at " << sign;
+    }
 
     Color before = FramePixel({640, 360});
     auto* panel = dynamic_cast<PopUps::LocalTopPanelPopupController*>(Controller()->TopPanel.Get());

@@ -51,13 +51,15 @@ TEST_F(ConfigurationTest, EachGameTypeShowsItsSidesFormationsAndDuration) {
         bool formations;
         std::string duration;
         bool durationArrows;
+        bool durationShown;
     };
     const Case cases[] = {
-        {GameType::Single, true, "AI TEAM", "tovo_flag_USA", true, "3 Min", true},
-        {GameType::TwoPlayers, true, "PLAYER 2 TEAM", "tovo_flag_USA", true, "3 Min", true},
-        {GameType::Tournament, false, "", "", true, "3 Min", true},
-        {GameType::Remote, false, "", "", true, "5 Min", false},
-        {GameType::Penalty, true, "AI TEAM", "tovo_club_Atletico", false, "5 Min", false},
+        {GameType::Single, true, "AI TEAM", "tovo_flag_USA", true, "3 Min", true, true},
+        {GameType::TwoPlayers, true, "PLAYER 2 TEAM", "tovo_flag_USA", true, "3 Min", true, true},
+        {GameType::Tournament, false, "", "", true, "3 Min", true, true},
+        {GameType::Remote, false, "", "", true, "5 Min", false, true},
+        // A shoot-out has no clock: no length to show, and not one team against itself.
+        {GameType::Penalty, true, "AI TEAM", "tovo_flag_USA", false, "5 Min", false, false},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -79,6 +81,7 @@ TEST_F(ConfigurationTest, EachGameTypeShowsItsSidesFormationsAndDuration) {
         EXPECT_EQ(v.Duration->_textDescription->GetText(), c.duration);
         EXPECT_EQ(Shown(v.Duration->_left.Get()), c.durationArrows);
         EXPECT_EQ(Shown(v.Duration->_right.Get()), c.durationArrows);
+        EXPECT_EQ(Shown(v.Duration.Get()), c.durationShown);
         EXPECT_FALSE(Shown(v.Search.Get()));
     }
 }
