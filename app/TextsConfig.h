@@ -37,8 +37,9 @@ public:
         std::string PenaltyKicks = "PENALTY KICKS";
         std::string Leaderboard = "LEADERBOARD";
         std::string Tagline = "FLICK  \u00b7  SCORE  \u00b7  WIN"; // under the game's name
+        std::string Quit = "QUIT";
         QX_FIELDS(MenuSceneTexts, SinglePlayer, TwoPlayer, Tournament, NetPlay, PenaltyKicks, Leaderboard,
-                  Tagline)
+                  Tagline, Quit)
     };
     struct ConfigurationSceneTexts {
         std::string Player = "PLAYER";

@@ -35,7 +35,7 @@ Engine::Button* MenuInitState::ButtonAt(int index) {
     Engine::Ref<Engine::Button> MenuView::*const buttons[Count] = {
         &MenuView::BtnSinglePlayer, &MenuView::BtnTwoPlayer,    &MenuView::BtnTournament,
         &MenuView::BtnNetPlay,      &MenuView::BtnPenaltyKicks, &MenuView::BtnLeaderboard,
-        &MenuView::BtnSetting};
+        &MenuView::BtnSetting,      &MenuView::BtnQuit};
     return (view->*buttons[index]).Get();
 }
 
@@ -44,7 +44,7 @@ void MenuInitState::OnStart(const Quarnix::Core::Args& args) {
     void (MenuInitState::*const handlers[Count])() = {
         &MenuInitState::OnSinglePlayer, &MenuInitState::OnTwoPlayer,    &MenuInitState::OnTournament,
         &MenuInitState::OnNetPlay,      &MenuInitState::OnPenaltyKicks, &MenuInitState::OnLeaderboard,
-        &MenuInitState::OnSetting};
+        &MenuInitState::OnSetting,      &MenuInitState::OnQuit};
     for (int i = 0; i < Count; ++i)
         if (Engine::Button* button = ButtonAt(i)) {
             auto handler = handlers[i];
@@ -71,6 +71,7 @@ void MenuInitState::WriteTexts() {
         {view->TextNetPlay, texts.NetPlay},
         {view->TextPenaltyKicks, texts.PenaltyKicks},
         {view->TextLeaderboard, texts.Leaderboard},
+        {view->TextQuit, texts.Quit},
         {view->TextTagline, texts.Tagline}};
     for (auto& [text, value] : labels)
         if (text) text->SetText(value);
@@ -152,6 +153,12 @@ void MenuInitState::OnSetting() {
     PlayClick();
     OpenLoading();
     UIManager::Load<Setting::SettingSceneController>();
+}
+
+void MenuInitState::OnQuit() {
+    Unsubscribe(Quit);
+    PlayClick();
+    OnBackClick();
 }
 
 void MenuInitState::OnBackClick() {

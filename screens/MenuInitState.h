@@ -6,7 +6,8 @@
 
 namespace Zolt::UI::Menu::States {
 
-/// The idle menu: waits for one of its seven buttons or the back key.
+/// The idle menu: waits for one of its buttons (the seven of the modes, the leaderboard and the
+/// settings, and QUIT) or the back key.
 class MenuInitState : public MenuState {
 public:
     void OnSinglePlayer();
@@ -16,6 +17,8 @@ public:
     void OnPenaltyKicks();
     void OnLeaderboard();
     void OnSetting();
+    /// QUIT: the game ends, as with the back key.
+    void OnQuit();
     void OnBackClick();
 
 protected:
@@ -31,6 +34,7 @@ private:
         PenaltyKicks,
         Leaderboard,
         Setting,
+        Quit,
         Count
     };
     Engine::Button* ButtonAt(int index);

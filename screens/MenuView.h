@@ -15,6 +15,9 @@ public:
         BtnLeaderboard, BtnSetting;
     Engine::Ref<Engine::Text> TextSinglePlayer, TextTwoPlayer, TextTournament, TextNetPlay, TextPenaltyKicks,
         TextLeaderboard;
+    /// Quits the game, for a player who does not know the back key (Escape).
+    Engine::Ref<Engine::Button> BtnQuit;
+    Engine::Ref<Engine::Text> TextQuit;
     /// The line under the game's name.
     Engine::Ref<Engine::Text> TextTagline;
 };

@@ -113,6 +113,10 @@ void BuildMenu(Scene&) {
     }
     view->BtnSetting =
         Look::RoundButton(canvas, "BtnSetting", "⚙", {1212, 652}, 76, Look::ButtonKind::Secondary);
+    Button* quit = Look::MakeButton(canvas, "BtnQuit", texts.Quit, {110, 100}, {170, 52},
+                                    Look::ButtonKind::Secondary, false);
+    view->BtnQuit = quit;
+    view->TextQuit = quit->GetGameObject().FindChild("Text")->GetComponent<Text>();
     Look::Label(canvas, "Version", "v" + AppConfig::ClienVersion(), Look::SmallSize, false,
                 Color{1, 1, 1, 0.45f}, {1200, 28}, {120, 24});
     controllerObject->AddComponent<Menu::MenuSceneController>()->View = view;

@@ -143,6 +143,17 @@ TEST_F(MenuTest, TheBackKeyQuits) {
     EXPECT_TRUE(world->QuitRequested());
 }
 
+TEST_F(MenuTest, TheQuitButtonShowsAndQuitsWithAClick) {
+    LaunchToMenu();
+    ASSERT_TRUE(View().BtnQuit);
+    EXPECT_TRUE(View().BtnQuit->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(View().TextQuit->GetText(), "QUIT");
+    EXPECT_FALSE(world->QuitRequested());
+    Click(View().BtnQuit.Get(), 2);
+    EXPECT_TRUE(world->QuitRequested());
+    EXPECT_EQ(View().BtnQuit->OnClick.ListenerCount(), 0u) << "a second click does nothing more";
+}
+
 TEST_F(MenuTest, ADoubleClickOnLeaderboardShowsOneSignInNotice) {
     LaunchToMenu();
     // Two clicks a frame apart, before the first notice is up.
