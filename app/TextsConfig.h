@@ -86,6 +86,7 @@ public:
         std::string Continue = "CONTINUE";
         std::string Menu = "MENU";
         std::string Next = "NEXT";
+        std::string PlayAgain = "PLAY AGAIN";
         std::string AfterFullTime = "{0} : {1} after full time";
         std::string OnPenalties = "{0} : {1} on penalties";
         std::string YourTurn = "YOUR TURN";
@@ -95,8 +96,8 @@ public:
         // A player on this device, named with the side's number: "Player 1".
         std::string Player = "Player";
         QX_FIELDS(GameSceneTexts, Win, Player1Win, Player2Win, Lose, Goal, Foul, Tournament, Draw, Penalty,
-                  Shootout, Paused, MatchGoesOn, ClockKeepsRunning, Continue, Menu, Next, AfterFullTime,
-                  OnPenalties, YourTurn, TimesUp, PlayerTurn, Player)
+                  Shootout, Paused, MatchGoesOn, ClockKeepsRunning, Continue, Menu, Next, PlayAgain,
+                  AfterFullTime, OnPenalties, YourTurn, TimesUp, PlayerTurn, Player)
     };
     struct LiveTournamentPopupTexts {
         std::string Notification = "Are you sure to quit current tournament?";

@@ -18,14 +18,28 @@ void ResultPopupCommand::OpenWinOrLosePopup(bool win) {
     OpenResultPopup(win ? ResultType::Win : ResultType::Lose, win ? texts.Win : texts.Lose);
 }
 
-void ResultPopupCommand::LeaveForMenuOnBack(const std::string& scoreText) {
+void ResultPopupCommand::LeaveForMenuOnBack(const std::string& scoreText, bool playAgain) {
     Result* popup = _resultPopup.Get();
     if (!popup) return;
     popup->SetScoreText(scoreText);
-    popup->SetActiveStartButton(false);
+    popup->SetActiveStartButton(playAgain);
+    if (playAgain) {
+        popup->SetStartCaption(AppConfig::Texts()->GameScene.PlayAgain);
+        _startHandler = popup->OnStartClick.Add([this] {
+            if (auto* p = _resultPopup.Get()) {
+                p->OnStartClick.Remove(_startHandler);
+                p->OnBackClick.Remove(_backHandler);
+            }
+            _startHandler = _backHandler = 0;
+            if (GameSceneController* gc = Controller()) gc->PlayAgain();
+        });
+    }
     _backHandler = popup->OnBackClick.Add([this] {
-        if (auto* p = _resultPopup.Get()) p->OnBackClick.Remove(_backHandler);
-        _backHandler = 0;
+        if (auto* p = _resultPopup.Get()) {
+            p->OnBackClick.Remove(_backHandler);
+            if (_startHandler) p->OnStartClick.Remove(_startHandler);
+        }
+        _backHandler = _startHandler = 0;
         if (GameSceneController* gc = Controller()) gc->ShowMenuScene();
     });
 }
@@ -38,6 +52,7 @@ std::string ResultPopupCommand::MatchScoreLine(const GameSceneController& c) {
 
 void ResultPopupCommand::OnReleaseResources() {
     if (auto* p = _resultPopup.Get(); p && _backHandler) p->OnBackClick.Remove(_backHandler);
+    if (auto* p = _resultPopup.Get(); p && _startHandler) p->OnStartClick.Remove(_startHandler);
     GameState::OnReleaseResources();
 }
 

@@ -23,14 +23,16 @@ protected:
     void OpenResultPopup(ResultType type, const std::string& message);
     /// "YOU WIN" when the local team won, else "LOSE".
     void OpenWinOrLosePopup(bool win);
-    /// Puts `scoreText` under the message, hides the start button and leaves for the menu on back.
-    void LeaveForMenuOnBack(const std::string& scoreText);
+    /// Puts `scoreText` under the message and leaves for the menu on back. The start button is
+    /// hidden, or, with `playAgain`, offers PLAY AGAIN: the same match again from the kick-off.
+    void LeaveForMenuOnBack(const std::string& scoreText, bool playAgain = false);
 
     /// The score line that tells a shoot-out and the full-time score apart.
     static std::string MatchScoreLine(const GameSceneController& c);
 
     Engine::Ref<PopUps::ResultPopupController> _resultPopup;
     Quarnix::Core::HandlerId _backHandler = 0;
+    Quarnix::Core::HandlerId _startHandler = 0;
 };
 
 } // namespace Zolt::UI::Game::Strategy::Commands

@@ -129,7 +129,11 @@ void SingleGameResultCommand::OnStart(const Args& args) {
     OpenWinOrLosePopup(win);
     MonoCommand::Execute<Net::Commands::UpdateLeaderBoardsCommand>(
         {Net::Commands::UpdateLeaderBoardsCommand::InitArgs(score.GoalsDifference(), win ? 1 : -1)});
-    LeaveForMenuOnBack(MatchScoreLine(*c));
+    // The matches against the computer on this device can be played again; a computer that
+    // stood in for an online opponent cannot.
+    Enums::GameType type = c->StartArgs.GameType;
+    LeaveForMenuOnBack(MatchScoreLine(*c),
+                       type == Enums::GameType::Single || type == Enums::GameType::Penalty);
 }
 
 void SingleGamePauseCommand::OnStart(const Args& args) {

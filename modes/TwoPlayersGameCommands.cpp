@@ -56,7 +56,7 @@ void TwoPlayersGameResultCommand::OnStart(const Args& args) {
     GameSceneController* c = Controller();
     const auto& texts = AppConfig::Texts()->GameScene;
     OpenResultPopup(ResultType::Win, c->Model->Score.FirstTeamWin() ? texts.Player1Win : texts.Player2Win);
-    LeaveForMenuOnBack(MatchScoreLine(*c));
+    LeaveForMenuOnBack(MatchScoreLine(*c), true);
 }
 
 } // namespace Zolt::UI::Game::Strategy::Commands::TwoPlayers

@@ -189,6 +189,15 @@ void GameSceneController::ShowMenuScene() {
     }
 }
 
+void GameSceneController::PlayAgain() {
+    if (auto* local = dynamic_cast<PopUps::LocalTopPanelPopupController*>(TopPanel.Get()))
+        local->OnPauseClicked.Clear();
+    OnUnPause();
+    ShowWaitingPopup();
+    // StartArgs holds the pitch this match was played on, even when it was drawn at random.
+    UIManager::Load<GameSceneController>({StartArgs});
+}
+
 void GameSceneController::ShowTournamentScene() {
     auto tournament = UIManager::SceneControllerOf("Tournament");
     if (tournament.IsNull()) {

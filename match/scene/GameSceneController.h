@@ -79,6 +79,8 @@ public:
     /// Ends the mode's pause, if one is open, closing what it shows (the match is over).
     void EndPause();
     void ShowMenuScene();
+    /// The same match again from the kick-off: the same mode, teams, formations, length and pitch.
+    void PlayAgain();
     void ShowTournamentScene();
     void SetPenaltyStrategy();
     void ShowWaitingPopup();

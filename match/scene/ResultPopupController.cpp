@@ -42,7 +42,7 @@ void ResultPopupController::OnStart(const Quarnix::Core::Args& args) {
         if (auto* t = _tournamentText.Get()) t->SetText(texts.Tournament);
         break;
     }
-    Look::SetCaption(_start.Get(), texts.Next);
+    Look::SetCaption(_start.Get(), _startCaption.empty() ? texts.Next : _startCaption);
     Look::SetCaption(_back.Get(), texts.Menu);
     LayOutButtons();
     if (auto* panel = _panel.Get()) Look::PopIn(*panel);
@@ -87,6 +87,11 @@ void ResultPopupController::Update() {
 void ResultPopupController::SetActiveStartButton(bool value) {
     if (auto* b = _start.Get()) b->GetGameObject().SetActive(value);
     LayOutButtons();
+}
+
+void ResultPopupController::SetStartCaption(const std::string& caption) {
+    _startCaption = caption;
+    Look::SetCaption(_start.Get(), caption);
 }
 
 void ResultPopupController::SetActiveBackButton(bool value) {

@@ -40,6 +40,8 @@ public:
 
     void SetActiveStartButton(bool value);
     void SetActiveBackButton(bool value);
+    /// The start button's caption, NEXT unless set ("PLAY AGAIN").
+    void SetStartCaption(const std::string& caption);
     /// The small line under the message.
     void SetScoreText(const std::string& text);
     void Closed() { Close(); }
@@ -62,6 +64,7 @@ private:
 
     int _startHandler = 0;
     int _backHandler = 0;
+    std::string _startCaption;
 };
 
 } // namespace Zolt::UI::Game::PopUps
