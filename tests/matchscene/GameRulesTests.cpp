@@ -345,7 +345,7 @@ TEST_F(MatchSceneTest, AWinOfThreeToOneShowsTheWinAndReportsTheDifferences) {
     EXPECT_TRUE(result->_youWinText->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(result->_youWinText->GetText(), "YOU WIN");
     EXPECT_TRUE(result->_confetti->ActiveInHierarchy());
-    EXPECT_FALSE(result->_start->GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(result->_start->GetGameObject().ActiveInHierarchy()) << "PLAY AGAIN";
     // Back goes to the menu.
     result->_back->OnClick.Invoke();
     ASSERT_TRUE(StepUntil(

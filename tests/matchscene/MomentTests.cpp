@@ -242,7 +242,7 @@ TEST_F(MomentTest, ResultAndPauseTakeTheirTextsFromTheLanguage) {
     texts.Paused = "HALT";
     texts.Continue = "WEITER";
     texts.Menu = "ZURÜCK";
-    texts.Next = "NÄCHSTES";
+    texts.PlayAgain = "NOCHMAL";
     texts.AfterFullTime = "{0}–{1} nach 90";
     Start();
     ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
@@ -265,7 +265,7 @@ TEST_F(MomentTest, ResultAndPauseTakeTheirTextsFromTheLanguage) {
     Steps(2);
     auto* result = Engine::FindObjectOfType<PopUps::ResultPopupController>();
     EXPECT_EQ(caption(result->_back.Get()), "ZURÜCK");
-    EXPECT_EQ(caption(result->_start.Get()), "NÄCHSTES");
+    EXPECT_EQ(caption(result->_start.Get()), "NOCHMAL");
     EXPECT_EQ(result->_scoreText->GetText(), "2–1 nach 90");
     texts = saved;
 }

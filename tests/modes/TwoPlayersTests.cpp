@@ -132,7 +132,7 @@ TEST_F(TwoPlayersTest, TheWinnerIsNamedWithConfettiAndNoTotalsChange) {
         EXPECT_TRUE(result->_youWinText->GetGameObject().ActiveInHierarchy());
         EXPECT_EQ(result->_youWinText->GetText(), c.text);
         EXPECT_TRUE(result->_confetti->ActiveInHierarchy());
-        EXPECT_FALSE(result->_start->GetGameObject().ActiveInHierarchy());
+        EXPECT_TRUE(result->_start->GetGameObject().ActiveInHierarchy()) << "PLAY AGAIN";
         EXPECT_EQ(Engine::FindObjectOfType<Zolt::Net::Commands::UpdateLeaderBoardsCommand>(true), nullptr);
         result->_back->OnClick.Invoke();
         ASSERT_TRUE(StepUntil(
