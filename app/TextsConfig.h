@@ -64,7 +64,11 @@ public:
         std::string Final = "FINAL";
         std::string Start = "START";
         std::string Back = "BACK";
-        QX_FIELDS(TournamentSceneTexts, Tournament, QuarterFinals, SemiFinals, Final, Start, Back)
+        // The user's fate: out of the cup, or its winner.
+        std::string YouAreOut = "YOU ARE OUT";
+        std::string Champions = "CHAMPIONS";
+        QX_FIELDS(TournamentSceneTexts, Tournament, QuarterFinals, SemiFinals, Final, Start, Back, YouAreOut,
+                  Champions)
     };
     struct GameSceneTexts {
         std::string Win = "YOU WIN";

@@ -49,16 +49,20 @@ void Tournament::PlayNextRound(int userGoals, int opponentGoals, std::mt19937& r
     if (Rounds.empty()) return;
     _isFinished = true;
     std::vector<Team> winners;
-    for (const Match& match : Rounds.back().Matchs) {
+    for (Match& match : Rounds.back().Matchs) {
         if (match.FirstTeam.Name == UserTeam.Team.Name) {
-            bool finished = userGoals > opponentGoals
-                                ? static_cast<int>(Rounds.size()) == AppConfig::Tournament().RoundsCount
-                                : true;
+            bool won = userGoals > opponentGoals;
+            bool finished =
+                won ? static_cast<int>(Rounds.size()) == AppConfig::Tournament().RoundsCount : true;
             _isFinished = finished;
-            _isWon = finished && userGoals > opponentGoals;
-            winners.push_back(finished ? match.SecondTeam : match.FirstTeam);
+            _isWon = finished && won;
+            match.Winner = won ? 1 : 2;
+            match.FirstGoals = userGoals;
+            match.SecondGoals = opponentGoals;
+            winners.push_back(won ? match.FirstTeam : match.SecondTeam);
         } else {
             bool first = std::uniform_int_distribution<int>(0, 9)(random) < 5;
+            match.Winner = first ? 1 : 2;
             winners.push_back(first ? match.FirstTeam : match.SecondTeam);
         }
     }

@@ -12,7 +12,8 @@
 
 namespace Zolt::Domain {
 
-/// One match of a cup: the first team against the second.
+/// One match of a cup: the first team against the second, and once it is decided, who went on
+/// and, for the match the user played, its score.
 class Match : public Quarnix::Core::DomainObject {
 public:
     Match() = default;
@@ -20,8 +21,17 @@ public:
 
     Team FirstTeam;
     Team SecondTeam;
+    /// 0 while undecided, 1 when the first team went on, 2 when the second did.
+    int Winner = 0;
+    /// The goals of the match the user played (shoot-out goals included); -1 for a match decided
+    /// by a coin toss, or not yet played.
+    int FirstGoals = -1;
+    int SecondGoals = -1;
 
-    QX_FIELDS(Match, FirstTeam, SecondTeam)
+    bool IsDecided() const { return Winner == 1 || Winner == 2; }
+    bool HasScore() const { return FirstGoals >= 0 && SecondGoals >= 0; }
+
+    QX_FIELDS(Match, FirstTeam, SecondTeam, Winner, FirstGoals, SecondGoals)
 };
 
 /// The matches of one round, in drawing order.

@@ -1,12 +1,13 @@
 #include "modes/TournamentComponents.h"
 
 #include "app/AppStyleController.h"
+#include "app/TeamNames.h"
 
 namespace Zolt::UI::Tournament::Models {
 
 TournamentGroupModel::TournamentGroupModel(const std::vector<Domain::Match>& matchs) {
     for (const Domain::Match& match : matchs)
-        teams.push_back(std::make_shared<TournamentTeamModel>(match.FirstTeam.Name, match.SecondTeam.Name));
+        teams.push_back(std::make_shared<TournamentTeamModel>(match));
 }
 
 } // namespace Zolt::UI::Tournament::Models
@@ -19,10 +20,23 @@ void Show(Engine::Image* image, bool on) {
     if (image) image->GetGameObject().SetActive(on);
 }
 
-void ShowTovo(Engine::Image* image, const std::string& name) {
+/// A team that went out stands faded beside the one that went on.
+constexpr float OutAlpha = 0.35f;
+
+void ShowTovo(Engine::Image* image, const std::string& name, bool out) {
     if (!image) return;
     image->SetTexture(AppStyleController::Instance()->GetTeamTovo(name));
+    image->SetColor(Engine::Color{1, 1, 1, out ? OutAlpha : 1});
     image->GetGameObject().SetActive(true);
+}
+
+void ShowName(Engine::Text* text, const std::string& team, bool out) {
+    if (!text) return;
+    text->SetText(team.empty() ? "" : Services::TeamNames::Display(team));
+    Engine::Color c = text->GetColor();
+    c.a = out ? OutAlpha : 0.9f;
+    text->SetColor(c);
+    text->GetGameObject().SetActive(!team.empty());
 }
 
 } // namespace
@@ -32,12 +46,23 @@ void TournamentTeamComponent::OnModelChanged(std::shared_ptr<Models::TournamentT
         for (auto* image :
              {_localTovo.Get(), _localShining.Get(), _opponentTovo.Get(), _opponentShining.Get()})
             Show(image, false);
+        ShowName(_localName.Get(), "", false);
+        ShowName(_opponentName.Get(), "", false);
+        if (auto* score = _score.Get()) score->SetText("v");
         return;
     }
-    ShowTovo(_localTovo.Get(), model->localTeamName);
-    ShowTovo(_opponentTovo.Get(), model->opponentTeamName);
-    Show(_localShining.Get(), model->localTeamName == UserTeamName);
-    Show(_opponentShining.Get(), model->opponentTeamName == UserTeamName);
+    bool localOut = model->winner == 2, opponentOut = model->winner == 1;
+    ShowTovo(_localTovo.Get(), model->localTeamName, localOut);
+    ShowTovo(_opponentTovo.Get(), model->opponentTeamName, opponentOut);
+    ShowName(_localName.Get(), model->localTeamName, localOut);
+    ShowName(_opponentName.Get(), model->opponentTeamName, opponentOut);
+    // The user's ring goes out with the user.
+    Show(_localShining.Get(), model->localTeamName == UserTeamName && !localOut);
+    Show(_opponentShining.Get(), model->opponentTeamName == UserTeamName && !opponentOut);
+    if (auto* score = _score.Get())
+        score->SetText(model->localGoals >= 0 && model->opponentGoals >= 0
+                           ? std::to_string(model->localGoals) + " : " + std::to_string(model->opponentGoals)
+                           : "v");
 }
 
 void TournamentGroupComponent::OnModelChanged(std::shared_ptr<Models::TournamentGroupModel> model) {

@@ -6,6 +6,7 @@
 #include "engine/Templates.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
+#include "look/Confetti.h"
 #include "look/Look.h"
 #include "look/Theme.h"
 #include "match/scene/GameSceneController.h"
@@ -22,8 +23,11 @@ using Quarnix::Core::TypeKey;
 namespace {
 
 constexpr float CardWidth = 250;
-constexpr float CardHeight = 112;
-constexpr float Tovo = 84;
+constexpr float CardHeight = 122;
+constexpr float Tovo = 66;
+/// The emblems sit in the card's upper part, the teams' names under them.
+constexpr float TovoRise = 14;
+constexpr float NameDrop = -42;
 /// Column centres of the three rounds and the slot heights of each (reference layout).
 constexpr float Columns[] = {190, 500, 810};
 const std::vector<std::vector<float>> Rows = {{560, 420, 280, 140}, {490, 210}, {350}};
@@ -43,11 +47,11 @@ Components::TournamentTeamComponent* Slot(GameObject* canvas, const std::string&
     GameObject* card = Look::Place(canvas, name, center, {CardWidth, CardHeight});
     Look::Shape(Look::Fill(card, "Card"), CardColor, 20, 2, Color{1, 1, 1, 0.25f})->RaycastTarget = false;
     auto* slot = card->AddComponent<Components::TournamentTeamComponent>();
-    Vector2 left = center + Vector2{-CardWidth / 4 - 6, 0};
-    Vector2 right = center + Vector2{CardWidth / 4 + 6, 0};
+    Vector2 left = center + Vector2{-CardWidth / 4 - 6, TovoRise};
+    Vector2 right = center + Vector2{CardWidth / 4 + 6, TovoRise};
     auto shining = [&](const char* n, Vector2 at) {
-        Image* s = Look::Shape(Look::Place(canvas, name + n, at, {Tovo + 20, Tovo + 20}), Theme::Accent,
-                               (Tovo + 20) / 2);
+        Image* s = Look::Shape(Look::Place(canvas, name + n, at, {Tovo + 16, Tovo + 16}), Theme::Accent,
+                               (Tovo + 16) / 2);
         s->RaycastTarget = false;
         s->GetGameObject().SetActive(false);
         return s;
@@ -58,7 +62,19 @@ Components::TournamentTeamComponent* Slot(GameObject* canvas, const std::string&
     slot->_opponentTovo = Picture(canvas, name + "OpponentTovo", right, {Tovo, Tovo});
     slot->_localTovo->GetGameObject().SetActive(false);
     slot->_opponentTovo->GetGameObject().SetActive(false);
-    Look::Label(canvas, name + "Versus", "v", Look::SmallSize, true, Color{1, 1, 1, 0.6f}, center, {20, 24});
+    slot->_score = Look::Label(canvas, name + "Versus", "v", Look::SmallSize + 2, true, Color{1, 1, 1, 0.85f},
+                               center + Vector2{0, TovoRise}, {70, 26});
+    slot->_score->Wrap = false;
+    auto teamName = [&](const char* n, Vector2 at) {
+        auto* t = Look::LocalisedLabel(canvas, name + n, "", Look::SmallSize - 2, true, Theme::TextLight,
+                                       {at.x, center.y + NameDrop}, {CardWidth / 2 - 8, 20});
+        t->Wrap = false;
+        t->Elide = true;
+        t->GetGameObject().SetActive(false);
+        return t;
+    };
+    slot->_localName = teamName("LocalName", left);
+    slot->_opponentName = teamName("OpponentName", right);
     return slot;
 }
 
@@ -113,7 +129,7 @@ void BuildTournament(Scene&) {
     const std::string* roundNames[] = {&texts.QuarterFinals, &texts.SemiFinals, &texts.Final};
     for (size_t round = 0; round < Rows.size(); ++round) {
         Look::LocalisedLabel(canvas, std::string("RoundTitle") + std::to_string(round), *roundNames[round],
-                             Look::SmallSize, true, Color{1, 1, 1, 0.7f}, {Columns[round], 625},
+                             Look::SmallSize, true, Color{1, 1, 1, 0.7f}, {Columns[round], 637},
                              {CardWidth, 24});
         view->Paths.emplace_back();
         if (round + 1 < Rows.size()) Joins(canvas, round, view->Paths.back());
@@ -134,6 +150,24 @@ void BuildTournament(Scene&) {
     Look::Label(canvas, "CupMark", "1", 64, true, Theme::AccentDeep, {1080, 350}, {120, 120});
     view->Start =
         Look::MakeButton(canvas, "BtnStart", texts.Start, {1100, 170}, {260, 72}, Look::ButtonKind::Primary);
+    view->OutText = Look::LocalisedLabel(canvas, "OutText", texts.YouAreOut, Look::HeadingSize * 0.8f, true,
+                                         Theme::Loss, {1100, 170}, {300, 60});
+    view->OutText->GetGameObject().SetActive(false);
+    // The champion's moment: the user's emblem on the cup, the title over it, confetti everywhere.
+    GameObject* champion = Look::Fill(canvas, "Champion");
+    Look::Confetti(champion, "Confetti");
+    Look::Shape(Look::Place(champion, "ChampionRing", {1080, 350}, {132, 132}), Theme::Accent, 66, 6,
+                Theme::AccentDeep)
+        ->RaycastTarget = false;
+    view->ChampionTovo = Picture(champion, "ChampionTovo", {1080, 350}, {104, 104});
+    view->ChampionText = Look::LocalisedLabel(champion, "ChampionText", texts.Champions, Look::HeadingSize,
+                                              true, Theme::Accent, {1080, 470}, {360, 56});
+    view->ChampionText->Wrap = false;
+    view->ChampionTeamText = Look::LocalisedLabel(champion, "ChampionTeamText", "", Look::BodySize, true,
+                                                  Theme::TextLight, {1080, 250}, {300, 30});
+    view->ChampionTeamText->Wrap = false;
+    view->Champion = champion;
+    champion->SetActive(false);
     view->Back =
         Look::MakeButton(canvas, "BtnBack", texts.Back, {1100, 80}, {260, 64}, Look::ButtonKind::Secondary);
     controllerObject->AddComponent<TournamentSceneController>()->View = view;

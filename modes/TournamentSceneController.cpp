@@ -2,9 +2,11 @@
 
 #include "app/AppConfig.h"
 #include "app/AppModel.h"
+#include "app/AppStyleController.h"
 #include "app/ConfigurationArgs.h"
 #include "app/MonoLogChannel.h"
 #include "app/SoundManager.h"
+#include "app/TeamNames.h"
 #include "app/TextsConfig.h"
 #include "app/Tournament.h"
 #include "core/MonoLog.h"
@@ -83,6 +85,19 @@ void TournamentInitState::OnStart(const Quarnix::Core::Args& args) {
         for (auto& line : view->Paths[round])
             if (auto* l = line.Get()) l->GetGameObject().SetActive(WentOn(cup, round));
     if (auto* b = view->Start.Get()) b->GetGameObject().SetActive(!cup.IsFinished());
+    const auto& texts = AppConfig::Texts()->TournamentScene;
+    if (auto* out = view->OutText.Get()) {
+        out->SetText(texts.YouAreOut);
+        out->GetGameObject().SetActive(cup.IsFinished() && !cup.IsWon());
+    }
+    if (auto* champion = view->Champion.Get()) {
+        champion->SetActive(cup.IsWon());
+        if (auto* t = view->ChampionText.Get()) t->SetText(texts.Champions);
+        if (auto* t = view->ChampionTeamText.Get())
+            t->SetText(Services::TeamNames::Display(cup.UserTeam.Team.Name));
+        if (auto* tovo = view->ChampionTovo.Get())
+            tovo->SetTexture(AppStyleController::Instance()->GetTeamTovo(cup.UserTeam.Team.Name));
+    }
     Services::SoundManager::Instance()->PlayMusic(Services::MusicTheme::Tournament, 0.8f);
 }
 

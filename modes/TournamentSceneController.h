@@ -27,6 +27,14 @@ public:
     Engine::Ref<Engine::Button> Back;
     Engine::Ref<Engine::Button> Start;
     Engine::Ref<Engine::Text> TournamentText;
+    /// Where Start stands while the user plays on: "YOU ARE OUT" once the user lost.
+    Engine::Ref<Engine::Text> OutText;
+    /// The champion's moment when the user won the final: the user's emblem on the cup, the title
+    /// and confetti over the bracket.
+    Engine::Ref<Engine::GameObject> Champion;
+    Engine::Ref<Engine::Image> ChampionTovo;
+    Engine::Ref<Engine::Text> ChampionText;
+    Engine::Ref<Engine::Text> ChampionTeamText;
 };
 
 /// The bracket between the matches of a cup ("Tournament").

@@ -13,6 +13,7 @@
 #include "engine/render/RectTransform.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Slider.h"
+#include "look/Confetti.h"
 #include "look/Look.h"
 #include "look/PlayerInfoComponent.h"
 #include "look/Theme.h"
@@ -264,16 +265,7 @@ void BuildPause(GameObject& root) {
 void BuildResult(GameObject& root) {
     GameObject* canvas = PopUpRoot(root);
     auto* popup = root.AddComponent<PopUps::ResultPopupController>();
-    GameObject* confetti = Look::Fill(canvas, "Confetti");
-    const Color colors[] = {Theme::Accent, Theme::AccentDeep, Theme::Win, Theme::Line,
-                            Color::FromRgb(0x4aa8ff)};
-    for (int i = 0; i < 48; ++i) {
-        float x = static_cast<float>((i * 137) % 1280);
-        float y = static_cast<float>(720 - (i * 89) % 760);
-        Vector2 size = i % 3 == 0 ? Vector2{10, 18} : Vector2{14, 8};
-        Look::Shape(Look::Place(confetti, "Piece" + std::to_string(i), {x, y}, size), colors[i % 5], 2)
-            ->RaycastTarget = false;
-    }
+    GameObject* confetti = Look::Confetti(canvas, "Confetti");
     confetti->SetActive(false);
     popup->_confetti = confetti;
     GameObject* card = Look::Fill(canvas, "Card");

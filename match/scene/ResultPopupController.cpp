@@ -66,24 +66,6 @@ std::string ResultPopupController::ScoreLine(const Domain::MatchResult::Score& f
                 final.SecondTeam - fullTime->SecondTeam);
 }
 
-void ResultPopupController::Update() {
-    UIPopUpController::Update();
-    Engine::GameObject* confetti = _confetti.Get();
-    if (!confetti || !confetti->ActiveInHierarchy()) return;
-    // The confetti pieces fall and sway, and start again from the top.
-    float dt = Engine::Time::DeltaTime();
-    for (size_t i = 0; i < confetti->ChildCount(); ++i) {
-        auto* rt = confetti->Child(i)->GetComponent<Engine::RectTransform>();
-        if (!rt) continue;
-        float speed = 90 + static_cast<float>((i * 37) % 80);
-        Engine::Vector2 p = rt->AnchoredPosition;
-        p.y -= speed * dt;
-        p.x += std::sin(Engine::Time::GetTime() * 2.0f + static_cast<float>(i)) * 30 * dt;
-        if (p.y < -400) p.y += 800;
-        rt->AnchoredPosition = p;
-    }
-}
-
 void ResultPopupController::SetActiveStartButton(bool value) {
     if (auto* b = _start.Get()) b->GetGameObject().SetActive(value);
     LayOutButtons();

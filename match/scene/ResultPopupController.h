@@ -55,7 +55,6 @@ public:
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
     void OnReleaseResources() override;
-    void Update() override;
 
 private:
     /// Half the distance between the two buttons' centres when both show.

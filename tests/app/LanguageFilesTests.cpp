@@ -63,7 +63,8 @@ const std::set<std::pair<std::string, std::string>> SameAsEnglish = {
     {"German", "GameScene/Foul"},              // so is "Foul"
     {"German", "LiveTournamentPopup/Confirm"}, // "OK"
     {"French", "LiveTournamentPopup/Confirm"},
-    {"Spanish", "TournamentScene/Final"}, // "la final"
+    {"French", "TournamentScene/Champions"}, // "champions" in French too
+    {"Spanish", "TournamentScene/Final"},    // "la final"
 };
 
 TEST(LanguageFiles, EachLanguageHasEveryEnglishKeyTranslated) {

@@ -120,6 +120,41 @@ TEST(TournamentTest, WinningTheFinalWinsTheCupWithNoFurtherRound) {
     EXPECT_EQ(cup.Rounds.size(), 3u);
 }
 
+TEST(TournamentTest, EveryDecidedMatchKeepsWhoWentOnAndTheUsersMatchesTheirScores) {
+    std::mt19937 random(4);
+    Tournament cup(UserTeam(), Zolt::Domain::Duration(3), random);
+    EXPECT_FALSE(cup.Rounds[0].Matchs[0].IsDecided());
+    EXPECT_FALSE(cup.Rounds[0].Matchs[0].HasScore());
+    cup.PlayNextRound(3, 1, random);
+    const auto& first = cup.Rounds[0].Matchs;
+    EXPECT_EQ(first[0].Winner, 1);
+    EXPECT_EQ(first[0].FirstGoals, 3);
+    EXPECT_EQ(first[0].SecondGoals, 1);
+    for (size_t i = 1; i < first.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(first[i].IsDecided());
+        EXPECT_FALSE(first[i].HasScore()) << "a coin toss has no score";
+        // The team that went on is the one that plays the next round.
+        const Match& next = cup.Rounds[1].Matchs[i / 2];
+        const std::string& through = i % 2 ? next.SecondTeam.Name : next.FirstTeam.Name;
+        EXPECT_EQ(first[i].Winner == 1 ? first[i].FirstTeam.Name : first[i].SecondTeam.Name, through);
+    }
+    EXPECT_FALSE(cup.Rounds[1].Matchs[0].IsDecided());
+    // A loss on penalties (4 : 5) is kept as such; the rest of the cup is decided by coin tosses.
+    cup.PlayNextRound(4, 5, random);
+    EXPECT_EQ(cup.Rounds[1].Matchs[0].Winner, 2);
+    EXPECT_EQ(cup.Rounds[1].Matchs[0].FirstGoals, 4);
+    EXPECT_EQ(cup.Rounds[1].Matchs[0].SecondGoals, 5);
+    EXPECT_TRUE(cup.Rounds[2].Matchs[0].IsDecided());
+    EXPECT_FALSE(cup.Rounds[2].Matchs[0].HasScore());
+    // The record keeps them.
+    std::string json = Quarnix::Data::Serialization::JSonSerializer::Serialize(cup);
+    auto back = Quarnix::Data::Serialization::JSonSerializer::Deserialize<Tournament>(json);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Rounds[1].Matchs[0].SecondGoals, 5);
+    EXPECT_EQ(back->Rounds[2].Matchs[0].Winner, cup.Rounds[2].Matchs[0].Winner);
+}
+
 TEST(TournamentTest, ACupUnderWayReadsBackAsItWasStored) {
     std::mt19937 random(9);
     Tournament cup(UserTeam(), Zolt::Domain::Duration(8), random);

@@ -5,6 +5,7 @@
 #include "app/AppModel.h"
 #include "app/AppRegistration.h"
 #include "app/LocalisedTextWithRTLSupport.h"
+#include "app/TeamNames.h"
 #include "app/Tournament.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
@@ -79,26 +80,55 @@ TEST_F(ModeScreenshotTest, TheBracketAtTheStartAfterAWonRoundAfterEliminationAnd
     EXPECT_EQ(LitRounds(), (std::vector<int>{1, 0, 0}));
     EXPECT_GT(StartGold(), 500);
 
+    // Every slot names its teams; the matches not played yet stand "v".
+    auto* opening = Bracket()->View->Groups[0]->_teams[0].Get();
+    EXPECT_EQ(opening->_localName->GetText(), "Brazil");
+    EXPECT_EQ(opening->_opponentName->GetText(),
+              Zolt::Services::TeamNames::Display(Cup()->Rounds[0].Matchs[0].SecondTeam.Name));
+    EXPECT_EQ(opening->_score->GetText(), "v");
+    EXPECT_FALSE(Bracket()->View->OutText->GetGameObject().ActiveInHierarchy());
+
     Cup()->PlayNextRound(2, 1);
     ShowBracket();
     Save("bracket-won-round.png");
     EXPECT_EQ(LitRounds(), (std::vector<int>{1, 1, 0}));
     EXPECT_GT(StartGold(), 500);
+    opening = Bracket()->View->Groups[0]->_teams[0].Get();
+    EXPECT_EQ(opening->_score->GetText(), "2 : 1");
+    // The beaten team fades beside the user's.
+    EXPECT_LT(opening->_opponentTovo->GetColor().a, 0.5f);
+    EXPECT_FLOAT_EQ(opening->_localTovo->GetColor().a, 1);
 
     auto won = std::make_shared<Zolt::Domain::Tournament>(*Cup());
     Cup()->PlayNextRound(0, 1);
     ShowBracket();
     Save("bracket-out.png");
-    EXPECT_EQ(LitRounds(), (std::vector<int>{1, 1, 0}));
+    // Out in the semi-final: the ring goes out with the user, and the bracket says so.
+    EXPECT_EQ(LitRounds(), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(Bracket()->View->Groups[1]->_teams[0]->_score->GetText(), "0 : 1");
     EXPECT_FALSE(Bracket()->View->Start->GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(Bracket()->View->OutText->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(Bracket()->View->OutText->GetText(), "YOU ARE OUT");
+    EXPECT_FALSE(Bracket()->View->Champion->ActiveInHierarchy());
 
     Zolt::AppModel::Instance()->UserTournament->Tournament = won;
     Cup()->PlayNextRound(1, 0);
     Cup()->PlayNextRound(4, 2);
     ShowBracket();
+    Steps(30); // the confetti falls
     Save("bracket-won-cup.png");
     EXPECT_EQ(LitRounds(), (std::vector<int>{1, 1, 1}));
     EXPECT_FALSE(Bracket()->View->Start->GetGameObject().ActiveInHierarchy());
+    EXPECT_FALSE(Bracket()->View->OutText->GetGameObject().ActiveInHierarchy());
+    // The champion's moment: the title in gold over the user's emblem on the cup, and confetti.
+    ASSERT_TRUE(Bracket()->View->Champion->ActiveInHierarchy());
+    EXPECT_EQ(Bracket()->View->ChampionText->GetText(), "CHAMPIONS");
+    EXPECT_EQ(Bracket()->View->ChampionTeamText->GetText(), "Brazil");
+    EXPECT_NE(Bracket()->View->ChampionTovo->TexturePath.find("Brazil"), std::string::npos);
+    EXPECT_GT(GoldIn(Area(*Bracket()->View->ChampionText)), 800);
+    Engine::GameObject* confetti = Bracket()->View->Champion->FindChild("Confetti");
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_GT(confetti->ChildCount(), 20u);
 }
 
 TEST_F(ModeScreenshotTest, PlayerTwoAiming) {
