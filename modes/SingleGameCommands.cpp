@@ -11,6 +11,7 @@
 #include "match/scene/MatchTimerCommand.h"
 #include "match/scene/ResultPopupController.h"
 #include "match/scene/TopPanelPopupController.h"
+#include "modes/GameModes.h"
 #include "modes/UpdateLeaderBoardsCommand.h"
 #include "ui/UIManager.h"
 
@@ -131,9 +132,7 @@ void SingleGameResultCommand::OnStart(const Args& args) {
         {Net::Commands::UpdateLeaderBoardsCommand::InitArgs(score.GoalsDifference(), win ? 1 : -1)});
     // The matches against the computer on this device can be played again; a computer that
     // stood in for an online opponent cannot.
-    Enums::GameType type = c->StartArgs.GameType;
-    LeaveForMenuOnBack(MatchScoreLine(*c),
-                       type == Enums::GameType::Single || type == Enums::GameType::Penalty);
+    LeaveForMenuOnBack(MatchScoreLine(*c), !ModeOf(c->StartArgs.GameType).LooksOnline);
 }
 
 void SingleGamePauseCommand::OnStart(const Args& args) {
