@@ -158,6 +158,7 @@ GameObject* BuildTopPanelBand(GameObject& root) {
     GameObject* content = GameObject::Create("Content", band);
     auto* contentRect = content->AddComponent<RectTransform>();
     contentRect->SizeDelta = {Screen::ReferenceWidth, FieldFrame::TopPanelHeight};
+    content->AddComponent<BandFraming>()->Band = band;
     return content;
 }
 
@@ -307,6 +308,10 @@ void BuildTurnCue(GameSceneController& controller) {
     topRect->SizeDelta = {0, FieldFrame::TopPanelHeight};
     GameObject* content = GameObject::Create("Content", top);
     content->AddComponent<RectTransform>()->SizeDelta = {Screen::ReferenceWidth, FieldFrame::TopPanelHeight};
+    // Under the band in a tall window too, as large as the band's text.
+    auto* framing = content->AddComponent<BandFraming>();
+    framing->Band = top;
+    framing->UnderTheRows = true;
     GameObject* cue = Look::Place(content, "Cue", InBand(330, -71), {260, 46});
     auto* component = canvas->AddComponent<TurnCueComponent>();
     component->Controller = &controller;

@@ -2,6 +2,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/RectTransform.h"
+#include "match/scene/FieldFraming.h"
+#include "match/scene/PlayerUIComponent.h"
 
 #include <filesystem>
 #include <string>
@@ -74,6 +76,47 @@ TEST_F(MatchViewTest, PitchGoalsAndPanelFitEveryWindowShape) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(MatchViewTest, ATallWindowIsFilledByTheBackdropWithAReadableBand) {
+    const WindowShape tall{405, 720, "405x720"};
+    display->Resize(tall.w, tall.h);
+    Start();
+    ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
+    Steps(2);
+    ExpectWholePitch(tall, true);
+    Save("matchscene-tall.png");
+    // No plain bands of the camera's own colour above or below the pitch: the backdrop is there.
+    Engine::Color plain = Controller()->View->FieldCamera->BackgroundColor;
+    Uint32 plainPixel = (static_cast<Uint32>(plain.r * 255 + 0.5f) << 16) |
+                        (static_cast<Uint32>(plain.g * 255 + 0.5f) << 8) |
+                        static_cast<Uint32>(plain.b * 255 + 0.5f);
+    float pitchTop = OnScreen({0, PitchLayout::ArtHalfWidth, 0}).y;
+    float pitchBottom = OnScreen({0, -PitchLayout::ArtHalfWidth, 0}).y;
+    int plainCount = 0, samples = 0;
+    for (float y = 2; y < static_cast<float>(tall.h); y += 6) {
+        if ((y > pitchBottom - 2 && y < pitchTop + 2) || y > Band().Y - 2) continue;
+        for (float x = 2; x < static_cast<float>(tall.w); x += 6, ++samples)
+            plainCount += (Pixel(x, y) & 0xf8f8f8) == (plainPixel & 0xf8f8f8);
+    }
+    ASSERT_GT(samples, 100);
+    EXPECT_LT(plainCount, samples / 20) << plainCount << " of " << samples << " samples are plain";
+    // The band's words are drawn twice as large as the one-row band would draw them here (its
+    // boxes, 24 and 18 units high, stood under 8 and 6 pixels), inside the window and the band.
+    for (auto* block : {Panel()._localPlayer.Get(), Panel()._remotePlayer.Get()})
+        for (Engine::Text* text : {block->_userInfo->_name.Get(), block->_teamName.Get()}) {
+            Engine::Rect r = text->GetGameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+            bool name = text == block->_userInfo->_name.Get();
+            EXPECT_GE(r.Height, name ? 15 : 11.5f) << text->GetGameObject().Name();
+            EXPECT_GE(r.X, 0) << text->GetGameObject().Name();
+            EXPECT_LE(r.XMax(), static_cast<float>(tall.w)) << text->GetGameObject().Name();
+            EXPECT_GE(r.Y, Band().Y) << text->GetGameObject().Name();
+        }
+    // A wide window again: one row as before.
+    display->Resize(1280, 720);
+    Steps(2);
+    ExpectWholePitch({1280, 720, "16:9"}, true);
+    EXPECT_NEAR(Band().Height, Zolt::UI::Game::FieldFrame::TopPanelHeight, 1);
 }
 
 TEST_F(MatchViewTest, ResizingDuringAMatchKeepsThePitchWhole) {
