@@ -95,7 +95,7 @@ void NetController::Init() {
 
 void NetController::Update() {
     // Everything the relay sent runs here, once per frame, on the main thread.
-    _client->Service(FrameWaitMs);
+    if (!HoldRelay) _client->Service(FrameWaitMs);
     MonoSingleton<NetController>::Update();
 }
 

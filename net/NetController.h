@@ -46,6 +46,9 @@ public:
 
     /// How long each frame's dispatch may wait for the first message (0: never waits).
     int FrameWaitMs = 0;
+    /// While set, the frame hook leaves the relay alone: nothing queued is sent and nothing is
+    /// received, so a test can act in a frame the relay cannot have answered.
+    bool HoldRelay = false;
 
     bool IsOnline = false;
     bool IsOpponentOnline = false;

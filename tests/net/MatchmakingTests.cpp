@@ -224,14 +224,13 @@ TEST_F(MatchmakingTest, ASearchStoppedBeforeTheRoomIsReportedLeavesItWithinAQuar
     StartSearch(b);
     ASSERT_TRUE(Frames([&] { return b.Net->Client().InRoom(); }));
     StartSearch(a);
-    // Stopped in the frame the search starts: the relay has not answered the join yet.
-    a.Net->FrameWaitMs = 0;
+    // Stopped in the frame the search starts: the relay, held for that frame, has not even had
+    // the join yet.
+    a.Net->HoldRelay = true;
     Step();
-    a.Net->FrameWaitMs = 1;
-    // An idle machine may answer the join within that one frame: then the search was stopped
-    // after its room was reported, and this case did not happen.
-    if (a.Net->Client().CurrentRoom()) GTEST_SKIP() << "the relay answered the join within the frame";
+    ASSERT_EQ(a.Net->Client().CurrentRoom(), nullptr);
     a.Net->StopSearchGame();
+    a.Net->HoldRelay = false;
     ASSERT_TRUE(Frames([&] { return a.Net->Client().CurrentRoom() != nullptr; }));
     float reported = Engine::Time::GetTime();
     ASSERT_TRUE(Frames([&] { return !a.Net->Client().CurrentRoom(); }, 60));
