@@ -132,7 +132,7 @@ void RegisterIdentityRoutes(Http::Router& server, IdentityService& identity) {
         std::string name, password;
         if (!ReadCredentials(req, res, name, password)) return;
         IdentityService::Session session;
-        Error error = identity.CreateAccount(name, password, session);
+        Error error = identity.CreateAccount(name, password, req.RemoteAddr, session);
         if (error != Error::None) return SendError(res, error);
         Json answer = SessionJson(session);
         answer["id"] = session.UserId;

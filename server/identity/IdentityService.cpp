@@ -43,11 +43,21 @@ std::string IdentityService::NewUserId() {
 }
 
 IdentityService::Error IdentityService::CreateAccount(const std::string& name, const std::string& password,
-                                                      Session& session) {
+                                                      const std::string& from, Session& session) {
     if (!ValidName(name)) return Error::InvalidName;
     if (password.size() < MinPasswordLength || password.size() > MaxPasswordLength)
         return Error::InvalidPassword;
-    if (_store.FindAccountByName(name)) return Error::NameTaken;
+    if (auto existing = _store.FindAccountByName(name)) {
+        // A sign-up sent again with the same name and password (its answer was lost, or the load
+        // balancer sent it on to another process after the first one had made the account) is
+        // that account, answered as the first sign-up would have been. It goes through the log-in,
+        // wrong-password throttle included, so the sign-up is no way around it; anything else is a
+        // taken name.
+        int retryAfter = 0;
+        if (existing->Name != name) return Error::NameTaken;
+        Error again = Login(name, password, from, session, retryAfter);
+        return again == Error::None || again == Error::Busy ? again : Error::NameTaken;
+    }
     std::string hash;
     if (!_hashing.Run([&] { hash = Crypto::HashPassword(password, _settings.PasswordCost); }))
         return Error::Busy;

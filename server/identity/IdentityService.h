@@ -55,7 +55,9 @@ public:
     IdentityService(Store& store, Log& log, IdentitySettings settings);
 
     /// Makes the account and signs it in: one password hash for a whole sign-up.
-    Error CreateAccount(const std::string& name, const std::string& password, Session& session);
+    /// `from`: the client's address, for the wrong-password throttle of a sign-up sent again.
+    Error CreateAccount(const std::string& name, const std::string& password, const std::string& from,
+                        Session& session);
     /// `from` is the sender's address: wrong passwords slow down that address's logins of that
     /// account only, so a stranger cannot lock an owner out. On `TooManyAttempts`, `retryAfter`
     /// holds the seconds to wait.

@@ -147,6 +147,22 @@ TEST_P(IdentityTest, EveryRefusalIsAClearError) {
     }
 }
 
+TEST_P(IdentityTest, ASignUpSentAgainIsTheSameAccountButNoWayAroundTheThrottle) {
+    auto first = Create("Hedy", "frequency-hop");
+    ASSERT_TRUE(first.Ok);
+    auto again = Create("Hedy", "frequency-hop");
+    ASSERT_TRUE(again.Ok) << "the same name and password again: the first answer was lost";
+    EXPECT_EQ(again.Value.UserId, first.Value.UserId);
+    EXPECT_NE(again.Value.AccessToken, first.Value.AccessToken);
+    EXPECT_EQ(Create("HEDY", "frequency-hop").Error.Code, "name_taken") << "another spelling is another name";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Create("Hedy", "guess-" + std::to_string(i)).Error.Code, "name_taken");
+    EXPECT_EQ(Login("Hedy", "frequency-hop").Error.Code, "too_many_attempts")
+        << "guesses through the sign-up count as wrong passwords";
+    EXPECT_EQ(Create("Hedy", "frequency-hop").Error.Code, "name_taken")
+        << "not even checked while slowed down";
+}
+
 TEST_P(IdentityTest, RepeatedWrongPasswordsSlowDownThatAccountOnly) {
     ASSERT_TRUE(Create("Target", "right-password").Ok);
     ASSERT_TRUE(Create("Bystander", "right-password").Ok);
