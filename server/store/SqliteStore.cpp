@@ -82,11 +82,18 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) {
         sqlite3_close(_db);
         throw std::runtime_error("store: cannot open " + file.string() + ": " + why);
     }
-    sqlite3_busy_timeout(_db, 2000);
-    Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=NORMAL");
-    Exec("PRAGMA foreign_keys=ON");
-    Migrate();
+    try {
+        sqlite3_busy_timeout(_db, 2000);
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=NORMAL");
+        Exec("PRAGMA foreign_keys=ON");
+        Migrate();
+    } catch (...) {
+        // A store that cannot be used (a database of a newer server, a full disk) closes its
+        // database before it reports why: no destructor runs for it.
+        sqlite3_close(_db);
+        throw;
+    }
 }
 
 SqliteStore::~SqliteStore() {
