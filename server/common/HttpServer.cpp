@@ -1,5 +1,6 @@
 #include "server/common/HttpServer.h"
 
+#include "server/common/ClientAddress.h"
 #include "server/common/WorkerPool.h"
 
 #include <boost/asio.hpp>
@@ -153,10 +154,14 @@ private:
         std::size_t question = target.find('?');
         req.Path = target.substr(0, question);
         if (question != std::string::npos) req.Params = Http::ParseQuery(target.substr(question + 1));
-        for (const auto& field : in)
+        std::vector<std::string> forwardedFor;
+        for (const auto& field : in) {
             req.Headers[Http::Lower(std::string(field.name_string()))] = std::string(field.value());
+            if (beast::iequals(field.name_string(), "x-forwarded-for"))
+                forwardedFor.emplace_back(field.value());
+        }
         req.Body = std::move(in.body());
-        req.RemoteAddr = _address;
+        req.RemoteAddr = Http::ClientAddress(_address, forwardedFor, _shared.Settings.TrustedProxies);
         bool posted = _shared.Pool.TryPost([self = shared_from_this(), req = std::move(req)]() mutable {
             Http::Response res;
             self->_shared.Routes.Handle(req, res);

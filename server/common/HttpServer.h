@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Zolt::Server {
 
@@ -26,6 +27,9 @@ struct HttpServerSettings {
     double WriteTimeoutSeconds = 10;
     int MaxConnectionsPerAddress = 256; ///< 0: no cap (behind a load balancer every peer is one address)
     int MaxConnections = 20000;
+    /// Peers (load balancers) whose X-Forwarded-For names the client a request comes from, written
+    /// as ParseAddressList writes them; every other peer is the client itself, whatever it sends.
+    std::vector<std::string> TrustedProxies;
 };
 
 /// Serves a router over HTTP/1.1 (keep-alive, 100-continue) on one address. A connection whose

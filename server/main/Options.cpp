@@ -1,5 +1,6 @@
 #include "server/main/Options.h"
 
+#include "server/common/ClientAddress.h"
 #include "server/directory/RedisLink.h"
 #include "server/store/OpenStore.h"
 
@@ -79,6 +80,7 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
 
     std::string dataDir;
     std::string hashCost = "interactive";
+    std::string trustedProxies;
     app.add_option("--host", o.Host, "IP address that every service listens on")->capture_default_str();
     app.add_option("--identity-port", o.IdentityPort,
                    "TCP port of the sign-in provider (0: the system picks one)")
@@ -142,6 +144,10 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
                    "load balancer every connection comes from its address)")
         ->check(CLI::Range(0, 1000000))
         ->capture_default_str();
+    app.add_option("--trusted-proxies", trustedProxies,
+                   "comma-separated addresses of the load balancers in front of the HTTP services: only "
+                   "for a connection from one of them is the client the last X-Forwarded-For address, "
+                   "for sign-in throttling and the log (empty: every client is its socket's address)");
     app.add_option("--http-max-connections", o.HttpMaxConnections,
                    "open HTTP connections at most, per service")
         ->check(CLI::Range(1, 1000000))
@@ -176,8 +182,9 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
                    "seconds a sign-in may wait for a hashing slot before it is answered 503")
         ->check(CLI::Range(0.0, 600.0))
         ->capture_default_str();
-    app.add_option("--login-free-failures", o.Identity.FreeFailures,
-                   "wrong passwords in a row from one address before its logins of that account are slowed down")
+    app.add_option(
+           "--login-free-failures", o.Identity.FreeFailures,
+           "wrong passwords in a row from one address before its logins of that account are slowed down")
         ->check(CLI::Range(1, 100))
         ->capture_default_str();
     app.add_option("--login-address-free-failures", o.Identity.AddressFreeFailures,
@@ -302,6 +309,12 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
     }
     if (o.RunBackend && !o.RunIdentity && o.PublicIdentityUrl.empty()) {
         std::cerr << "zolt-server: a backend without the identity role needs --identity-url\n";
+        return 2;
+    }
+    std::string badProxy;
+    o.TrustedProxies = Http::ParseAddressList(trustedProxies, badProxy);
+    if (!badProxy.empty()) {
+        std::cerr << "zolt-server: --trusted-proxies: " << badProxy << "\n";
         return 2;
     }
     o.DataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);

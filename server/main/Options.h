@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Zolt::Server {
 
@@ -36,6 +37,7 @@ struct ServerOptions {
     double HttpMinBodyRate = 4096; ///< bytes a second a request body must come at least
     int HttpMaxConnectionsPerAddress = 256;
     int HttpMaxConnections = 20000;
+    std::vector<std::string> TrustedProxies; ///< load balancers whose X-Forwarded-For is believed
     std::size_t MaxRequestBytes = 65536;
     double BackendRate = 20;
     double BackendBurst = 40;

@@ -38,6 +38,7 @@ HttpServerSettings HttpSettings(const ServerOptions& o) {
     s.MinBodyBytesPerSecond = o.HttpMinBodyRate;
     s.MaxConnectionsPerAddress = o.HttpMaxConnectionsPerAddress;
     s.MaxConnections = o.HttpMaxConnections;
+    s.TrustedProxies = o.TrustedProxies;
     return s;
 }
 

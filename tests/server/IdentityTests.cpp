@@ -215,6 +215,48 @@ TEST(IdentityThrottle, AnAddressThatFailsForManyNamesIsSlowedDownForEveryName) {
     EXPECT_EQ(LoginStatusFrom(port, "127.0.0.1", "Owner", "right-password"), 200);
 }
 
+/// A login sent from `from` with the given X-Forwarded-For header, as a load balancer would send it.
+int ForwardedLoginStatus(std::uint16_t port, const std::string& from, const std::string& forwardedFor,
+                         const std::string& name, const std::string& password) {
+    httplib::Client http("127.0.0.1", port);
+    http.set_interface(from);
+    auto res = http.Post("/login", {{"X-Forwarded-For", forwardedFor}},
+                         nlohmann::json{{"name", name}, {"password", password}}.dump(), "application/json");
+    return res ? res->status : 0;
+}
+
+TEST(IdentityThrottle, ClientsBehindATrustedProxyAreThrottledApartAndForgedForwardingIsIgnored) {
+    // 127.0.0.5 stands for the load balancer; 127.0.0.6 is a client that writes the header itself.
+    ServerProcess server({"--login-address-free-failures", "4", "--trusted-proxies", "127.0.0.9, 127.0.0.5"});
+    IdentityClient identity(server.Settings());
+    Pump pump{{}, {}, {&identity}};
+    std::optional<Result<IdentitySession>> made;
+    identity.CreateAccount("Owner", "right-password", [&](const Result<IdentitySession>& r) { made = r; });
+    ASSERT_TRUE(pump.Until([&] { return made.has_value(); }));
+    const auto port = server.IdentityPort();
+    const char* proxy = "127.0.0.5";
+
+    // A guesser behind the proxy uses up its own allowance, whatever it puts first in the header.
+    for (const char* name : {"Owner", "Alice", "Bob", "Carol"})
+        EXPECT_EQ(ForwardedLoginStatus(port, proxy, "203.0.113.50, 198.51.100.7", name, "a-guess"), 401)
+            << name;
+    EXPECT_EQ(ForwardedLoginStatus(port, proxy, "203.0.113.51, 198.51.100.7", "Dave", "a-guess"), 429);
+    EXPECT_EQ(ForwardedLoginStatus(port, proxy, "198.51.100.7", "Owner", "right-password"), 429);
+    // Another player behind the same proxy, and the proxy's own checks, are not slowed down.
+    EXPECT_EQ(ForwardedLoginStatus(port, proxy, "198.51.100.8", "Owner", "right-password"), 200)
+        << "one client's guesses locked out everyone behind the load balancer";
+    EXPECT_EQ(LoginStatusFrom(port, proxy, "Owner", "right-password"), 200);
+
+    // A peer that is not a trusted proxy cannot pass as a new client with each request.
+    int forged = 0;
+    for (const char* name : {"Alice", "Bob", "Carol", "Dave"})
+        EXPECT_EQ(
+            ForwardedLoginStatus(port, "127.0.0.6", "192.0.2." + std::to_string(++forged), name, "a-guess"),
+            401);
+    EXPECT_EQ(ForwardedLoginStatus(port, "127.0.0.6", "192.0.2.99", "Owner", "right-password"), 429)
+        << "a forged X-Forwarded-For from an untrusted peer was believed";
+}
+
 TEST_P(IdentityTest, PictureShowsWhiteInitialsOnTheAccountsColour) {
     auto created = Create("Zed Quinn", "picture-pass");
     ASSERT_TRUE(created.Ok);
