@@ -267,6 +267,10 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
                    "milliseconds a player may be away from a match before the other is given it")
         ->check(CLI::Range(std::int64_t{0}, std::int64_t{3600000}))
         ->capture_default_str();
+    app.add_option("--seat-ttl-ms", r.SeatTtlMs,
+                   "milliseconds a dropped relay player's seat is kept for its return (0: given up at once)")
+        ->check(CLI::Range(0, 3600000))
+        ->capture_default_str();
     app.add_option("--stats-interval", r.StatsIntervalSeconds,
                    "seconds between counter lines in the log (0: none)")
         ->check(CLI::Range(0, 86400))

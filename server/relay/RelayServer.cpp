@@ -48,7 +48,7 @@ std::int64_t MillisBetween(RelayClock::time_point from, RelayClock::time_point t
 
 RelayServer::RelayServer(RelaySettings settings, const RealtimeTokens& tokens, Log& log)
     : _settings(settings), _tokens(tokens), _log(log), _started(RelayClock::now()), _lastTick(_started),
-      _lastStats(_started) {}
+      _lastStats(_started), _seats(std::chrono::milliseconds(settings.SeatTtlMs)) {}
 
 RelayServer::~RelayServer() {
     if (_host) enet_host_destroy(_host);
@@ -388,6 +388,7 @@ void RelayServer::Enter(Client& client, Room& room, bool created) {
             }
         }
         actor->ClientId = client.Id;
+        _seats.Reclaim(room.Name, actor->Number);
         rejoined = true;
     } else {
         RoomActor fresh;
@@ -431,13 +432,17 @@ void RelayServer::Leave(Client& client, bool keepPlace) {
     if (!keepPlace) Send(client, NoticeBytes(Notice::LeftRoom, Json::object()));
     RoomActor* a = room->FindActor(actor);
     if (!a || a->ClientId != client.Id) return;
-    if (keepPlace && room->Options.PlayerTtlMs > 0) {
+    auto seatTtl = _seats.TtlFor(std::chrono::milliseconds(room->Options.PlayerTtlMs));
+    if (keepPlace && seatTtl.count() > 0) {
+        // A silent link: the seat waits for its player.
         a->ClientId = 0;
         a->InactiveSince = RelayClock::now();
         MarkAway(*room, a->UserId, true);
+        _seats.Hold(room->Name, actor, client.UserId, a->InactiveSince, seatTtl);
         Broadcast(*room, NoticeBytes(Notice::PlayerLeft, {{"a", actor}, {"in", true}}), 0);
         if (room->Master == actor) HandOnMaster(*room);
-        _log.Info("relay", "player " + client.UserId + " dropped from room " + room->Name + ", place kept");
+        _log.Info("relay", "player " + client.UserId + " dropped from room " + room->Name +
+                               ", seat kept for " + std::to_string(seatTtl.count()) + " ms");
     } else {
         RemoveActor(*room, actor, true);
         _log.Info("relay", "player " + client.UserId + " left room " + room->Name);
@@ -474,6 +479,7 @@ void RelayServer::DeleteRoom(const std::string& name) {
     if (auto it = _rooms.find(name); it != _rooms.end()) SettleMatch(*it->second, true);
     _log.Info("relay", "room " + name + " closed");
     if (_directory) _directory->RemoveRoom(_relayId, name);
+    _seats.ForgetRoom(name);
     _rooms.erase(name);
 }
 
@@ -666,15 +672,17 @@ void RelayServer::Tick() {
         Drop(*client, Wire::DisconnectReason::AuthenticationTimeout);
     }
 
+    for (const HeldSeat& seat : _seats.Expire(now)) {
+        auto it = _rooms.find(seat.Room);
+        if (it == _rooms.end()) continue;
+        RoomActor* actor = it->second->FindActor(seat.Actor);
+        if (!actor || actor->Active()) continue;
+        _log.Info("relay", "seat of player " + seat.UserId + " in room " + seat.Room + " given up");
+        RemoveActor(*it->second, seat.Actor, true);
+        Publish(*it->second);
+    }
     std::vector<std::string> expired;
     for (auto& [name, room] : _rooms) {
-        std::vector<int> gone;
-        for (auto& [number, actor] : room->Actors)
-            if (!actor.Active() && MillisBetween(actor.InactiveSince, now) >= room->Options.PlayerTtlMs)
-                gone.push_back(number);
-        for (int number : gone)
-            RemoveActor(*room, number, true);
-        if (!gone.empty()) Publish(*room);
         SettleMatch(*room, false);
         if (room->Actors.empty()) {
             if (!room->EmptySince) room->EmptySince = now;

@@ -5,6 +5,7 @@
 #include "server/directory/RoomDirectory.h"
 #include "server/relay/Room.h"
 #include "server/results/ResultsRecorder.h"
+#include "server/relay/Seats.h"
 
 #include "net/wire/Protocol.h"
 #include "net/wire/Records.h"
@@ -46,6 +47,9 @@ struct RelaySettings {
     /// How long a player of a match may be away from its room before the server gives the match
     /// to the other player (the game's own absence tolerance).
     std::int64_t AbsenceToleranceMs = 15000;
+    /// How long a dropped player's seat is kept at least (a room may ask for longer): at least
+    /// the game's absence tolerance, so that a player back in time finds its match.
+    std::uint32_t SeatTtlMs = 20000;
 };
 
 /// What the relay has refused, for the log and the load runs.
@@ -105,6 +109,9 @@ public:
     std::size_t ClientCount() const { return _clients.size(); }
     /// The numbers as of the last tick; safe from any thread.
     RelaySnapshot Snapshot() const;
+    /// The seats of dropped players; observers added here hear when one is held, taken back or
+    /// given up.
+    SeatHolds& Seats() { return _seats; }
 
 private:
     struct Client {
@@ -202,6 +209,7 @@ private:
     RelayClock::time_point _lastRate;
     std::uint64_t _statesAtLastRate = 0;
     Results::ResultsRecorder* _results = nullptr;
+    SeatHolds _seats;
 };
 
 } // namespace Zolt::Server

@@ -91,7 +91,8 @@ Wire::RoomOptions TwoPlayerRoom(std::int64_t playerTtlMs = 0) {
 
 class RelayTest : public ::testing::Test {
 protected:
-    ServerProcess server{{"--auth-timeout", "0.3"}};
+    /// Seats of dropped players live 1.5 s here.
+    ServerProcess server{{"--auth-timeout", "0.3", "--seat-ttl-ms", "1500"}};
     std::vector<std::unique_ptr<OnlinePlayer>> players;
     std::vector<std::unique_ptr<Heard>> heard;
 
@@ -503,16 +504,59 @@ TEST_F(RelayTest, ADroppedPlayerRejoinsByNameWithinThePlayerTtl) {
         << "what happened meanwhile is replayed";
 }
 
-TEST_F(RelayTest, APlaceIsGivenUpWhenThePlayerTtlRunsOut) {
+TEST_F(RelayTest, ASeatIsGivenUpWhenTheSeatTtlRunsOut) {
     auto& a = Connected("Ada");
     auto& b = Connected("Bob");
+    // The room asks for a shorter life of its own: the relay's seat time-to-live stands.
     Meet(a, b, 150);
     auto& ha = HeardBy(a);
     b.Relay.Disconnect();
-    // Waits on the relay's own notices: first the drop, then (after 150 ms) the end of the place.
-    ASSERT_TRUE(Until([&] { return ha.Left.size() == 2; }));
+    // Waits on the relay's own notices: first the drop, then the end of the seat.
+    ASSERT_TRUE(Until([&] { return ha.Left.size() == 1; }));
     EXPECT_TRUE(ha.Left[0].IsInactive);
+    ServiceFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(ha.Left.size(), 1u) << "the seat outlives the room's own 150 ms";
+    ASSERT_TRUE(Until([&] { return ha.Left.size() == 2; }));
     EXPECT_FALSE(ha.Left[1].IsInactive);
+    EXPECT_EQ(a.Relay.CurrentRoom()->Players.size(), 1u);
+}
+
+TEST_F(RelayTest, ARoomWhosePlayersBothDroppedKeepsTheirSeatsPropertiesAndCachedEvents) {
+    auto& a = Connected("Ada");
+    auto& b = Connected("Bob");
+    // The game's own room options: no life of their own for a dropped player or an empty room.
+    std::string name = Meet(a, b);
+    const int actorA = a.Relay.LocalActorNumber(), actorB = b.Relay.LocalActorNumber();
+    ASSERT_TRUE(a.Relay.SetRoomProperties({{"ST", 1000.0}}));
+    ASSERT_TRUE(a.Relay.RaiseEvent(12, {{"Foul", false}}, Wire::EventCaching::AddToRoomCache));
+    Sync(a);
+    a.Relay.Disconnect();
+    b.Relay.Disconnect();
+    ASSERT_TRUE(Until([&] {
+        return a.Relay.State() == ClientState::Disconnected && b.Relay.State() == ClientState::Disconnected;
+    }));
+    // Both come back, in the other order, to the same seats of the same match.
+    for (OnlinePlayer* p : {&b, &a}) {
+        ASSERT_TRUE(p->ConnectRelay());
+        ASSERT_TRUE(p->Relay.JoinRoom(name));
+        ASSERT_TRUE(Until([&] { return p->Relay.InRoom(); })) << "the room went away with its players";
+    }
+    EXPECT_EQ(a.Relay.LocalActorNumber(), actorA);
+    EXPECT_EQ(b.Relay.LocalActorNumber(), actorB);
+    EXPECT_EQ(b.Relay.CurrentRoom()->CustomProperties["ST"], 1000.0);
+    ASSERT_TRUE(Until([&] { return !HeardBy(b).Events.empty(); }));
+    EXPECT_EQ(HeardBy(b).Events[0].Code, 12);
+    ASSERT_TRUE(Until([&] { return a.Relay.CurrentRoom()->PlayerCount() == 2; }));
+}
+
+TEST_F(RelayTest, APlayerWhoLeavesOnPurposeKeepsNoSeat) {
+    auto& a = Connected("Ada");
+    auto& b = Connected("Bob");
+    Meet(a, b, 60000);
+    auto& ha = HeardBy(a);
+    ASSERT_TRUE(b.Relay.LeaveRoom());
+    ASSERT_TRUE(Until([&] { return ha.Left.size() == 1; }));
+    EXPECT_FALSE(ha.Left[0].IsInactive);
     EXPECT_EQ(a.Relay.CurrentRoom()->Players.size(), 1u);
 }
 
@@ -599,8 +643,9 @@ TEST_F(RelayTest, MalformedMessagesAreDroppedCountedAndLoggedOncePerClient) {
 }
 
 TEST(RelayLeaving, AClientThatGoesAwayIsGoneFromItsRoomAtOnce) {
-    // The relay would notice a silent client only after a minute.
-    ServerProcess server({"--peer-timeout-ms", "60000"});
+    // The relay would notice a silent client only after a minute; a place is not kept, so that
+    // the next player finds it free.
+    ServerProcess server({"--peer-timeout-ms", "60000", "--seat-ttl-ms", "0"});
     OnlinePlayer a(server.Settings());
     a.SignUp("Ada");
     ASSERT_TRUE(a.ConnectRelay());
