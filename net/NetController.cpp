@@ -96,6 +96,11 @@ void NetController::Init() {
 void NetController::Update() {
     // Everything the relay sent runs here, once per frame, on the main thread.
     if (!HoldRelay) _client->Service(FrameWaitMs);
+    if (const Online::RoomInfo* room = _client->CurrentRoom(); room && _client->InRoom()) {
+        if (room->Name != _lastTurnRoom) _lastTurnNumber = 0;
+        _lastTurnRoom = room->Name;
+        _lastTurnNumber = TurnNumber();
+    }
     MonoSingleton<NetController>::Update();
 }
 
@@ -156,7 +161,32 @@ void NetController::RaiseCached(std::uint8_t code, const Json& content) {
 }
 
 void NetController::Turn(const std::string& id) {
-    RaiseCached(EVENT_TURN, Json{{"PlayerId", id}});
+    const int next = TurnNumber() + 1;
+    // The room keeps whose turn it is before the other device hears it: a device that comes back
+    // reads it there first.
+    _client->SetRoomProperties(Json{{RoomProperty::TurnNumber, next}, {RoomProperty::TurnPlayer, id}});
+    RaiseCached(EVENT_TURN, Json{{"PlayerId", id}, {RoomProperty::TurnNumber, next}});
+}
+
+void NetController::ClaimTurn(const std::string& id) {
+    _client->SetRoomProperties(
+        Json{{RoomProperty::TurnNumber, TurnNumber() + 1}, {RoomProperty::TurnPlayer, id}});
+}
+
+int NetController::TurnNumber() const {
+    if (!_client->InRoom()) return _lastTurnNumber;
+    const Json* value = Property(RoomProperty::TurnNumber);
+    return value && value->is_number_integer() ? value->get<int>() : 0;
+}
+
+std::string NetController::TurnPlayer() const {
+    const Json* value = Property(RoomProperty::TurnPlayer);
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+bool NetController::IsTurnOf(const std::string& id, const std::string& ownerId) const {
+    std::string player = TurnPlayer();
+    return player.empty() ? id == ownerId : player == id;
 }
 
 void NetController::GoalForLocal(bool foul) {
@@ -173,7 +203,12 @@ void NetController::GoalForRemote(bool foul) {
 }
 
 void NetController::Move(const Domain::MoveData& data) {
-    _client->RemoteCall(ViewId, "OnMove", Json::array({MoveToJson(data)}));
+    // The move holds only for the turn it was made in: a move of a turn that is over is refused
+    // by the relay (and ignored by the other device should it reach it).
+    const int turn = TurnNumber();
+    Json expected = Json::object();
+    if (turn > 0) expected[RoomProperty::TurnNumber] = turn;
+    _client->RemoteCall(ViewId, "OnMove", Json::array({MoveToJson(data), turn}), expected);
 }
 
 void NetController::SendMessage(Enums::MessageType type) {
@@ -225,6 +260,13 @@ void NetController::OnRemoteCall(std::int32_t viewId, const std::string& method,
     if (method == "OnStartMatch" && arg.is_number()) {
         OnStartMatch(arg.get<double>());
     } else if (method == "OnMove" && arg.is_string()) {
+        // A move names the turn it was made in (an older device's does not).
+        if (args.size() > 1 && args[1].is_number_integer() && args[1].get<int>() != TurnNumber()) {
+            MonoLog::Log(MonoLogChannel::Debug, "A move of turn " + args[1].dump() +
+                                                    " ignored: the room is at turn " +
+                                                    std::to_string(TurnNumber()));
+            return;
+        }
         OnMove(arg.get<std::string>());
     } else if (method == "OnSendMessage" && arg.is_number_integer()) {
         int value = arg.get<int>();

@@ -87,7 +87,18 @@ public:
     void StopSearchGame();
     void CheckOnline();
 
+    /// Hands the turn to player `id`: the next turn number and its player go into the room, and
+    /// event 10 names the player to the other device.
     void Turn(const std::string& id);
+    /// Takes the turn for this device's player `id` (a move finished here after the mover
+    /// dropped out): the next turn number is this player's; nothing is sent to the other device.
+    void ClaimTurn(const std::string& id);
+    /// The room's turn number (0 before the first hand-over; out of the room, the last one seen
+    /// in it) and the player named last ("" before the first hand-over: the owner's).
+    int TurnNumber() const;
+    std::string TurnPlayer() const;
+    /// Whether the room gives the turn to player `id` (before the first hand-over, to `ownerId`).
+    bool IsTurnOf(const std::string& id, const std::string& ownerId) const;
     /// This device saw a goal for its own team; `foul`: it judged it the kick-off foul.
     void GoalForLocal(bool foul = false);
     /// This device saw a goal for the opponent's team; `foul`: it judged it the kick-off foul.
@@ -155,6 +166,9 @@ private:
     bool _leaveWhenInRoom = false;
     /// When the opponent left (unscaled seconds), and how much of that absence the pause totals hold.
     std::optional<float> _opponentAwaySince;
+    /// The turn number last seen in the room named.
+    int _lastTurnNumber = 0;
+    std::string _lastTurnRoom;
     float _absenceHeld = 0;
 };
 

@@ -10,6 +10,10 @@ struct RoomProperty {
     static constexpr const char* StartGameTime = "ST";
     static constexpr const char* PauseGameTime = "GT";
     static constexpr const char* PauseTurnTime = "TT";
+    /// The number of the turn under way (raised by each hand-over) and the backend id of the
+    /// player whose turn it is; not set before the first hand-over (the owner's turn).
+    static constexpr const char* TurnNumber = "TN";
+    static constexpr const char* TurnPlayer = "TP";
     /// The pitch type of the match, as JSON of its integer value.
     static constexpr const char* Physics = "Physics";
     /// A player's team and formation, under "Team" followed by the backend player id.

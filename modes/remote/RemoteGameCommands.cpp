@@ -8,6 +8,7 @@
 #include "look/LoadingPopupController.h"
 #include "match/GameTime.h"
 #include "match/MatchLog.h"
+#include "match/scene/GameStates.h"
 #include "match/scene/RemoteTopPanelPopupController.h"
 #include "match/scene/ResultPopupController.h"
 #include "modes/UpdateLeaderBoardsCommand.h"
@@ -164,10 +165,16 @@ void RemoteGameRedirectCommand::OnStart(const Args& args) {
 }
 
 Engine::Routine RemoteGameRedirectCommand::Redirect(std::shared_ptr<Domain::PlayerInfo> player) {
-    while (!Net().IsOnline)
+    // The hand-over goes through the room: only in it can the other device be told.
+    while (!Net().IsInRoom())
         co_await Engine::NextFrame{};
     GameModel& model = *Controller()->Model;
-    if (player->Id != model.Player()->Info->Id) Net().Turn(player->Id);
+    const std::string& me = model.Player()->Info->Id;
+    if (player->Id != me)
+        Net().Turn(player->Id);
+    else if (!Net().IsTurnOf(me, model.Game->OwnerId))
+        // This device finished the move of a mover that dropped out: the turn is taken in the room.
+        Net().ClaimTurn(me);
     model.SetCurrentPlayer(player->Id, Domain::GameTime::GetCurrentSceneTime());
     FinishCommand(true);
 }
@@ -176,6 +183,7 @@ Engine::Routine RemoteGameRedirectCommand::Redirect(std::shared_ptr<Domain::Play
 
 void RemoteGameTurnCommand::OnStart(const Args& args) {
     GameState::OnStart(args);
+    _turnNumber = Net().TurnNumber();
     PlayersController* players = Players(*this);
     if (players) {
         players->GetPlayersControll();
@@ -192,10 +200,34 @@ void RemoteGameTurnCommand::MoveCompleted(const Domain::MoveData& data) {
     FinishCommand(true);
 }
 
+bool RemoteGameTurnCommand::TurnTakenOver() {
+    // A later turn than the one this turn began in, given to the opponent: the opponent took the
+    // turn over while this device was away (or frozen). The goal rule may give this device a turn
+    // in which the room names the opponent, so only a later turn counts.
+    NetController& net = Net();
+    if (!net.IsInRoom() || net.TurnNumber() <= _turnNumber) return false;
+    GameModel& model = *Controller()->Model;
+    return !net.IsTurnOf(model.Player()->Info->Id, model.Game->OwnerId);
+}
+
+void RemoteGameTurnCommand::LeaveTurn() {
+    MonoLog::Log(MonoLogChannel::Game,
+                 "Turn " + std::to_string(_turnNumber) + " is over in the room (now turn " +
+                     std::to_string(Net().TurnNumber()) + " of the opponent): this device waits");
+    if (PlayersController* players = Players(*this)) players->SetActivePlayerTurn(false);
+    GameSceneController* c = Controller();
+    c->Model->SetCurrentPlayer(c->Model->Opponent()->Info->Id, Domain::GameTime::GetCurrentSceneTime());
+    c->StateMachine.ApplyState<State::GameWaitState>();
+}
+
 Engine::Routine RemoteGameTurnCommand::TurnClock() {
     GameModel& model = *Controller()->Model;
     float turnTime = GameConfig::GetTovoTeamTurnTime(model.LocalTeam.Team.Time);
     while (IsRunning()) {
+        if (TurnTakenOver()) {
+            LeaveTurn();
+            co_return;
+        }
         // Only the room's clock counts: offline the turn is neither lost nor given up.
         if (Net().IsInRoom()) {
             double left =
@@ -225,6 +257,8 @@ Engine::Routine RemoteGameTurnCommand::Retake() {
     while (!Net().IsInRoom())
         co_await Engine::NextFrame{};
     _retaking = false;
+    // Back in the room: the room says first whether the turn is still this device's.
+    if (TurnTakenOver()) co_return;
     if (PlayersController* players = Players(*this)) {
         players->GetPlayersControll();
         players->SetActivePlayerTurn(true);

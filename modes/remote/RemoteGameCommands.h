@@ -67,7 +67,8 @@ private:
 
 /// The local turn: takes the pieces, sends the flick as the move; the turn's time (lengthened by the
 /// room's turn pause) counts on the shared clock and only while in the room. Offline the discs are
-/// locked; back online they are taken again.
+/// locked; back online they are taken again unless the room has moved on to a later turn of the
+/// opponent's (it took the turn over meanwhile): then this device waits.
 class RemoteGameTurnCommand : public GameState {
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
@@ -76,9 +77,15 @@ protected:
 private:
     void MoveCompleted(const Domain::MoveData& data);
     void StatusChanged(bool online);
+    /// Whether the room has handed a later turn to the opponent.
+    bool TurnTakenOver();
+    /// The turn is over in the room: this device waits.
+    void LeaveTurn();
     Engine::Routine TurnClock();
     Engine::Routine Retake();
 
+    /// The room's turn number when this turn began.
+    int _turnNumber = 0;
     Quarnix::Core::HandlerId _moveHandler = 0;
     Quarnix::Core::HandlerId _updatedHandler = 0;
     Engine::RoutineId _retake{};

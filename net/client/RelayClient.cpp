@@ -537,9 +537,11 @@ bool RelayClient::RaiseEvent(std::uint8_t code, const Json& content, Wire::Event
     return SendRequest(Wire::RaiseEvent{code, content, caching, to});
 }
 
-bool RelayClient::RemoteCall(std::int32_t viewId, const std::string& method, const Json& args) {
+bool RelayClient::RemoteCall(std::int32_t viewId, const std::string& method, const Json& args,
+                             const Json& expected) {
     if (!InRoom()) return false;
-    return SendRequest(Wire::RemoteCall{viewId, method, args.is_array() ? args : Json::array({args})});
+    return SendRequest(Wire::RemoteCall{viewId, method, args.is_array() ? args : Json::array({args}),
+                                        expected.is_object() ? expected : Json::object()});
 }
 
 bool RelayClient::ReportResult(const Wire::ReportResult& result) {

@@ -175,7 +175,10 @@ public:
     bool RaiseEvent(std::uint8_t code, const nlohmann::json& content,
                     Wire::EventCaching caching = Wire::EventCaching::DoNotCache,
                     Wire::Receivers to = Wire::Receivers::Others);
-    bool RemoteCall(std::int32_t viewId, const std::string& method, const nlohmann::json& args);
+    /// Calls `method` of the view on the other players; with `expected` room properties, the relay
+    /// passes the call on only while the room still has those values.
+    bool RemoteCall(std::int32_t viewId, const std::string& method, const nlohmann::json& args,
+                    const nlohmann::json& expected = nlohmann::json::object());
     /// Tells the relay this device's result of the match in the room (for the server's record).
     bool ReportResult(const Wire::ReportResult& result);
     bool RequestOwnership(std::int32_t viewId);

@@ -84,9 +84,10 @@ std::vector<std::uint8_t> Encode(const Request& request) {
                 return EncodeControl(CodeOf(Op::RaiseEvent), std::move(body));
             },
             [](const RemoteCall& r) {
-                return EncodeControl(
-                    CodeOf(Op::RemoteCall),
-                    {{"v", r.ViewId}, {"m", r.Method}, {"a", r.Args.is_array() ? r.Args : Json::array()}});
+                Json body{
+                    {"v", r.ViewId}, {"m", r.Method}, {"a", r.Args.is_array() ? r.Args : Json::array()}};
+                if (r.Expected.is_object() && !r.Expected.empty()) body["e"] = r.Expected;
+                return EncodeControl(CodeOf(Op::RemoteCall), std::move(body));
             },
             [](const RequestOwnership& r) {
                 return EncodeControl(CodeOf(Op::RequestOwnership), {{"v", r.ViewId}});
@@ -165,7 +166,9 @@ std::optional<Request> ParseRequest(const ControlMessage& message) {
         auto method = StringField(b, "m", MaxMethodNameLength);
         const Json* args = FindField(b, "a");
         if (!view || !method || method->empty() || !args || !args->is_array()) return std::nullopt;
-        return RemoteCall{*view, *method, *args};
+        const Json* expected = FindField(b, "e");
+        if (expected && !expected->is_object()) return std::nullopt;
+        return RemoteCall{*view, *method, *args, expected ? *expected : Json::object()};
     }
     case Op::RequestOwnership: {
         auto view = ViewIdField(b, "v");

@@ -74,6 +74,9 @@ struct RemoteCall {
     std::int32_t ViewId = 0;
     std::string Method;
     nlohmann::json Args = nlohmann::json::array();
+    /// Room properties the call holds for ("e"): the relay passes it on only while each of them
+    /// has that value (a key that is not set reads as null). Empty: always passed on.
+    nlohmann::json Expected = nlohmann::json::object();
 };
 
 struct RequestOwnership {

@@ -592,6 +592,18 @@ void RelayServer::Raise(Client& client, const Wire::RaiseEvent& request) {
 void RelayServer::Call(Client& client, const Wire::RemoteCall& request) {
     Room* room = RoomOf(client);
     if (!room) return Fail(client, Op::RemoteCall, ErrorCode::NotInRoom, "Not in a room");
+    for (const auto& [key, value] : request.Expected.items()) {
+        auto it = room->Properties.find(key);
+        const Json& current = it == room->Properties.end() ? Json() : *it;
+        if (current != value) {
+            // Sent under a state of the room that has passed (a turn that is over): refused.
+            ++_counters.Stale;
+            _log.Info("relay", "player " + client.UserId + "'s call " + request.Method + " in room " +
+                                   room->Name + " refused: " + key + " is " + current.dump() + ", not " +
+                                   value.dump());
+            return Fail(client, Op::RemoteCall, ErrorCode::NotAllowed, "The room has moved on (" + key + ")");
+        }
+    }
     Broadcast(
         *room,
         NoticeBytes(Notice::RemoteCall,

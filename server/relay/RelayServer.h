@@ -64,6 +64,7 @@ struct RelayCounters {
     std::uint64_t NotController = 0;
     std::uint64_t StatesForwarded = 0;
     std::uint64_t Redirects = 0;
+    std::uint64_t Stale = 0; ///< remote calls whose expected room properties no longer held
 };
 
 /// The relay's numbers for /metrics, copied out of the relay's thread a few times a second.

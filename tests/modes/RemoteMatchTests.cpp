@@ -639,6 +639,92 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoteAbsenceTest,
                                            AbsenceCase{"DuringMyTurn", Leaving::DuringMyTurn}),
                          [](const auto& param) { return std::string(param.param.Name); });
 
+TEST_F(RemoteMatchTest, AMoveOfATurnThatIsOverIsRefusedByTheRelayAndIgnoredHere) {
+    using Zolt::Net::RoomProperty;
+    StartAsOwner();
+    MyMove();
+    // The hand-over is kept in the room: turn 1 is Bob's.
+    ASSERT_TRUE(StepUntil([&] { return peer->TurnNumber() == 1; }, 2));
+    EXPECT_EQ(net->TurnNumber(), 1);
+    EXPECT_EQ(peer->TurnPlayer(), them->PlayerId);
+    const std::string move = NetController::MoveToJson(MoveData::zero);
+    int refused = 0;
+    peer->Client().Callbacks.OnOperationFailed = [&](Zolt::Wire::Op op, int, const std::string&) {
+        if (op == Zolt::Wire::Op::RemoteCall) ++refused;
+    };
+    // Made in turn 0 and held for it: the relay passes it to nobody.
+    ASSERT_TRUE(peer->Client().RemoteCall(NetController::ViewId, "OnMove", nlohmann::json::array({move, 0}),
+                                          {{RoomProperty::TurnNumber, 0}}));
+    ASSERT_TRUE(StepUntil([&] { return refused == 1; }, 2));
+    // Made in turn 0 and passed on: this device does not take it for a move of this turn.
+    ASSERT_TRUE(peer->Client().RemoteCall(NetController::ViewId, "OnMove", nlohmann::json::array({move, 0})));
+    Steps(20);
+    EXPECT_TRUE(In<GameWaitState>());
+    // Bob's move of this turn is watched.
+    peer->Move(MoveData::zero);
+    EXPECT_TRUE(StepUntilIn<GameSpectateState>(2));
+    EXPECT_EQ(refused, 1);
+}
+
+/// This device's turn is taken over by Bob's device (as after a move that Bob's device finished
+/// while this one was frozen or cut off): the room names Bob for a later turn.
+struct TakenOverCase {
+    const char* Name;
+    bool Away; // this device is out of the room while it happens
+};
+
+class RemoteTakenOverTest : public RemoteMatchTest, public ::testing::WithParamInterface<TakenOverCase> {};
+
+TEST_P(RemoteTakenOverTest, ALaterTurnOfTheOpponentEndsThisDevicesTurnBeforeItCanFlick) {
+    using Zolt::Net::RoomProperty;
+    const TakenOverCase c = GetParam();
+    StartAsOwner();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+    Steps(3);
+    ASSERT_TRUE(Local(4).CanShoot());
+    if (c.Away) {
+        net->Client().Disconnect();
+        ASSERT_TRUE(StepUntil([&] { return !peer->IsOpponentOnline; }, 5));
+        EXPECT_FALSE(Local(4).CanShoot()) << "out of the room the discs are locked";
+    }
+    ASSERT_TRUE(peer->Client().SetRoomProperties(
+        {{RoomProperty::TurnNumber, 1}, {RoomProperty::TurnPlayer, them->PlayerId}}));
+    if (c.Away) {
+        ASSERT_TRUE(StepUntil([&] { return net->IsInRoom(); }, 10)) << "back in the room by itself";
+    }
+    // From the frame the room's turn is seen on, this device is never flickable again in it.
+    bool flickable = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (net->TurnNumber() == 1 && Local(4).CanShoot()) flickable = true;
+            return In<GameWaitState>();
+        },
+        2));
+    EXPECT_FALSE(flickable);
+    Steps(3);
+    EXPECT_FALSE(Local(4).CanShoot());
+    EXPECT_TRUE(Model().Opponent()->IsTurn);
+    // Bob's move of that turn is watched.
+    peer->Move(MoveData::zero);
+    EXPECT_TRUE(StepUntilIn<GameSpectateState>(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoteTakenOverTest,
+                         ::testing::Values(TakenOverCase{"InTheRoom", false},
+                                           TakenOverCase{"WhileAway", true}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+TEST_F(RemoteMatchTest, AMoveFinishedHereForAMoverWhoDroppedOutTakesTheTurnInTheRoom) {
+    StartAsOwner();
+    MyMove();
+    ASSERT_TRUE(StepUntil([&] { return net->TurnNumber() == 1; }, 2));
+    WatchTheirMove();
+    ASSERT_TRUE(peer->Client().LeaveRoom());
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+    ASSERT_TRUE(StepUntil([&] { return net->TurnNumber() == 2; }, 2));
+    EXPECT_EQ(net->TurnPlayer(), me->PlayerId);
+}
+
 } // namespace
 
 namespace {
