@@ -119,7 +119,8 @@ public:
         std::string NoConnection = "No connection, trying to reconnect";
         std::string AwaitingForPlayer = "Awaiting for player";
         std::string ConnectionFailed = "Connection Failed";
-        QX_FIELDS(GameMessageTexts, Loading, NoConnection, AwaitingForPlayer, ConnectionFailed)
+        std::string MatchCancelled = "The match was cancelled: the server went away";
+        QX_FIELDS(GameMessageTexts, Loading, NoConnection, AwaitingForPlayer, ConnectionFailed, MatchCancelled)
     };
     /// The sign-in pop-up: its captions, what it says while it works, and the sign-in provider's
     /// refusals by their error names (a refusal without a text here shows the provider's message).

@@ -380,6 +380,15 @@ void NetController::OpponentStatus(bool online) {
     OpponentUpdateStatus.Invoke(online);
 }
 
+std::string NetController::ForfeitedPlayer() const {
+    const Json* value = Property(RoomProperty::Forfeited);
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+void NetController::SetForfeitedPlayer(const std::string& id) {
+    _client->SetRoomProperties(Json{{RoomProperty::Forfeited, id}});
+}
+
 float NetController::OpponentAwayFor() const {
     if (IsOpponentOnline || !_opponentAwaySince) return 0;
     return Engine::Time::UnscaledTime() - *_opponentAwaySince;

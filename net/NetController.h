@@ -121,6 +121,9 @@ public:
     float GetPauseGameTime() const;
     float GetPauseTurnTime() const;
     void ResetPauseTurnTime();
+    /// The player the room says lost the match by staying away ("" when none), and naming one.
+    std::string ForfeitedPlayer() const;
+    void SetForfeitedPlayer(const std::string& id);
     /// Seconds since the opponent left the room (0 while it is in it), by this device's clock.
     float OpponentAwayFor() const;
     /// Holds both shared clocks for the opponent's absence: adds to the room's pause totals the

@@ -14,6 +14,9 @@ struct RoomProperty {
     /// player whose turn it is; not set before the first hand-over (the owner's turn).
     static constexpr const char* TurnNumber = "TN";
     static constexpr const char* TurnPlayer = "TP";
+    /// The backend id of the player who lost the match by staying away (set by the device that
+    /// declared it before it left), so that the absent device, back in the room, finds its loss.
+    static constexpr const char* Forfeited = "FF";
     /// The pitch type of the match, as JSON of its integer value.
     static constexpr const char* Physics = "Physics";
     /// A player's team and formation, under "Team" followed by the backend player id.

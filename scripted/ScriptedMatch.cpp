@@ -76,6 +76,8 @@ std::string ResultLine(const GameSceneController& c, const Scripted::MatchRecord
         line["player"] = app && app->Player ? app->Player->Id : "";
         line["opponent"] = game && game->Opponent ? game->Opponent->Id : "";
         line["owner"] = game ? game->OwnerId : "";
+        // Void: the service went away for good; nobody won.
+        if (c.Model && c.Model->Cancelled) line["cancelled"] = true;
     }
     // Names that are not valid UTF-8 are written with replacement characters: the line is always JSON.
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -457,6 +457,13 @@ void RemoteGameSpectateCommand::OnReleaseResources() {
 void RemoteGameResultCommand::OnStart(const Args& args) {
     GameState::OnStart(args);
     GameSceneController* c = Controller();
+    if (c->Model->Cancelled) {
+        // Void: nobody won, nothing is reported or recorded.
+        Net().LeaveAndClosedRoom();
+        OpenResultPopup(ResultType::Lose, AppConfig::Texts()->GameMessage.MatchCancelled);
+        LeaveForMenuOnBack("");
+        return;
+    }
     const auto& score = c->Model->Score;
     if (score.IsRealScore) {
         // The server records the match from both devices' results and its own count.

@@ -74,6 +74,16 @@ Engine::Routine RemoteMatchTimerCommand::Run() {
                 if (panel) panel->SetTime(_timeLeft);
             }
             _outOfRoomSince.reset();
+            // Back in a room where the other device declared the match lost by one of us.
+            if (const std::string loser = net.ForfeitedPlayer(); !loser.empty()) {
+                auto app = AppModel::Instance();
+                bool mine = app && app->Player && app->Player->Id == loser;
+                MonoLog::LogWarning(MonoLogChannel::Game,
+                                    mine ? "The room says this device forfeited the match"
+                                         : "The room says the opponent forfeited the match");
+                Forfeit(!mine, true);
+                co_return;
+            }
         } else if (net.Client().IsConnectedAndReady() && _rejoinAsked) {
             // Back at the service but not in the room (it may be gone): the match cannot go on
             // for ever without it.
@@ -91,9 +101,10 @@ Engine::Routine RemoteMatchTimerCommand::Run() {
             Forfeit(true);
             co_return;
         }
-        // This device could not get back in time.
-        if (_reconnectCounter > MaxReconnectTicks) {
-            Forfeit(false);
+        // The service never answered for longer than a seat lives: it went away (or this device's
+        // link did, which the room tells once back). Nobody loses a match nobody could finish.
+        if (_serviceGoneTicks > ServerGoneTicks) {
+            Cancel();
             co_return;
         }
         co_await Engine::NextFrame{};
@@ -110,6 +121,7 @@ void RemoteMatchTimerCommand::StatusUpdated(bool online) {
         CloseNoConnection();
         if (panel) panel->StartLocalTimer();
         _reconnectCounter = 0;
+        _serviceGoneTicks = 0;
         std::string room = app && app->Game ? app->Game->Id : std::string();
         DebugLog("Player " + name + " was connected to room " + room + ", player id " +
                  Net().Client().UserId());
@@ -142,6 +154,7 @@ void RemoteMatchTimerCommand::OnScheduledUpdate() {
     }
     if (client.State() == Online::ClientState::Disconnected) Net().Reconnect();
     ++_reconnectCounter;
+    if (!client.IsConnected()) ++_serviceGoneTicks;
 }
 
 void RemoteMatchTimerCommand::OnApplicationPause(bool paused) {
@@ -169,9 +182,30 @@ void RemoteMatchTimerCommand::CloseNoConnection() {
     _loadingPopup.Reset();
 }
 
-void RemoteMatchTimerCommand::Forfeit(bool win) {
+void RemoteMatchTimerCommand::Cancel() {
     if (!_running) return;
     Stop();
+    CloseNoConnection();
+    MonoLog::LogWarning(MonoLogChannel::Game, "The match was cancelled: the service did not come back");
+    GameSceneController* c = Controller();
+    if (c && c->Model) {
+        c->Model->Cancelled = true;
+        c->Model->Score.IsRealScore = false;
+        c->StateMachine.ApplyState<State::GameResultState>();
+    }
+    FinishCommand(true);
+}
+
+void RemoteMatchTimerCommand::Forfeit(bool win, bool marked) {
+    if (!_running) return;
+    Stop();
+    if (!marked && Net().IsInRoom()) {
+        // The absent device reads the loser here should it come back before the room goes.
+        auto app = AppModel::Instance();
+        std::string loser = win ? (app && app->Game && app->Game->Opponent ? app->Game->Opponent->Id : "")
+                                : (app && app->Player ? app->Player->Id : "");
+        if (!loser.empty()) Net().SetForfeitedPlayer(loser);
+    }
     GameSceneController* c = Controller();
     if (win) {
         if (c) c->CloseWaitingPopup();

@@ -26,6 +26,10 @@ class RemoteMatchTimerCommand : public GameState {
 public:
     static constexpr float RECONNECT_FREQUENCY = 0.25f;
     static constexpr int MaxReconnectTicks = 15 * 4;
+    /// Reconnection ticks without any answer from the service after which the match is made void
+    /// ("the server went away"): longer than a seat lives on the relay, so that a device whose own
+    /// link came back in time finds out in the room whether it lost.
+    static constexpr int ServerGoneTicks = 30 * 4;
 
     /// The application went to the background (true) or came back (false).
     void OnApplicationPause(bool paused) override;
@@ -46,8 +50,11 @@ protected:
 private:
     Engine::Routine Run();
     void StatusUpdated(bool online);
-    /// Ends the match on a forfeit: `win` when the opponent stayed away, else this device.
-    void Forfeit(bool win);
+    /// Ends the match on a forfeit: `win` when the opponent stayed away, else this device. The
+    /// loser is named in the room (unless `marked`: the room already names it).
+    void Forfeit(bool win, bool marked = false);
+    /// Ends the match void: the service went away; nothing is recorded.
+    void Cancel();
     void Stop();
     /// Whether the match has been decided after the whistle; the command then finishes.
     bool Decided();
@@ -57,6 +64,8 @@ private:
     double _matchStartTime = 0;
     float _timeLeft = 0;
     int _reconnectCounter = 0;
+    /// Ticks without any answer from the service (not even the connection).
+    int _serviceGoneTicks = 0;
     std::optional<std::chrono::system_clock::time_point> _pauseTime;
     /// When this device got back to the service after an absence but not yet into the room.
     std::optional<double> _outOfRoomSince;

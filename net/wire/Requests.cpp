@@ -15,13 +15,15 @@ std::uint8_t CodeOf(Op op) {
     return static_cast<std::uint8_t>(op);
 }
 
-Json OptionsJson(const RoomOptions& o) {
+} // namespace
+
+Json RoomOptionsJson(const RoomOptions& o) {
     return Json{{"max", o.MaxPlayers},   {"pub", o.PublishUserId}, {"vis", o.IsVisible},
                 {"open", o.IsOpen},      {"pttl", o.PlayerTtlMs},  {"ettl", o.EmptyRoomTtlMs},
                 {"exp", o.ExpectedUsers}};
 }
 
-std::optional<RoomOptions> ParseOptions(const Json& body) {
+std::optional<RoomOptions> ParseRoomOptions(const Json& body) {
     RoomOptions o;
     auto max = IntField(body, "max", 0, 255);
     auto pub = BoolField(body, "pub");
@@ -41,6 +43,8 @@ std::optional<RoomOptions> ParseOptions(const Json& body) {
     return o;
 }
 
+namespace {
+
 std::optional<std::int32_t> ViewIdField(const Json& body, const char* key) {
     auto v = IntField(body, key, 0, std::numeric_limits<std::int32_t>::max());
     if (!v) return std::nullopt;
@@ -58,7 +62,7 @@ std::vector<std::uint8_t> Encode(const Request& request) {
             },
             [](const JoinRandomRoom&) { return EncodeControl(CodeOf(Op::JoinRandomRoom), Json::object()); },
             [](const CreateRoom& r) {
-                Json body = OptionsJson(r.Options);
+                Json body = RoomOptionsJson(r.Options);
                 body["n"] = r.Name;
                 body["p"] = r.Properties.is_object() ? r.Properties : Json::object();
                 return EncodeControl(CodeOf(Op::CreateRoom), std::move(body));
@@ -119,7 +123,7 @@ std::optional<Request> ParseRequest(const ControlMessage& message) {
         return JoinRandomRoom{};
     case Op::CreateRoom: {
         auto name = StringField(b, "n", MaxRoomNameLength);
-        auto options = ParseOptions(b);
+        auto options = ParseRoomOptions(b);
         const Json* props = FindField(b, "p");
         if (!name || !options || !props || !props->is_object()) return std::nullopt;
         return CreateRoom{*name, std::move(*options), *props};

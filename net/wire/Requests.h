@@ -109,6 +109,9 @@ using Request =
 
 /// The control-channel bytes of a request.
 std::vector<std::uint8_t> Encode(const Request& request);
+/// Room options as the create request carries them, and back (nothing when a field is wrong).
+nlohmann::json RoomOptionsJson(const RoomOptions& options);
+std::optional<RoomOptions> ParseRoomOptions(const nlohmann::json& body);
 
 /// A request from a decoded control message; none when a field is missing, mistyped or out of its
 /// limits, or the code names no operation. Never throws.

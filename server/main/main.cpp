@@ -190,6 +190,9 @@ int main(int argc, char** argv) {
         std::unique_ptr<RoomDirectory> relayDirectory, backendDirectory;
         std::unique_ptr<RelayServer> relay;
         if (options.RunRelay) {
+            // The rooms are kept in the data folder as they change: a relay started again brings
+            // back the matches under way.
+            options.Relay.ArchiveFile = options.DataDir / "relay-rooms.msgpack";
             relay = std::make_unique<RelayServer>(options.Relay, tokens, log);
             relay->RecordResultsWith(results.get());
             std::string error;

@@ -48,7 +48,52 @@ std::int64_t MillisBetween(RelayClock::time_point from, RelayClock::time_point t
 
 RelayServer::RelayServer(RelaySettings settings, const RealtimeTokens& tokens, Log& log)
     : _settings(settings), _tokens(tokens), _log(log), _started(RelayClock::now()), _lastTick(_started),
-      _lastStats(_started), _seats(std::chrono::milliseconds(settings.SeatTtlMs)) {}
+      _lastStats(_started), _seats(std::chrono::milliseconds(settings.SeatTtlMs)) {
+    if (!_settings.ArchiveFile.empty()) {
+        _archive.emplace(_settings.ArchiveFile);
+        Restore();
+    }
+}
+
+void RelayServer::Restore() {
+    std::string error;
+    auto state = _archive->Load(error);
+    if (!state) {
+        if (!error.empty())
+            _log.Failure("relay", error + " (" + _archive->File().string() + "); starting empty");
+        return;
+    }
+    double unixNow =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    double away = unixNow - state->UnixSecondsAt;
+    if (away >= 0 && away < 24 * 3600) {
+        // The shared clock goes on from its last reading as if the relay had never stopped.
+        double reading = state->ClockAt + away;
+        _started = RelayClock::now() - std::chrono::duration_cast<RelayClock::duration>(
+                                           std::chrono::duration<double>(reading - 1.0));
+    }
+    auto now = RelayClock::now();
+    for (auto& room : state->Rooms) {
+        for (auto& [number, actor] : room->Actors) {
+            actor.ClientId = 0;
+            actor.InactiveSince = now;
+            _seats.Hold(room->Name, number, actor.UserId, now,
+                        _seats.TtlFor(std::chrono::milliseconds(room->Options.PlayerTtlMs)));
+        }
+        _nextRoomSerial = std::max(_nextRoomSerial, room->Serial + 1);
+        std::string name = room->Name;
+        _rooms.emplace(name, std::move(room));
+    }
+    _log.Info("relay",
+              "brought back " + std::to_string(_rooms.size()) + " rooms, clock at " + std::to_string(Now()));
+}
+
+void RelayServer::Keep() {
+    if (!_archive || !_changed) return;
+    _changed = false;
+    std::string error;
+    if (!_archive->Save(_rooms, Now(), error)) _log.Failure("relay", error);
+}
 
 RelayServer::~RelayServer() {
     if (_host) enet_host_destroy(_host);
@@ -187,6 +232,7 @@ void RelayServer::OnDisconnect(ENetPeer* peer) {
     if (!client->RoomName.empty()) Leave(*client, true);
     if (!client->Authenticated) EndHandshake(peer->address.host);
     _clients.erase(id);
+    _changed = true;
 }
 
 void RelayServer::EndHandshake(std::uint32_t host) {
@@ -256,6 +302,7 @@ void RelayServer::OnControl(Client& client, std::span<const std::uint8_t> bytes)
         return Authenticate(client, std::get<Wire::Authenticate>(*request));
     }
     if (!request) return Refuse(client, _counters.Malformed, "a malformed message");
+    _changed = true;
     std::visit(Overloaded{
                    [&](const Wire::Authenticate&) {
                        Fail(client, Op::Authenticate, ErrorCode::InvalidOperation, "Already authenticated");
@@ -692,6 +739,7 @@ void RelayServer::Tick() {
         _log.Info("relay", "seat of player " + seat.UserId + " in room " + seat.Room + " given up");
         RemoveActor(*it->second, seat.Actor, true);
         Publish(*it->second);
+        _changed = true;
     }
     std::vector<std::string> expired;
     for (auto& [name, room] : _rooms) {
@@ -705,6 +753,8 @@ void RelayServer::Tick() {
     for (const std::string& name : expired)
         DeleteRoom(name);
     Heartbeat(now);
+    if (!expired.empty()) _changed = true;
+    Keep();
 
     if (now - _lastRate >= std::chrono::seconds(1) || _lastRate == RelayClock::time_point{}) {
         double seconds = std::chrono::duration<double>(now - _lastRate).count();

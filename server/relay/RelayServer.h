@@ -5,6 +5,7 @@
 #include "server/directory/RoomDirectory.h"
 #include "server/relay/Room.h"
 #include "server/results/ResultsRecorder.h"
+#include "server/relay/RoomArchive.h"
 #include "server/relay/Seats.h"
 
 #include "net/wire/Protocol.h"
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -50,6 +52,9 @@ struct RelaySettings {
     /// How long a dropped player's seat is kept at least (a room may ask for longer): at least
     /// the game's absence tolerance, so that a player back in time finds its match.
     std::uint32_t SeatTtlMs = 20000;
+    /// Where the relay keeps its rooms as they change, so that a restart brings them back (with
+    /// every player's seat held for its return); empty: nowhere.
+    std::filesystem::path ArchiveFile;
 };
 
 /// What the relay has refused, for the log and the load runs.
@@ -140,6 +145,11 @@ private:
     void OnStates(Client& client, std::span<const std::uint8_t> bytes);
     void OnPing(Client& client, std::span<const std::uint8_t> bytes);
     void Tick();
+    /// Brings back the rooms of the archive, if any: their players' seats are held from now, and
+    /// the shared clock goes on from where it was (by the wall clock).
+    void Restore();
+    /// Keeps the rooms in the archive when they changed since the last time.
+    void Keep();
 
     void Authenticate(Client& client, const Wire::Authenticate& request);
     void JoinRandom(Client& client);
@@ -211,6 +221,8 @@ private:
     std::uint64_t _statesAtLastRate = 0;
     Results::ResultsRecorder* _results = nullptr;
     SeatHolds _seats;
+    std::optional<RoomArchive> _archive;
+    bool _changed = false;
 };
 
 } // namespace Zolt::Server

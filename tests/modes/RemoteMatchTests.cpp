@@ -379,7 +379,7 @@ TEST_F(RemoteMatchTest, AnOpponentAwayTenSecondsInTwoTurnsDoesNotForfeitButSixte
     EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), 3);
 }
 
-TEST_F(RemoteMatchTest, LosingTheConnectionForGoodForfeitsWithTheGoalDifferenceOfTheMoment) {
+TEST_F(RemoteMatchTest, AServiceThatNeverComesBackMakesTheMatchVoidWithNothingRecorded) {
     StartAsOwner();
     Model().Score = {1, 2, true};
     server->Stop();
@@ -388,17 +388,38 @@ TEST_F(RemoteMatchTest, LosingTheConnectionForGoodForfeitsWithTheGoalDifferenceO
     auto* popup = Engine::FindObjectOfType<Zolt::UI::PopUps::LoadingPopupController>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->_loadingText->GetText(), "No connection, trying to reconnect");
-    // 60 ticks of 0.25 s are allowed.
-    Steps(static_cast<int>(14.5f / Dt));
+    // Longer than a seat lives on the relay: a link of this device's own that comes back in that
+    // time finds out in the room what became of the match.
+    Steps(static_cast<int>(25.0f / Dt));
     EXPECT_FALSE(In<GameResultState>());
-    ASSERT_TRUE(StepUntilIn<GameResultState>(2));
+    ASSERT_TRUE(StepUntilIn<GameResultState>(8));
+    Steps(2);
+    EXPECT_TRUE(Model().Cancelled);
+    EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), 5);
+    EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), 2);
+    EXPECT_TRUE(
+        StepUntil([&] { return ResultText() == "The match was cancelled: the server went away"; }, 2));
+    EXPECT_EQ(Engine::FindObjectOfType<Zolt::UI::PopUps::LoadingPopupController>(), nullptr);
+}
+
+TEST_F(RemoteMatchTest, ADeviceBackInTheRoomAfterItsOpponentDeclaredItsForfeitLosesAsTheRoomSays) {
+    StartAsOwner();
+    Model().Score = {1, 2, true};
+    MyMove();
+    net->Client().Disconnect();
+    ASSERT_TRUE(StepUntil([&] { return !peer->IsOpponentOnline; }, 5));
+    // Bob's device counted this device's absence out and named it the loser before it left.
+    peer->SetForfeitedPlayer(me->PlayerId);
+    ASSERT_TRUE(peer->Client().LeaveRoom());
+    ASSERT_TRUE(StepUntilIn<GameResultState>(10));
     Steps(2);
     EXPECT_EQ(Model().Score.FirstTeam, 0);
     EXPECT_EQ(Model().Score.SecondTeam, 3);
+    EXPECT_FALSE(Model().Cancelled);
+    // The goal difference of the moment (1 - 2) and one loss.
     EXPECT_EQ(AppModel::Instance()->TotalGoalsDifference(), 4);
     EXPECT_EQ(AppModel::Instance()->TotalWinsDifference(), 1);
     EXPECT_TRUE(StepUntil([&] { return ResultText() == "LOSE"; }, 2));
-    EXPECT_EQ(Engine::FindObjectOfType<Zolt::UI::PopUps::LoadingPopupController>(), nullptr);
 }
 
 TEST_F(RemoteMatchTest, MoreThanFifteenSecondsInTheBackgroundLosesOnReturn) {

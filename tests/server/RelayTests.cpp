@@ -1,5 +1,6 @@
 #include "support/OnlinePlayer.h"
 #include "support/ServerProcess.h"
+#include "support/TempFolder.h"
 
 #include "net/wire/Bytes.h"
 #include "net/wire/Control.h"
@@ -736,6 +737,60 @@ TEST(RelayLimits, TheRoomAndClientCapsHold) {
     ASSERT_TRUE(b.Relay.CreateRoom("two", TwoPlayerRoom()));
     ASSERT_TRUE(pump.Until([&] { return refused.has_value(); }));
     EXPECT_EQ(*refused, static_cast<int>(Wire::ErrorCode::TooManyRooms));
+}
+
+} // namespace ZoltTest
+
+namespace ZoltTest {
+
+TEST(RelayRestart, ARelayStartedAgainBringsBackItsRoomsWithTheirSeatsPropertiesCacheAndClock) {
+    TempFolder data;
+    auto server = std::make_unique<ServerProcess>(std::vector<std::string>{}, data.Path());
+    OnlinePlayer a(server->Settings()), b(server->Settings());
+    a.SignUp("Ada");
+    b.SignUp("Bob");
+    ASSERT_TRUE(a.ConnectRelay());
+    ASSERT_TRUE(b.ConnectRelay());
+    Pump pump({&a.Relay, &b.Relay});
+    ASSERT_TRUE(a.Relay.CreateRoom("match", TwoPlayerRoom()));
+    ASSERT_TRUE(pump.Until([&] { return a.Relay.InRoom(); }));
+    ASSERT_TRUE(b.Relay.JoinRoom("match"));
+    ASSERT_TRUE(pump.Until([&] { return b.Relay.InRoom() && a.Relay.CurrentRoom()->PlayerCount() == 2; }));
+    const int actorA = a.Relay.LocalActorNumber(), actorB = b.Relay.LocalActorNumber();
+    int eventsB = 0;
+    b.Relay.Callbacks.OnEvent = [&](std::uint8_t code, const Json&, int) { eventsB += code == 12; };
+    ASSERT_TRUE(a.Relay.SetRoomProperties({{"ST", 1000.0}, {"TN", 3}}));
+    ASSERT_TRUE(a.Relay.RaiseEvent(12, {{"Foul", false}}, Wire::EventCaching::AddToRoomCache));
+    ASSERT_TRUE(
+        pump.Until([&] { return eventsB == 1 && b.Relay.CurrentRoom()->CustomProperties.contains("TN"); }));
+    // The relay keeps its rooms within a tick of a change.
+    pump.For(std::chrono::milliseconds(200));
+    const double clockBefore = a.Relay.ServerTime();
+    const auto readAt = std::chrono::steady_clock::now();
+    ASSERT_GT(clockBefore, 0);
+
+    ASSERT_EQ(server->Stop(), 0);
+    server = std::make_unique<ServerProcess>(std::vector<std::string>{}, data.Path());
+    for (OnlinePlayer* p : {&a, &b}) {
+        p->Relay.Disconnect();
+        ASSERT_TRUE(Pump({&p->Relay}).Until([&] { return p->Relay.State() == ClientState::Disconnected; }));
+        p->Settings = server->Settings();
+        ASSERT_TRUE(p->ConnectRelay());
+    }
+    // Nothing was lost: the same seats, the properties, the cached event, and the clock went on
+    // through the restart (a clock started afresh would read about 1 s).
+    ASSERT_TRUE(Pump({&a.Relay}).Until([&] { return a.Relay.ServerTime() > 0; }));
+    const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - readAt).count();
+    EXPECT_NEAR(a.Relay.ServerTime(), clockBefore + since, 0.1);
+    ASSERT_TRUE(b.Relay.JoinRoom("match"));
+    ASSERT_TRUE(a.Relay.JoinRoom("match"));
+    ASSERT_TRUE(pump.Until([&] { return a.Relay.InRoom() && b.Relay.InRoom(); })) << server->Log();
+    EXPECT_EQ(a.Relay.LocalActorNumber(), actorA);
+    EXPECT_EQ(b.Relay.LocalActorNumber(), actorB);
+    EXPECT_EQ(b.Relay.CurrentRoom()->CustomProperties["ST"], 1000.0);
+    EXPECT_EQ(b.Relay.CurrentRoom()->CustomProperties["TN"], 3);
+    ASSERT_TRUE(pump.Until([&] { return eventsB == 2; })) << "the cached event is replayed";
+    ASSERT_TRUE(pump.Until([&] { return a.Relay.CurrentRoom()->PlayerCount() == 2; }));
 }
 
 } // namespace ZoltTest
