@@ -329,8 +329,12 @@ int main(int argc, char** argv) {
     if (settingsFile.empty()) {
         server = std::make_unique<ZoltTest::ServerProcess>(std::vector<std::string>{
             "--quiet", "--stats-interval", "1", "--max-clients", "4000", "--peer-timeout-ms", "3000",
+<<<<<<< HEAD
             // every player of the run connects from this one address
             "--relay-max-peers-per-address", "0", "--relay-max-handshakes-per-address", "0"});
+=======
+             "--seat-ttl-ms", "3000"});
+>>>>>>> f5d1c29 (scripts/netfault plays online matches through network faults, each scenario with its own server and two games in network namespaces of their own (veth pairs on a bridge; nftables loss and cuts, vde_switch + wirefilter delay, SIGSTOP freezes, kills and server restarts) and prints one line per scenario, exiting 1 on an inconsistent match; .ci/run plays its short set as root; the load run waits out the relay's seat time-to-live before it counts the rooms left)
         services = server->Settings();
         std::printf("server pid %d, relay port %u, rss %ld KiB at start\n", server->Pid(),
                     server->RelayPort(), RssKb(server->Pid()));
@@ -459,7 +463,9 @@ int main(int argc, char** argv) {
     // The dead connections time out and their rooms go; the counters are read a few times a second.
     auto waitStart = Clock::now();
     std::pair<long, long> left{-1, -1};
-    while (Seconds(waitStart) < 15) {
+    // A dropped player's seat then outlives it for the relay's seat time-to-live (3 s for the
+    // server started here, 20 s on a cluster's relays) before its room may go.
+    while (Seconds(waitStart) < 35) {
         left = counts();
         if (left.first == 0 && left.second == 0) break;
         pollfd none{-1, 0, 0};
