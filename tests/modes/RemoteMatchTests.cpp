@@ -197,6 +197,7 @@ protected:
         ASSERT_TRUE(peer->Client().JoinRoom("match"));
         ASSERT_TRUE(StepUntil([&] { return peer->Client().InRoom() && net->IsOpponentOnline; }, 10));
     }
+    std::unique_ptr<ServerProcess> RestartServer();
     std::string ResultText() {
         auto* popup = Engine::FindObjectOfType<PopUps::ResultPopupController>();
         if (!popup) return "";
@@ -744,6 +745,59 @@ TEST_F(RemoteMatchTest, AMoveFinishedHereForAMoverWhoDroppedOutTakesTheTurnInThe
     ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
     ASSERT_TRUE(StepUntil([&] { return net->TurnNumber() == 2; }, 2));
     EXPECT_EQ(net->TurnPlayer(), me->PlayerId);
+}
+
+TEST_F(RemoteMatchTest, AServerStartedAgainOnItsPortsBringsTheMatchBackOnBothDevices) {
+    StartAsOwner();
+    Model().Score = {1, 2, true};
+    MyMove();
+    ASSERT_TRUE(StepUntil([&] { return net->TurnNumber() == 1; }, 2));
+    auto again = RestartServer();
+    EXPECT_FALSE(In<GameResultState>());
+    EXPECT_EQ(net->TurnNumber(), 1) << "the room's turn came back with it";
+    // Bob's move and hand-over reach this device, which gets its turn and can flick.
+    peer->Move(MoveData::zero);
+    ASSERT_TRUE(StepUntilIn<GameSpectateState>(5));
+    peer->Turn(me->PlayerId);
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(5));
+    Steps(3);
+    EXPECT_TRUE(Local(4).CanShoot());
+    EXPECT_EQ(Model().Score.FirstTeam, 1);
+    EXPECT_EQ(Model().Score.SecondTeam, 2);
+    MyMove();
+    EXPECT_EQ(movesHeard, 2);
+}
+
+TEST_F(RemoteMatchTest, AServerStartedAgainDuringThisDevicesTurnGivesTheTurnBack) {
+    StartAsOwner();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+    Steps(3);
+    auto again = RestartServer();
+    Steps(3);
+    EXPECT_TRUE(In<GameTurnState>());
+    EXPECT_TRUE(Local(4).CanShoot());
+    FlickDriver::Flick(Local(4), {0, 1, 0}, 1.0f);
+    ASSERT_TRUE(StepUntil([&] { return movesHeard == 1; }, 5)) << "the flick after the restart reaches Bob";
+}
+
+/// The server goes and comes back on the same ports with the same data; this device rejoins by
+/// itself, Bob's bare controller is brought back by hand.
+std::unique_ptr<ServerProcess> RemoteMatchTest::RestartServer() {
+    const auto settings = server->Settings();
+    server->Stop();
+    auto again = std::make_unique<ServerProcess>(
+        std::vector<std::string>{"--identity-port", std::to_string(settings.IdentityPort), "--backend-port",
+                                 std::to_string(settings.BackendPort), "--relay-port",
+                                 std::to_string(settings.RelayPort)},
+        server->DataDir());
+    EXPECT_TRUE(
+        StepUntil([&] { return peer->Client().State() == Zolt::Online::ClientState::Disconnected; }, 10));
+    EXPECT_TRUE(peer->Client().Connect(them->RelaySettings()));
+    EXPECT_TRUE(StepUntil([&] { return peer->Client().IsConnectedAndReady(); }, 10));
+    EXPECT_TRUE(peer->Client().JoinRoom("match"));
+    EXPECT_TRUE(StepUntil([&] { return net->IsInRoom() && peer->IsInRoom() && net->IsOpponentOnline; }, 20))
+        << again->Log();
+    return again;
 }
 
 } // namespace

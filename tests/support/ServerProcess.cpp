@@ -46,9 +46,11 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs, std::filesystem
                    ("server-" + std::to_string(::getpid()) + "-" +
                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".log");
     }
-    std::vector<std::string> args = {
-        Executable(),   "--host", "127.0.0.1",  "--identity-port", "0", "--backend-port", "0",
-        "--relay-port", "0",      "--data-dir", _dataDir.string()};
+    std::vector<std::string> args = {Executable(), "--host", "127.0.0.1", "--data-dir", _dataDir.string()};
+    // Ports chosen by the system, unless a test names its own (a server started again on them).
+    for (const char* port : {"--identity-port", "--backend-port", "--relay-port"})
+        if (std::find(extraArgs.begin(), extraArgs.end(), port) == extraArgs.end())
+            args.insert(args.end(), {port, "0"});
     // Hashing at its cheapest keeps tests quick, unless a test names its own cost.
     if (std::find(extraArgs.begin(), extraArgs.end(), "--password-hash-cost") == extraArgs.end())
         args.insert(args.end(), {"--password-hash-cost", "minimum"});
