@@ -50,6 +50,7 @@ void NetController::Init() {
             Updated.Invoke(*this);
         }
         if (!JoinedRoom.Empty()) JoinedRoom.Invoke();
+        RepeatHandOver();
     };
     cb.OnJoinRandomFailed = [this](int code, const std::string& message) {
         MonoLog::Log(MonoLogChannel::Debug, "No room to join (" + std::to_string(code) + " " + message + ")");
@@ -166,11 +167,28 @@ void NetController::Turn(const std::string& id) {
     // reads it there first.
     _client->SetRoomProperties(Json{{RoomProperty::TurnNumber, next}, {RoomProperty::TurnPlayer, id}});
     RaiseCached(EVENT_TURN, Json{{"PlayerId", id}, {RoomProperty::TurnNumber, next}});
+    _handOver = HandOver{RoomName(), next, id, true};
 }
 
 void NetController::ClaimTurn(const std::string& id) {
+    const int next = TurnNumber() + 1;
+    _client->SetRoomProperties(Json{{RoomProperty::TurnNumber, next}, {RoomProperty::TurnPlayer, id}});
+    _handOver = HandOver{RoomName(), next, id, false};
+}
+
+std::string NetController::RoomName() const {
+    const Online::RoomInfo* room = _client->CurrentRoom();
+    return room ? room->Name : std::string();
+}
+
+void NetController::RepeatHandOver() {
+    if (!_handOver || !IsInRoom() || RoomName() != _handOver->Room || TurnNumber() >= _handOver->Turn) return;
+    MonoLog::Log(MonoLogChannel::Debug, "The hand-over of turn " + std::to_string(_handOver->Turn) +
+                                            " is not in the room: sent again");
+    const HandOver h = *_handOver;
     _client->SetRoomProperties(
-        Json{{RoomProperty::TurnNumber, TurnNumber() + 1}, {RoomProperty::TurnPlayer, id}});
+        Json{{RoomProperty::TurnNumber, h.Turn}, {RoomProperty::TurnPlayer, h.Player}});
+    if (h.Told) RaiseCached(EVENT_TURN, Json{{"PlayerId", h.Player}, {RoomProperty::TurnNumber, h.Turn}});
 }
 
 int NetController::TurnNumber() const {

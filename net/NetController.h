@@ -169,6 +169,20 @@ private:
     bool _leaveWhenInRoom = false;
     /// When the opponent left (unscaled seconds), and how much of that absence the pause totals hold.
     std::optional<float> _opponentAwaySince;
+    /// Sends this device's last hand-over again when the room it is back in does not have it (it
+    /// went into a link that was already dead, or to a relay that was stopped before keeping it).
+    void RepeatHandOver();
+    std::string RoomName() const;
+
+    /// The last hand-over this device made: the turn number and its player; `Told`: event 10 went
+    /// with it (a claim tells nobody).
+    struct HandOver {
+        std::string Room;
+        int Turn = 0;
+        std::string Player;
+        bool Told = false;
+    };
+    std::optional<HandOver> _handOver;
     /// The turn number last seen in the room named.
     int _lastTurnNumber = 0;
     std::string _lastTurnRoom;

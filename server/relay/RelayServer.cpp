@@ -160,6 +160,8 @@ double RelayServer::Now() const {
 void RelayServer::Run(const std::atomic<bool>& stop) {
     while (!stop.load())
         Poll(5);
+    // The rooms as they are now, for the next start; their players come back to held seats.
+    Keep();
     for (auto& [id, client] : _clients)
         enet_peer_disconnect(client->Peer, static_cast<enet_uint32>(Wire::DisconnectReason::ServerStopping));
     enet_host_flush(_host);

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <string>
@@ -751,7 +752,8 @@ TEST_F(RemoteMatchTest, AServerStartedAgainOnItsPortsBringsTheMatchBackOnBothDev
     StartAsOwner();
     Model().Score = {1, 2, true};
     MyMove();
-    ASSERT_TRUE(StepUntil([&] { return net->TurnNumber() == 1; }, 2));
+    // The relay has the hand-over once Bob has heard it.
+    ASSERT_TRUE(StepUntil([&] { return peer->TurnNumber() == 1; }, 2));
     auto again = RestartServer();
     EXPECT_FALSE(In<GameResultState>());
     EXPECT_EQ(net->TurnNumber(), 1) << "the room's turn came back with it";
@@ -780,6 +782,40 @@ TEST_F(RemoteMatchTest, AServerStartedAgainDuringThisDevicesTurnGivesTheTurnBack
     ASSERT_TRUE(StepUntil([&] { return movesHeard == 1; }, 5)) << "the flick after the restart reaches Bob";
 }
 
+TEST_F(RemoteMatchTest, AHandOverSentToAServerThatDiedUnheardIsSentAgainWhenBackInTheRoom) {
+    StartAsOwner();
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+    // Both links notice a dead server within half a second.
+    for (auto [controller, player] : {std::pair{net, me.get()}, std::pair{peer, them.get()}}) {
+        controller->Client().Disconnect();
+        ASSERT_TRUE(StepUntil(
+            [&] { return controller->Client().State() == Zolt::Online::ClientState::Disconnected; }, 5));
+        auto settings = player->RelaySettings();
+        settings.TimeoutMs = 500;
+        ASSERT_TRUE(controller->Client().Connect(settings));
+        ASSERT_TRUE(StepUntil([&] { return controller->Client().IsConnectedAndReady(); }, 5));
+        if (controller == peer) {
+            ASSERT_TRUE(peer->Client().JoinRoom("match"));
+        }
+        ASSERT_TRUE(StepUntil([&] { return controller->IsInRoom(); }, 10));
+    }
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(5));
+    // The server stops taking anything in; this device's move and hand-over go into its socket,
+    // and the server is killed without ever reading them.
+    ASSERT_EQ(::kill(server->Pid(), SIGSTOP), 0);
+    Steps(3);
+    FlickDriver::Flick(Local(4), {0, 1, 0}, 1.0f);
+    ASSERT_TRUE(StepUntilIn<GameWaitState>(15));
+    Steps(3);
+    ASSERT_EQ(::kill(server->Pid(), SIGKILL), 0);
+    auto again = RestartServer();
+    // Bob hears the turn that the room never had.
+    ASSERT_TRUE(StepUntil([&] { return !turnsHeard.empty(); }, 5)) << "both devices wait for ever";
+    EXPECT_EQ(turnsHeard.back(), them->PlayerId);
+    EXPECT_EQ(peer->TurnNumber(), 1);
+    EXPECT_EQ(peer->TurnPlayer(), them->PlayerId);
+}
+
 /// The server goes and comes back on the same ports with the same data; this device rejoins by
 /// itself, Bob's bare controller is brought back by hand.
 std::unique_ptr<ServerProcess> RemoteMatchTest::RestartServer() {
@@ -792,7 +828,9 @@ std::unique_ptr<ServerProcess> RemoteMatchTest::RestartServer() {
         server->DataDir());
     EXPECT_TRUE(
         StepUntil([&] { return peer->Client().State() == Zolt::Online::ClientState::Disconnected; }, 10));
-    EXPECT_TRUE(peer->Client().Connect(them->RelaySettings()));
+    auto relay = them->RelaySettings();
+    relay.TimeoutMs = peer->Client().Settings().TimeoutMs;
+    EXPECT_TRUE(peer->Client().Connect(relay));
     EXPECT_TRUE(StepUntil([&] { return peer->Client().IsConnectedAndReady(); }, 10));
     EXPECT_TRUE(peer->Client().JoinRoom("match"));
     EXPECT_TRUE(StepUntil([&] { return net->IsInRoom() && peer->IsInRoom() && net->IsOpponentOnline; }, 20))
