@@ -170,7 +170,8 @@ void GameResultState::OnStart(const Args& args) {
         if (auto* p = view->Players.Get()) p->StopPenaltyPlayers();
     Sound(SoundEffect::FinishWistle);
     using Notification = PopUps::GameNotificationPopupController;
-    if (c->Model->Score.IsDraw()) {
+    // A match made void ends here, however it stood: no shoot-out settles it.
+    if (c->Model->Score.IsDraw() && !c->Model->Cancelled) {
         Engine::Ref<GameSceneController> controller = c;
         auto open = [](Notification::ResultType type, std::function<void()> then) {
             auto* popup = Quarnix::UI::UIManager::OpenPopUp<Notification>({Notification::OpenArgs{type, {}}});

@@ -383,7 +383,8 @@ TEST_F(RemoteMatchTest, AnOpponentAwayTenSecondsInTwoTurnsDoesNotForfeitButSixte
 
 TEST_F(RemoteMatchTest, AServiceThatNeverComesBackMakesTheMatchVoidWithNothingRecorded) {
     StartAsOwner();
-    Model().Score = {1, 2, true};
+    // Level when the service goes: a void match goes to no shoot-out.
+    Model().Score = {1, 1, true};
     server->Stop();
     ASSERT_TRUE(StepUntil([&] { return Timer() && Timer()->IsNoConnectionShown(); }, 10));
     Steps(2);
