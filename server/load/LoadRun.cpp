@@ -329,12 +329,9 @@ int main(int argc, char** argv) {
     if (settingsFile.empty()) {
         server = std::make_unique<ZoltTest::ServerProcess>(std::vector<std::string>{
             "--quiet", "--stats-interval", "1", "--max-clients", "4000", "--peer-timeout-ms", "3000",
-<<<<<<< HEAD
+            "--seat-ttl-ms", "3000",
             // every player of the run connects from this one address
             "--relay-max-peers-per-address", "0", "--relay-max-handshakes-per-address", "0"});
-=======
-             "--seat-ttl-ms", "3000"});
->>>>>>> f5d1c29 (scripts/netfault plays online matches through network faults, each scenario with its own server and two games in network namespaces of their own (veth pairs on a bridge; nftables loss and cuts, vde_switch + wirefilter delay, SIGSTOP freezes, kills and server restarts) and prints one line per scenario, exiting 1 on an inconsistent match; .ci/run plays its short set as root; the load run waits out the relay's seat time-to-live before it counts the rooms left)
         services = server->Settings();
         std::printf("server pid %d, relay port %u, rss %ld KiB at start\n", server->Pid(),
                     server->RelayPort(), RssKb(server->Pid()));
