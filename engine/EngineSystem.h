@@ -11,6 +11,9 @@ public:
     virtual ~EngineSystem() = default;
     /// Phase 1: deliver input events and answers of finished background work.
     virtual void OnInput() {}
+    /// Phase 2, in a single scene load: every object that does not survive loads has just been
+    /// destroyed and the new scene is built next.
+    virtual void OnScenesUnloaded() {}
     /// Phase 4: advance by the frame's scaled duration (fixed steps are the system's business).
     virtual void OnFixedUpdate(float /*scaledDelta*/) {}
     /// Phase 8.

@@ -67,6 +67,7 @@ void World::ReportException(const char* where, const std::exception_ptr& e) {
 }
 
 void World::Step(float unscaledDelta) {
+    if (_frameTimeSource) unscaledDelta = _frameTimeSource(unscaledDelta);
     if (unscaledDelta < 0) unscaledDelta = 0;
     _time.unscaledDeltaTime = unscaledDelta;
     _time.unscaledTime += unscaledDelta;
@@ -223,7 +224,11 @@ void World::UnloadNonSurvivors() {
 }
 
 void World::BuildScene(const std::string& name, LoadSceneMode mode, SceneLoadOperation&) {
-    if (mode == LoadSceneMode::Single) UnloadNonSurvivors();
+    if (mode == LoadSceneMode::Single) {
+        UnloadNonSurvivors();
+        for (auto& s : _systems)
+            s->OnScenesUnloaded();
+    }
     auto scene = std::make_unique<Scene>(name);
     Scene* raw = scene.get();
     _scenes.push_back(std::move(scene));

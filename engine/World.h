@@ -54,6 +54,15 @@ public:
     int ExitCode() const { return _exitCode; }
 
     TimeState& GetTime() { return _time; }
+    /// From the next frame on, the duration each frame lasts is `source(the duration given to
+    /// Step)`: a replay feeds the frames it recorded. An empty source gives the duration back.
+    void SetFrameTimeSource(std::function<float(float)> source) { _frameTimeSource = std::move(source); }
+    /// In a scene-loaded callback: the scene was loaded at game time `time` in a frame lasting
+    /// `deltaTime` (scaled). A replay puts the clock where it stood when its match was recorded.
+    void RestartClockAt(float time, float deltaTime) {
+        _time.time = _time.levelLoadTime = time;
+        _time.deltaTime = deltaTime;
+    }
 
     /// Systems take part in every frame, in the order added.
     EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
@@ -138,6 +147,7 @@ private:
     void ReportException(const char* where, const std::exception_ptr& e);
 
     TimeState _time;
+    std::function<float(float)> _frameTimeSource;
     Picking::Picker _picker;
     bool _quitRequested = false;
     int _exitCode = 0;

@@ -3,6 +3,8 @@
 #include "app/SplashSceneController.h"
 #include "match/GameRandom.h"
 #include "modes/GameModes.h"
+#include "replay/play/ReplayStore.h"
+#include "replay/play/ReplaySystem.h"
 #include "screens/ConfigurationSceneController.h"
 #include "screens/MenuSceneController.h"
 #include "screens/SettingSceneController.h"
@@ -87,6 +89,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                    "Online: cut the connection this many seconds into the match (with --cut-for)");
     app.add_option("--cut-for", given.CutFor, "Online: seconds the cut connection stays down");
     app.add_flag("--no-adverts", NoAdverts, "Never show adverts");
+    app.add_option("--replay", given.Replay,
+                   "Play a saved replay (with --headless --exit-at-end: print its result line and quit)");
     app.add_flag("--debug-panel", DebugPanel,
                  "Show the debug panel (its \"...\" button in the bottom-left corner)");
     app.add_flag("--fps", Fps, "Show the frame rate in the right margin");
@@ -124,6 +128,28 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
 
 void SeedGame(unsigned seed) {
     UI::Game::GameRandom::Seed(seed);
+}
+
+void StartReplayFromCommandLine(const CommandLine& cli, std::function<void(const std::string&)> finished,
+                                std::function<void(const std::string&)> failed) {
+    using Quarnix::UI::UIManager;
+    UI::Login::SplashSceneController::LanguagePopUp = {};
+    Replay::ReplayStore::Loaded loaded = Replay::ReplayStore::Load(cli.Replay);
+    if (!loaded.Record) {
+        failed(loaded.Error);
+        return;
+    }
+    auto record = std::make_shared<Replay::ReplayRecord>(std::move(*loaded.Record));
+    auto done = std::make_shared<bool>(false);
+    UIManager::SceneLoaded().Add([record, done, finished, failed] {
+        if (*done || !dynamic_cast<UI::Menu::MenuSceneController*>(UIManager::CurrentSceneController()))
+            return;
+        *done = true;
+        if (auto* replays = Replay::ReplaySystem::Find())
+            replays->Play(*record, {finished, failed});
+        else
+            failed("This game cannot play replays.");
+    });
 }
 
 void UseAccountFromCommandLine(const CommandLine& cli) {

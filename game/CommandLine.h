@@ -33,6 +33,7 @@ struct CommandLine {
     double CutAt = -1;      // online: the relay connection goes down this many seconds into the match
     double CutFor = 0;      // ... and stays down this long
     bool NoAdverts = false; // never show the house adverts
+    std::string Replay;     // a saved replay to play
     // Developer aids, marked on the ready state of start-up.
     bool DebugPanel = false;
     bool Fps = false;
@@ -48,7 +49,7 @@ struct CommandLine {
     /// The flags as typed, before they are checked.
     struct Given {
         std::string Frames, FixedDt, Seed, Minutes, DataDir, Screenshot, Match, Home, Away, HomeFormation,
-            AwayFormation, Pitch, Account, CutAt, CutFor;
+            AwayFormation, Pitch, Account, CutAt, CutFor, Replay;
         /// The flags that were on the command line, by name ("--minutes").
         std::vector<std::string> Present;
         bool Has(const std::string& flag) const;
@@ -65,6 +66,10 @@ void StartScreenFromCommandLine(const CommandLine& cli);
 void DeclareDiagnostics(const CommandLine& cli);
 /// Signs in with the command line's account instead of the sign-in pop-up.
 void UseAccountFromCommandLine(const CommandLine& cli);
+/// Plays the command line's replay once the menu is reached: its result line goes to `finished`,
+/// a replay that cannot be played to `failed` as one line.
+void StartReplayFromCommandLine(const CommandLine& cli, std::function<void(const std::string&)> finished,
+                                std::function<void(const std::string&)> failed);
 /// Seeds the one generator of the match's random choices.
 void SeedGame(unsigned seed);
 /// Goes into the match the command line names once the menu is reached; `finished` gets the

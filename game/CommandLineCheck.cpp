@@ -94,6 +94,18 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
         AccountPassword = given.Account.substr(colon + 1);
     }
 
+    // A replay is a match of its own: what goes into a match comes from it.
+    if (given.Has("--replay")) {
+        if (given.Replay.empty()) return "--replay needs the file of a replay";
+        for (const char* flag :
+             {"--match", "--screen", "--home", "--away", "--home-formation", "--away-formation", "--minutes",
+              "--pitch", "--autoplay", "--cut-at", "--cut-for", "--account"})
+            if (given.Has(flag))
+                return std::string(flag) + " cannot be used with --replay (the replay names its match)";
+        Replay = given.Replay;
+        return std::nullopt;
+    }
+
     // The values of the match's flags are checked first, so that a bad one is named even when
     // --match is missing too.
     if (given.Has("--match")) {

@@ -3,6 +3,7 @@
 #include "game/StopSignals.h"
 
 #include "data/DeploymentSettings.h"
+#include "replay/play/ReplaySystem.h"
 #include "screens/HouseAdvertService.h"
 
 #include "engine/Application.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     Engine::Display& display = Engine::AddRenderSystems(world, std::move(created));
     // Nobody hears a headless run: it reads no sound file at all.
     Engine::AudioSystem::Install(world).SetReadsSoundFiles(!cli.Headless);
+    Zolt::Replay::ReplaySystem& replays = Zolt::Replay::ReplaySystem::Install(world);
     long frame = 0;
     bool lastFrameDrawn = true;
     // Offscreen frames that nobody will look at are not drawn; for a screenshot only the last one.
@@ -96,6 +98,20 @@ int main(int argc, char** argv) {
             },
             print);
     }
+    if (!cli.Replay.empty()) {
+        bool exitAtEnd = cli.ExitAtEnd;
+        Zolt::StartReplayFromCommandLine(
+            cli,
+            [exitAtEnd](const std::string& line) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+                if (exitAtEnd) Engine::Application::Quit();
+            },
+            [&world](const std::string& error) {
+                std::fprintf(stderr, "zolt: %s\n", error.c_str());
+                world.RequestQuit(1);
+            });
+    }
     if (!cli.Screen.empty()) Zolt::StartScreenFromCommandLine(cli);
     Engine::SceneManager::LoadScene(Zolt::FirstSceneName);
 
@@ -103,13 +119,22 @@ int main(int argc, char** argv) {
     auto last = Clock::now();
     auto deadline = last;
     // A window keeps to the target frame rate (start-up sets 60), and so does a run without a fixed
-    // frame duration; a headless run with one goes as fast as it can.
-    const bool paced = !cli.Headless || !cli.FixedDt;
+    // frame duration; a headless run with one, or one playing a replay (whose frames last what
+    // they lasted), goes as fast as it can.
+    const bool paced = !cli.Headless || (!cli.FixedDt && cli.Replay.empty());
     for (; !cli.Frames || frame < *cli.Frames; ++frame) {
         auto now = Clock::now();
         float dt =
             cli.FixedDt ? static_cast<float>(*cli.FixedDt) : std::chrono::duration<float>(now - last).count();
         last = now;
+        // A replay at double speed or running ahead to the next move steps several frames at once;
+        // only the last is drawn.
+        int steps = replays.FramesThisTick();
+        for (int i = 1; i < steps && !world.QuitRequested(); ++i) {
+            if (render && !cli.Headless) render->SetDrawingEnabled(false);
+            world.Step(dt);
+            if (render && !cli.Headless) render->SetDrawingEnabled(true);
+        }
         world.Step(dt);
         if (quitBy && (!world.StartsPending() || frame >= *quitBy)) world.RequestQuit();
         if (Zolt::StopSignals::Requested()) world.RequestQuit();

@@ -123,10 +123,14 @@ void PlayerComponent::Release() {
         ShowAim(false);
         return;
     }
-    ShowAim(false);
     Vector3 force = -(shootDirectionVector * pwr) * _teamPower;
     if (force.Magnitude() >= DampingThreshold) force = force * DampingFactor;
     DebugLog("shoot with force: " + VectorText(force));
+    Flick(force);
+}
+
+void PlayerComponent::Flick(Vector3 force) {
+    ShowAim(false);
     CacheParts();
     if (Engine::Rigidbody* body = _physics.Get()) body->AddForce(force, Engine::ForceMode::Impulse);
     // A later tap without a drag must not flick again with this drag's values.

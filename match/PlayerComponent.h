@@ -66,6 +66,8 @@ public:
     void DragTo(Engine::Vector3 pointer);
     /// The pointer was let go.
     void Release();
+    /// Flicks the disc with `force` as a release does (a replay plays a recorded flick again).
+    void Flick(Engine::Vector3 force);
 
     void OnDrag(Engine::PointerEventData& data) override;
     void OnPointerUp(Engine::PointerEventData& data) override;

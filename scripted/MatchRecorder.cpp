@@ -26,6 +26,7 @@ void MatchRecorder::CountMove(const Domain::MoveData& move) {
             Fingerprint *= 16777619u;
         }
     }
+    if (!Counted.Empty()) Counted.Invoke(move);
 }
 
 void MatchRecorder::CountShots(Components::AIPlayerComponent& player) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Event.h"
 #include "core/QxComponent.h"
 #include "engine/Ref.h"
 #include "match/MatchResult.h"
@@ -31,8 +32,13 @@ public:
     int Kicks = 0;
     float GameSeconds = 0;
     bool Finished = false;
+    /// The scripted run has reported the result line.
+    bool Reported = false;
     /// A digest of every flick's impulse in order: two matches with the same one played the same.
     std::uint32_t Fingerprint = 2166136261u;
+
+    /// Raised with every flick counted, of either side (the replay hears the computer's here).
+    Quarnix::Core::Event<const Domain::MoveData&> Counted;
 
     /// Starts counting the flicks of both sides of `controller`'s match.
     void Watch(GameSceneController& controller);

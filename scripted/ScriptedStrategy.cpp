@@ -66,7 +66,8 @@ StateToken ScriptedStrategy::Spectate(GameSceneController& c, const Args& a) {
 
 StateToken ScriptedStrategy::Result(GameSceneController& c, const Args& a) {
     MatchRecorder& recorder = Recorder(c);
-    if (!recorder.Finished) {
+    if (!recorder.Reported) {
+        recorder.Reported = true;
         recorder.Finish();
         if (_run->Finished) _run->Finished(c, recorder);
     }

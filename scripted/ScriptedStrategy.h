@@ -28,6 +28,8 @@ public:
     ScriptedStrategy(std::unique_ptr<IGameStrategy> inner, std::shared_ptr<const ScriptedRun> run);
 
     const IGameStrategy& Inner() const { return *_inner; }
+    /// Whether the computer plays the user's side in this run.
+    bool Autoplay() const { return _run && _run->Autoplay; }
 
     Strategy::StateToken Init(GameSceneController& c, const Quarnix::Core::Args& a) override;
     Strategy::StateToken Redirect(GameSceneController& c, const Quarnix::Core::Args& a) override;

@@ -289,6 +289,21 @@ PhysicsSystem::PhysicsSystem(World& world) : _world(world), _impl(std::make_uniq
 
 PhysicsSystem::~PhysicsSystem() = default;
 
+void PhysicsSystem::OnScenesUnloaded() {
+    if (!_impl) return;
+    std::vector<Ref<Rigidbody>> bodies = std::move(_impl->Bodies);
+    std::vector<Ref<Collider>> colliders = std::move(_impl->Colliders);
+    _impl.reset();
+    _impl = std::make_unique<Impl>();
+    _impl->Dynamics.setGravity(ToBt(_gravity));
+    for (auto& b : bodies)
+        if (b) _impl->Bodies.push_back(b);
+    for (auto& c : colliders)
+        if (c) _impl->Colliders.push_back(c);
+    _structureDirty = true;
+    _accumulator = 0;
+}
+
 void PhysicsSystem::OnShutdown() {
     _world.SetPicker(nullptr);
     _impl.reset();

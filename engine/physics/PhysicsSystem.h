@@ -49,6 +49,10 @@ public:
     ~PhysicsSystem() override;
 
     void OnFixedUpdate(float scaledDelta) override;
+    /// A new scene starts in a fresh Bullet world with no time left over, whatever the scenes before
+    /// it did: the same scene with the same frames steps the same way (replays rely on it). Bodies
+    /// that survive the load keep their velocities.
+    void OnScenesUnloaded() override;
     void OnShutdown() override;
 
     /// One fixed step now, whatever the time (tools and benchmarks).

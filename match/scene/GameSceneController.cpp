@@ -47,6 +47,7 @@ void GameSceneController::OnStart(const Quarnix::Core::Args& args) {
     if (!StartArgs.PhisicsType)
         StartArgs.PhisicsType = static_cast<Enums::PhysicsType>(1 << GameRandom::RangeInt(0, 3));
     if (GameView* view = View.Get()) view->SetGameStyle(*StartArgs.PhisicsType);
+    if (!MatchStarting.Empty()) MatchStarting.Invoke(*this);
     Strategy = Strategy::StrategyRegistry::GetGameStrategy(StartArgs.GameType);
     SoundManager::Instance()->PlayGameMusic(*StartArgs.PhisicsType);
     _gamePreparationToken =

@@ -4,6 +4,7 @@
 #include "app/GameType.h"
 #include "app/PhysicsType.h"
 #include "app/SoundManager.h"
+#include "core/Event.h"
 #include "engine/Ref.h"
 #include "look/LoadingPopupController.h"
 #include "match/GameModel.h"
@@ -61,6 +62,12 @@ public:
 
     /// The scene's argument as the match started (with the pitch chosen).
     InitArgs StartArgs;
+
+    /// Every match scene tells these when its match starts (the pitch chosen, nothing yet drawn from
+    /// the match's generator) and when its result is decided (the level result that goes on to a
+    /// shoot-out is not one). Replays record and re-play matches through them.
+    static inline Quarnix::Core::Event<GameSceneController&> MatchStarting;
+    static inline Quarnix::Core::Event<GameSceneController&> MatchDecided;
 
     void OnBackClick() override {}
     void Quit() {}

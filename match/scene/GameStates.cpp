@@ -188,6 +188,7 @@ void GameResultState::OnStart(const Args& args) {
         });
         return;
     }
+    if (!GameSceneController::MatchDecided.Empty()) GameSceneController::MatchDecided.Invoke(*c);
     c->Strategy->Result(*c, {});
 }
 
