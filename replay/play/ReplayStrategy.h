@@ -28,6 +28,8 @@ public:
     StateToken Spectate(Controller& c, const Args& a) override { return _inner->Spectate(c, a); }
     StateToken Result(Controller& c, const Args& a) override;
     StateToken Pause(Controller&, const Args&) override { return nullptr; }
+    Zolt::Enums::GameType Mode() const override { return _inner->Mode(); }
+    bool IsShootOut() const override { return _inner->IsShootOut(); }
 
     /// From now on the match scene's strategies are wrapped so, until the modes install theirs again.
     static void Install();
