@@ -18,6 +18,8 @@ public:
 
     bool MusicEnabled = true;
     bool SoundEffectsEnabled = true;
+    /// The computer opponent's level: 0 NORMAL, 1 EASY, 2 HARD.
+    int ComputerLevel = 0;
 
     /// Sets the switch and the sound service's; does not save.
     void SetMusicActive(bool isActive) {
@@ -33,7 +35,7 @@ public:
         UserFiles::Save([this] { Config::Save(Quarnix::Data::StorageType::Documents); });
     }
 
-    QX_FIELDS(GameSettings, MusicEnabled, SoundEffectsEnabled)
+    QX_FIELDS(GameSettings, MusicEnabled, SoundEffectsEnabled, ComputerLevel)
 };
 
 } // namespace Zolt::Domain

@@ -26,8 +26,12 @@ public:
         std::string OffText = "OFF";
         std::string OnText = "ON";
         std::string LogOut = "LOG OUT";
+        std::string ComputerText = "Computer";
+        std::string EasyText = "EASY";
+        std::string NormalText = "NORMAL";
+        std::string HardText = "HARD";
         QX_FIELDS(SettingSceneTexts, SettingsText, LanguageText, MusicsText, SoundEffectsText, ChangeText,
-                  OffText, OnText, LogOut)
+                  OffText, OnText, LogOut, ComputerText, EasyText, NormalText, HardText)
     };
     struct MenuSceneTexts {
         std::string SinglePlayer = "SINGLE PLAYER";
@@ -36,10 +40,11 @@ public:
         std::string NetPlay = "PLAY ONLINE";
         std::string PenaltyKicks = "PENALTY KICKS";
         std::string Leaderboard = "LEADERBOARD";
+        std::string Replays = "REPLAYS";
         std::string Tagline = "FLICK  \u00b7  SCORE  \u00b7  WIN"; // under the game's name
         std::string Quit = "QUIT";
         QX_FIELDS(MenuSceneTexts, SinglePlayer, TwoPlayer, Tournament, NetPlay, PenaltyKicks, Leaderboard,
-                  Tagline, Quit)
+                  Replays, Tagline, Quit)
     };
     struct ConfigurationSceneTexts {
         std::string Player = "PLAYER";

@@ -102,6 +102,19 @@ void World::Step(float unscaledDelta) {
         s->OnEndFrame();
 }
 
+void World::StepStill() {
+    _time.unscaledDeltaTime = 0;
+    _time.deltaTime = 0;
+    for (auto& s : _systems)
+        s->OnInput();
+    for (auto& s : _systems)
+        s->OnDraw();
+    for (auto& s : _systems)
+        s->OnGui();
+    for (auto& s : _systems)
+        s->OnEndFrame();
+}
+
 void World::RunQuit() {
     if (_quitRan) return;
     _quitRan = true;

@@ -36,6 +36,10 @@ public:
 
     /// One frame lasting `unscaledDelta` seconds of real time.
     void Step(float unscaledDelta);
+    /// A frame in which no time passes and nothing of the scenes runs: only input reaches the
+    /// widgets and the frame is drawn (a paused replay's viewer, which must leave the match exactly
+    /// where it stood).
+    void StepStill();
     /// Runs the quit hooks of every component (once).
     void RunQuit();
     /// Tells every live component that the application went to the background or came back.

@@ -84,6 +84,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--minutes", given.Minutes, "Match length in minutes, 1 to 90 (default 3)");
     app.add_option("--pitch", given.Pitch, "Pitch style: Regular, Mud, Sand or Neon (default: random)");
     app.add_flag("--autoplay", Autoplay, "The computer also plays the user's side");
+    app.add_option("--difficulty", given.Difficulty,
+                   "The computer opponent: easy, normal or hard (default: the settings')");
+    app.add_option("--autoplay-difficulty", given.AutoplayDifficulty,
+                   "With --autoplay: the level the computer plays the user's side at (easy, normal or hard)");
     app.add_flag("--exit-at-end", ExitAtEnd, "Print one JSON result line and quit when the match ends");
     app.add_option("--cut-at", given.CutAt,
                    "Online: cut the connection this many seconds into the match (with --cut-for)");
@@ -183,6 +187,8 @@ void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const 
     if (cli.Pitch == "Sand") options.Pitch = Enums::PhysicsType::Sand;
     if (cli.Pitch == "Neon") options.Pitch = Enums::PhysicsType::Neon;
     options.Autoplay = cli.Autoplay;
+    options.Level = UI::Game::ParseComputerLevel(cli.Difficulty);
+    options.AutoplayLevel = UI::Game::ParseComputerLevel(cli.AutoplayDifficulty);
     options.MatchLine = std::move(matchLine);
     UI::Game::StartScriptedMatch(options, std::move(finished));
 }

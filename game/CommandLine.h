@@ -27,13 +27,15 @@ struct CommandLine {
     std::string HomeFormation = "1-2-2";
     std::string AwayFormation = "1-2-2";
     int Minutes = 3;
-    std::string Pitch;      // Regular | Mud | Sand | Neon (empty: random)
-    bool Autoplay = false;  // the computer also plays the user's side
-    bool ExitAtEnd = false; // print the result line and quit when the match ends
-    double CutAt = -1;      // online: the relay connection goes down this many seconds into the match
-    double CutFor = 0;      // ... and stays down this long
-    bool NoAdverts = false; // never show the house adverts
-    std::string Replay;     // a saved replay to play
+    std::string Pitch;              // Regular | Mud | Sand | Neon (empty: random)
+    bool Autoplay = false;          // the computer also plays the user's side
+    std::string Difficulty;         // easy | normal | hard: the computer opponent (empty: the settings')
+    std::string AutoplayDifficulty; // the level the computer plays the user's side at under --autoplay
+    bool ExitAtEnd = false;         // print the result line and quit when the match ends
+    double CutAt = -1;              // online: the relay connection goes down this many seconds into the match
+    double CutFor = 0;              // ... and stays down this long
+    bool NoAdverts = false;         // never show the house adverts
+    std::string Replay;             // a saved replay to play
     // Developer aids, marked on the ready state of start-up.
     bool DebugPanel = false;
     bool Fps = false;
@@ -49,7 +51,7 @@ struct CommandLine {
     /// The flags as typed, before they are checked.
     struct Given {
         std::string Frames, FixedDt, Seed, Minutes, DataDir, Screenshot, Match, Home, Away, HomeFormation,
-            AwayFormation, Pitch, Account, CutAt, CutFor, Replay;
+            AwayFormation, Pitch, Account, CutAt, CutFor, Replay, Difficulty, AutoplayDifficulty;
         /// The flags that were on the command line, by name ("--minutes").
         std::vector<std::string> Present;
         bool Has(const std::string& flag) const;

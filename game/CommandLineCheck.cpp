@@ -4,6 +4,7 @@
 
 #include "app/AppConfig.h"
 #include "app/TeamNames.h"
+#include "match/scene/ComputerLevel.h"
 #include "modes/GameModes.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <tuple>
 
 namespace Zolt {
 
@@ -94,12 +96,23 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
         AccountPassword = given.Account.substr(colon + 1);
     }
 
+    for (auto [flag, value, into] :
+         {std::tuple{"--difficulty", &given.Difficulty, &Difficulty},
+          std::tuple{"--autoplay-difficulty", &given.AutoplayDifficulty, &AutoplayDifficulty}}) {
+        if (!given.Has(flag)) continue;
+        if (!UI::Game::ParseComputerLevel(*value))
+            return std::string(flag) + " " + Shown(*value) + ": expected easy, normal or hard";
+        *into = *value;
+    }
+    if (given.Has("--autoplay-difficulty") && !given.Has("--autoplay"))
+        return "--autoplay-difficulty goes with --autoplay";
+
     // A replay is a match of its own: what goes into a match comes from it.
     if (given.Has("--replay")) {
         if (given.Replay.empty()) return "--replay needs the file of a replay";
-        for (const char* flag :
-             {"--match", "--screen", "--home", "--away", "--home-formation", "--away-formation", "--minutes",
-              "--pitch", "--autoplay", "--cut-at", "--cut-for", "--account"})
+        for (const char* flag : {"--match", "--screen", "--home", "--away", "--home-formation",
+                                 "--away-formation", "--minutes", "--pitch", "--autoplay", "--cut-at",
+                                 "--cut-for", "--account", "--difficulty", "--autoplay-difficulty"})
             if (given.Has(flag))
                 return std::string(flag) + " cannot be used with --replay (the replay names its match)";
         Replay = given.Replay;

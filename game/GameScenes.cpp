@@ -5,6 +5,7 @@
 #include "match/scene/GameScene.h"
 #include "modes/GameStrategyFactory.h"
 #include "modes/TournamentScene.h"
+#include "replay/play/ReplaysSceneController.h"
 #include "screens/ScreenScenes.h"
 #include "ui/FrameworkTemplates.h"
 #include "ui/UIManager.h"
@@ -20,6 +21,7 @@ void RegisterGameScenes() {
     UI::Game::RegisterGameScene();
     UI::Game::Strategy::GameStrategyFactory::Register();
     UI::Tournament::RegisterTournamentScene();
+    Replay::RegisterReplayScreens();
 }
 
 } // namespace Zolt

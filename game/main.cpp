@@ -130,12 +130,13 @@ int main(int argc, char** argv) {
         // A replay at double speed or running ahead to the next move steps several frames at once;
         // only the last is drawn.
         int steps = replays.FramesThisTick();
+        if (steps == 0) world.StepStill();
         for (int i = 1; i < steps && !world.QuitRequested(); ++i) {
             if (render && !cli.Headless) render->SetDrawingEnabled(false);
             world.Step(dt);
             if (render && !cli.Headless) render->SetDrawingEnabled(true);
         }
-        world.Step(dt);
+        if (steps > 0) world.Step(dt);
         if (quitBy && (!world.StartsPending() || frame >= *quitBy)) world.RequestQuit();
         if (Zolt::StopSignals::Requested()) world.RequestQuit();
         if (world.QuitRequested()) break;

@@ -132,7 +132,9 @@ std::optional<std::vector<std::uint8_t>> EncodeReplay(const ReplayRecord& r) {
     w.I64(r.RecordedAt);
     if (r.Mode < 0 || r.Pitch < 0 || r.Minutes < 0) return std::nullopt;
     w.U8(static_cast<unsigned>(r.Mode));
-    w.U8(r.Autoplay ? 1u : 0u);
+    if (r.Level < 0 || r.Level > 2 || r.AutoplayLevel < 0 || r.AutoplayLevel > 3) return std::nullopt;
+    w.U8((r.Autoplay ? 1u : 0u) | static_cast<unsigned>(r.Level) << 1 |
+         static_cast<unsigned>(r.AutoplayLevel) << 3);
     w.U32(r.Seed);
     w.U8(static_cast<unsigned>(r.Minutes));
     w.U8(static_cast<unsigned>(r.Pitch));
@@ -204,8 +206,10 @@ std::optional<ReplayRecord> DecodeReplay(std::span<const std::uint8_t> bytes, De
     out.RecordedAt = r.I64();
     out.Mode = r.U8();
     std::uint8_t flags = r.U8();
-    if (flags > 1) r.Fail();
     out.Autoplay = (flags & 1) != 0;
+    out.Level = (flags >> 1) & 3;
+    out.AutoplayLevel = (flags >> 3) & 3;
+    if (flags >> 5 || out.Level > 2) r.Fail();
     out.Seed = r.U32();
     out.Minutes = r.U8();
     out.Pitch = r.U8();

@@ -13,7 +13,9 @@
 ///   version      u16 (FormatVersion)
 ///   game         text: the game's version; balance: u32 digest of the balance file
 ///   recordedAt   i64 seconds since 1970 (UTC)
-///   mode         u8 GameType value; flags u8 (bit 0: the computer played the user's side)
+///   mode         u8 GameType value; flags u8: bit 0 the computer played the user's side, bits 1-2
+///                the computer opponent's level, bits 3-4 the level it played the user's side at
+///                plus one (0: as a person would); levels 0 NORMAL, 1 EASY, 2 HARD
 ///   seed         u32: the match's generator is seeded with it when the match starts
 ///   minutes      u8; pitch u8 PhysicsType value
 ///   teams        2 x (text name, u8 power, u8 time, text formation): the user's side first
@@ -72,6 +74,10 @@ struct ReplayRecord {
     std::int64_t RecordedAt = 0;
     int Mode = 1; // GameType value
     bool Autoplay = false;
+    /// The computer opponent's level (0 NORMAL, 1 EASY, 2 HARD).
+    int Level = 0;
+    /// The level of the computer playing the user's side plus one; 0: as a person would.
+    int AutoplayLevel = 0;
     std::uint32_t Seed = 0;
     int Minutes = 3;
     int Pitch = 1; // PhysicsType value

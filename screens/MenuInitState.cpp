@@ -35,7 +35,8 @@ Engine::Button* MenuInitState::ButtonAt(int index) {
     Engine::Ref<Engine::Button> MenuView::*const buttons[Count] = {
         &MenuView::BtnSinglePlayer, &MenuView::BtnTwoPlayer,    &MenuView::BtnTournament,
         &MenuView::BtnNetPlay,      &MenuView::BtnPenaltyKicks, &MenuView::BtnLeaderboard,
-        &MenuView::BtnSetting,      &MenuView::BtnQuit};
+        &MenuView::BtnReplays,      &MenuView::BtnSetting,
+        &MenuView::BtnQuit};
     return (view->*buttons[index]).Get();
 }
 
@@ -44,7 +45,8 @@ void MenuInitState::OnStart(const Quarnix::Core::Args& args) {
     void (MenuInitState::*const handlers[Count])() = {
         &MenuInitState::OnSinglePlayer, &MenuInitState::OnTwoPlayer,    &MenuInitState::OnTournament,
         &MenuInitState::OnNetPlay,      &MenuInitState::OnPenaltyKicks, &MenuInitState::OnLeaderboard,
-        &MenuInitState::OnSetting,      &MenuInitState::OnQuit};
+        &MenuInitState::OnReplays,      &MenuInitState::OnSetting,
+        &MenuInitState::OnQuit};
     for (int i = 0; i < Count; ++i)
         if (Engine::Button* button = ButtonAt(i)) {
             auto handler = handlers[i];
@@ -146,6 +148,13 @@ void MenuInitState::OnPenaltyKicks() {
 void MenuInitState::OnLeaderboard() {
     PlayClick();
     Quarnix::Social::SocialManager::ShowLeaderboard();
+}
+
+void MenuInitState::OnReplays() {
+    if (MenuSceneController::ReplaysScene.IsNull()) return;
+    Unsubscribe(Replays);
+    PlayClick();
+    UIManager::Load(MenuSceneController::ReplaysScene);
 }
 
 void MenuInitState::OnSetting() {

@@ -33,6 +33,7 @@ private:
         NetPlay,
         PenaltyKicks,
         Leaderboard,
+        Replays,
         Setting,
         Quit,
         Count
@@ -41,6 +42,7 @@ private:
     /// Removes the handler of one button, so that a second tap during the scene change does nothing.
     void Unsubscribe(int index);
     void WriteTexts();
+    void OnReplays();
 
     std::array<int, Count> _handlers{};
     int _backHandler = 0;

@@ -13,6 +13,8 @@ public:
     static constexpr const char* UISceneName = "Menu";
 
     Engine::Ref<MenuView> View;
+    /// The replay list's scene, once that scene exists (REPLAYS is hidden until then).
+    static inline Quarnix::Core::TypeKey ReplaysScene;
     /// Raised by the back key; the active state subscribes to it.
     Quarnix::Core::Event<> BackClick;
 

@@ -12,9 +12,9 @@ namespace Zolt::UI::Menu {
 class MenuView : public Quarnix::UI::QxComponent {
 public:
     Engine::Ref<Engine::Button> BtnSinglePlayer, BtnTwoPlayer, BtnTournament, BtnNetPlay, BtnPenaltyKicks,
-        BtnLeaderboard, BtnSetting;
+        BtnLeaderboard, BtnReplays, BtnSetting;
     Engine::Ref<Engine::Text> TextSinglePlayer, TextTwoPlayer, TextTournament, TextNetPlay, TextPenaltyKicks,
-        TextLeaderboard;
+        TextLeaderboard, TextReplays;
     /// Quits the game, for a player who does not know the back key (Escape).
     Engine::Ref<Engine::Button> BtnQuit;
     Engine::Ref<Engine::Text> TextQuit;

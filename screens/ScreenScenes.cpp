@@ -102,14 +102,15 @@ void BuildMenu(Scene&) {
          Look::ButtonKind::Secondary},
         {"BtnLeaderboard", texts.Leaderboard, &view->BtnLeaderboard, &view->TextLeaderboard,
          Look::ButtonKind::Secondary},
+        {"BtnReplays", texts.Replays, &view->BtnReplays, &view->TextReplays, Look::ButtonKind::Secondary},
     };
-    float y = 585;
+    float y = 600;
     for (auto& e : entries) {
         // The menu's handlers play the click.
         Button* b = Look::MakeButton(canvas, e.name, e.caption, {905, y}, {420, 66}, e.kind, false);
         *e.button = b;
         *e.text = b->GetGameObject().FindChild("Text")->GetComponent<Text>();
-        y -= 86;
+        y -= 80;
     }
     view->BtnSetting =
         Look::RoundButton(canvas, "BtnSetting", "⚙", {1212, 652}, 76, Look::ButtonKind::Secondary);

@@ -44,6 +44,8 @@ void SettingInitState::OnStart(const Quarnix::Core::Args& args) {
         _effectsHandler = view->TglSoundEffects->OnValueChanged.AddListener(
             [this](bool v) { OnSoundEffectsValueChanged(v); });
     if (view->BtnBack) _backHandler = view->BtnBack->OnClick.AddListener([this] { OnBack(); });
+    if (view->BtnComputerLevel)
+        _levelHandler = view->BtnComputerLevel->OnClick.AddListener([this] { OnComputerLevel(); });
     if (view->BtnLogOut) _logOutHandler = view->BtnLogOut->OnClick.AddListener([this] { OnLogOut(); });
     auto model = AppModel::Instance();
     if (view->ItemLogOut) view->ItemLogOut->SetActive(model && !model->FacebookAccessToken.empty());
@@ -66,12 +68,35 @@ void SettingInitState::UpdateTexts() {
         {view->TextOnMusic, texts.OnText},
         {view->TextSoundEffects, texts.SoundEffectsText},
         {view->TextOffSoundEffects, texts.OffText},
-        {view->TextOnSoundEffects, texts.OnText}};
+        {view->TextOnSoundEffects, texts.OnText},
+        {view->TextComputer, texts.ComputerText}};
     for (auto& [text, value] : labels)
         if (text) text->SetText(value);
+    ShowComputerLevel();
     if (view->BtnLogOut)
         if (auto* label = view->BtnLogOut->GetGameObject().GetComponentInChildren<Engine::Text>(true))
             label->SetText(texts.LogOut);
+}
+
+void SettingInitState::ShowComputerLevel() {
+    SettingView* view = View();
+    auto settings = Settings();
+    if (!view || !view->TextComputerLevel) return;
+    const auto& texts = AppConfig::Texts()->SettingScene;
+    int level = settings ? settings->ComputerLevel : 0;
+    view->TextComputerLevel->SetText(level == 1   ? texts.EasyText
+                                     : level == 2 ? texts.HardText
+                                                  : texts.NormalText);
+}
+
+void SettingInitState::OnComputerLevel() {
+    PlayClick();
+    auto settings = Settings();
+    if (!settings) return;
+    // EASY (1), NORMAL (0), HARD (2), and round again.
+    settings->ComputerLevel = settings->ComputerLevel == 1 ? 0 : settings->ComputerLevel == 0 ? 2 : 1;
+    settings->Save();
+    ShowComputerLevel();
 }
 
 void SettingInitState::OnMusicsValueChanged(bool value) {
@@ -142,6 +167,7 @@ void SettingInitState::OnReleaseResources() {
         if (view->TglSoundEffects) view->TglSoundEffects->OnValueChanged.RemoveListener(_effectsHandler);
         if (view->BtnBack) view->BtnBack->OnClick.RemoveListener(_backHandler);
         if (view->BtnLogOut) view->BtnLogOut->OnClick.RemoveListener(_logOutHandler);
+        if (view->BtnComputerLevel) view->BtnComputerLevel->OnClick.RemoveListener(_levelHandler);
     }
     if (auto* controller = Controller()) controller->BackClick.Remove(_backClickHandler);
     if (auto* popUp = _localicedPopup.Get()) popUp->Closed().Remove(_closedHandler);

@@ -18,6 +18,9 @@ public:
     void OnSoundEffectsValueChanged(bool value);
     void OnChangeLenguage();
     void OnLogOut();
+    /// The next computer level (EASY, NORMAL, HARD, round), saved at once.
+    void OnComputerLevel();
+    void ShowComputerLevel();
     void OnBack();
     void OnBackClick();
 
@@ -36,6 +39,7 @@ private:
     int _effectsHandler = 0;
     int _backHandler = 0;
     int _logOutHandler = 0;
+    int _levelHandler = 0;
     int _backClickHandler = 0;
 };
 

@@ -15,8 +15,8 @@ using namespace Setting;
 namespace {
 
 // Layout of the scene (reference units): one panel of rows under the title.
-constexpr Vector2 PanelCenter{640, 410};
-constexpr Vector2 PanelSize{680, 330};
+constexpr Vector2 PanelCenter{640, 365};
+constexpr Vector2 PanelSize{680, 420};
 constexpr float LabelX = 500;
 constexpr float ControlX = 830;
 
@@ -73,11 +73,15 @@ void BuildSetting(Scene&) {
     view->BtnChangeLenguage = Look::MakeButton(canvas, "BtnChangeLenguage", "", {ControlX, 320}, {220, 62},
                                                Look::ButtonKind::Secondary, false);
     view->TextChange = view->BtnChangeLenguage->GetGameObject().FindChild("Text")->GetComponent<Text>();
+    view->TextComputer = RowLabel(canvas, "TextComputer", 230);
+    view->BtnComputerLevel = Look::MakeButton(canvas, "BtnComputerLevel", "", {ControlX, 230}, {220, 62},
+                                              Look::ButtonKind::Secondary, false);
+    view->TextComputerLevel = view->BtnComputerLevel->GetGameObject().FindChild("Text")->GetComponent<Text>();
 
     // Below the panel, shown only while signed in.
     GameObject* logOut = Look::Fill(canvas, "ItemLogOut");
     view->BtnLogOut =
-        Look::MakeButton(logOut, "BtnLogOut", "", {640, 180}, {320, 66}, Look::ButtonKind::Secondary, false);
+        Look::MakeButton(logOut, "BtnLogOut", "", {640, 100}, {320, 66}, Look::ButtonKind::Secondary, false);
     view->ItemLogOut = logOut;
     controllerObject->AddComponent<SettingSceneController>()->View = view;
 }

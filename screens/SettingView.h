@@ -18,6 +18,10 @@ public:
     Engine::Ref<Engine::Button> BtnChangeLenguage;
     Engine::Ref<Engine::Button> BtnBack;
     Engine::Ref<Engine::Button> BtnLogOut;
+    /// The computer opponent's level: each press goes EASY, NORMAL, HARD, EASY...
+    Engine::Ref<Engine::Button> BtnComputerLevel;
+    Engine::Ref<Engine::Text> TextComputer;
+    Engine::Ref<Engine::Text> TextComputerLevel;
     Engine::Ref<Engine::Text> TextSettings;
     Engine::Ref<Engine::Text> TextLanguage;
     Engine::Ref<Engine::Text> TextChange;

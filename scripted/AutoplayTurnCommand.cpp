@@ -44,6 +44,14 @@ Engine::Routine AutoplayTurnCommand::Shot(float power) {
 void AutoplayTurnCommand::Shoot(float power) {
     Components::AIPlayerComponent* player = _player.Get();
     if (!IsRunning() || !player) return;
+    if (Level) {
+        player->Level = *Level;
+        player->Shoot(power);
+        if (GameView* view = View())
+            if (auto* p = view->Players.Get()) p->SetActivePlayerTurn(false);
+        FinishCommand(true);
+        return;
+    }
     Engine::GameObject* shooter = player->ChooseShooter();
     if (!shooter) return;
     // A person standing in for the user: the computer's aim, struck a little off and not always

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "match/scene/ComputerLevel.h"
+
+#include <optional>
+
 #include "core/Event.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -23,6 +27,8 @@ public:
     static constexpr float MinStrength = 0.75f;
     /// Degrees either way.
     static constexpr float MaxAimError = 4;
+    /// When set, the user's side plays as the computer does at this level instead.
+    std::optional<ComputerLevel> Level;
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;

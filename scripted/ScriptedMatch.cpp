@@ -42,6 +42,7 @@ GameSceneController::InitArgs MakeArgs(const ScriptedMatchOptions& o) {
     args.OpponentTeam.Formation.Name = o.AwayFormation;
     args.Duration = Domain::Duration(o.Minutes);
     args.PhisicsType = o.Pitch;
+    args.Level = o.Level;
     return args;
 }
 
@@ -92,6 +93,7 @@ void StartScriptedCup(const ScriptedMatchOptions& options, std::function<void(co
     cup->Finished = std::move(finished);
     auto run = std::make_shared<Scripted::ScriptedRun>();
     run->Autoplay = options.Autoplay;
+    run->AutoplayLevel = options.AutoplayLevel;
     run->Finished = [cup, line = options.MatchLine](GameSceneController& c,
                                                     const Scripted::MatchRecorder& recorder) {
         ++cup->Played;
@@ -134,6 +136,7 @@ void StartScriptedMatch(const ScriptedMatchOptions& options,
     }
     auto run = std::make_shared<Scripted::ScriptedRun>();
     run->Autoplay = options.Autoplay;
+    run->AutoplayLevel = options.AutoplayLevel;
     run->Finished = [finished](GameSceneController& c, const Scripted::MatchRecorder& recorder) {
         if (finished) finished(ResultLine(c, recorder));
     };

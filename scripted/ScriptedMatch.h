@@ -2,6 +2,7 @@
 
 #include "app/GameType.h"
 #include "app/PhysicsType.h"
+#include "match/scene/ComputerLevel.h"
 
 #include <functional>
 #include <optional>
@@ -24,6 +25,10 @@ struct ScriptedMatchOptions {
     int Minutes = 3;
     std::optional<Enums::PhysicsType> Pitch;
     bool Autoplay = false;
+    /// The computer opponent's level (unset: the settings') and the level of the computer playing
+    /// the user's side (unset: as a person would).
+    std::optional<ComputerLevel> Level;
+    std::optional<ComputerLevel> AutoplayLevel;
     /// A cup hears of every match's result line here; `finished` then gets the cup's closing line.
     std::function<void(const std::string&)> MatchLine;
 };

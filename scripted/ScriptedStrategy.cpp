@@ -1,5 +1,6 @@
 #include "scripted/ScriptedStrategy.h"
 
+#include "match/scene/AIPlayerComponent.h"
 #include "match/scene/GameSceneController.h"
 #include "match/scene/StrategyRegistry.h"
 #include "modes/GameModes.h"
@@ -46,7 +47,13 @@ StateToken ScriptedStrategy::Turn(GameSceneController& c, const Args& a) {
         c.StateMachine.Execute<RemoteAutoplayFlick>(a);
         return token;
     }
-    return &c.StateMachine.Execute<AutoplayTurnCommand>(a)->AsyncToken;
+    auto* turn = c.StateMachine.Execute<AutoplayTurnCommand>(a);
+    turn->Level = _run->AutoplayLevel;
+    // The kick-off rule reads the match's counter, the same for either side.
+    if (_run->AutoplayLevel && c.AIPlayerComponent)
+        if (auto* player = AutoplayTurnCommand::AutoPlayer(c))
+            player->KickOffMove = c.AIPlayerComponent->KickOffMove;
+    return &turn->AsyncToken;
 }
 
 StateToken ScriptedStrategy::Play(GameSceneController& c, const Args& a) {

@@ -2,8 +2,11 @@
 
 #include "match/scene/IGameStrategy.h"
 
+#include "match/scene/ComputerLevel.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Zolt::UI::Game {
 class GameSceneController;
@@ -17,6 +20,8 @@ class MatchRecorder;
 /// hears of the result.
 struct ScriptedRun {
     bool Autoplay = false;
+    /// The level the computer plays the user's side at; unset: as a person would (a little off).
+    std::optional<ComputerLevel> AutoplayLevel;
     std::function<void(GameSceneController&, const MatchRecorder&)> Finished;
 };
 
@@ -30,6 +35,7 @@ public:
     const IGameStrategy& Inner() const { return *_inner; }
     /// Whether the computer plays the user's side in this run.
     bool Autoplay() const { return _run && _run->Autoplay; }
+    std::optional<ComputerLevel> AutoplayLevel() const { return _run ? _run->AutoplayLevel : std::nullopt; }
 
     Strategy::StateToken Init(GameSceneController& c, const Quarnix::Core::Args& a) override;
     Strategy::StateToken Redirect(GameSceneController& c, const Quarnix::Core::Args& a) override;

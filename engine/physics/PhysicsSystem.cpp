@@ -457,6 +457,184 @@ void PhysicsSystem::OnFixedUpdate(float scaledDelta) {
     if (_accumulator < 0) _accumulator = 0;
 }
 
+/// The copy: its own Bullet world, with a body for every body of the world and an object for every
+/// static collider, each on the pose and at the velocity it has now.
+struct PhysicsCopy::Impl {
+    struct Part {
+        const Rigidbody* Source = nullptr;
+        std::vector<std::unique_ptr<btCollisionShape>> Shapes;
+        std::unique_ptr<btCompoundShape> Compound;
+        std::unique_ptr<btCollisionObject> Object;
+        btRigidBody* Rigid = nullptr;
+        PhysicsActor Actor; // its parts give the contacts their materials
+        float Drag = 0, AngularDrag = 0;
+        // A drag that follows the speed (the ball's): none when SlowSpeed is 0.
+        float SlowSpeed = 0, SlowDrag = 0, FastDrag = 0;
+        RigidbodyConstraints Constraints = RigidbodyConstraints::None;
+        btVector3 Locked{0, 0, 0};
+    };
+    btDefaultCollisionConfiguration Config;
+    MaterialDispatcher Dispatcher{&Config};
+    btDbvtBroadphase Broadphase;
+    btSequentialImpulseConstraintSolver Solver;
+    btDiscreteDynamicsWorld Dynamics{&Dispatcher, &Broadphase, &Solver, &Config};
+    PairFilter Filter;
+    std::vector<std::unique_ptr<Part>> Parts;
+    float FixedDt = 0.02f;
+    int Substeps = 4;
+
+    Impl() { Dynamics.getPairCache()->setOverlapFilterCallback(&Filter); }
+    ~Impl() {
+        for (auto& p : Parts)
+            if (p->Object) Dynamics.removeCollisionObject(p->Object.get());
+    }
+    Part* Find(const Rigidbody& body) const {
+        for (auto& p : Parts)
+            if (p->Source == &body) return p.get();
+        return nullptr;
+    }
+};
+
+PhysicsCopy::PhysicsCopy(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+PhysicsCopy::~PhysicsCopy() = default;
+
+std::unique_ptr<PhysicsCopy> PhysicsSystem::Copy() {
+    Sync();
+    auto copy = std::make_unique<PhysicsCopy::Impl>();
+    copy->Dynamics.setGravity(ToBt(_gravity));
+    copy->FixedDt = _world.GetTime().fixedDeltaTime;
+    copy->Substeps = _substeps;
+    if (_impl)
+        for (auto& actor : _impl->Actors) {
+            if (actor->Kind == ActorKind::Trigger || !actor->BulletObject) continue;
+            auto part = std::make_unique<PhysicsCopy::Impl::Part>();
+            part->Actor.Kind = actor->Kind;
+            part->Actor.Parts = actor->Parts;
+            for (auto& ref : actor->Parts)
+                if (Collider* c = ref.Get())
+                    part->Shapes.push_back(c->CreateShape(c->GetTransform().LossyScale()));
+            if (part->Shapes.empty()) continue;
+            const btCollisionShape* original = actor->BulletObject->getCollisionShape();
+            btCollisionShape* shape = part->Shapes[0].get();
+            if (auto* compound = dynamic_cast<const btCompoundShape*>(original)) {
+                part->Compound = std::make_unique<btCompoundShape>(false, compound->getNumChildShapes());
+                for (int i = 0;
+                     i < compound->getNumChildShapes() && i < static_cast<int>(part->Shapes.size()); ++i)
+                    part->Compound->addChildShape(compound->getChildTransform(i),
+                                                  part->Shapes[static_cast<size_t>(i)].get());
+                shape = part->Compound.get();
+            }
+            const btTransform& pose = actor->BulletObject->getWorldTransform();
+            if (actor->IsDynamic()) {
+                btRigidBody& r = *actor->Rigid;
+                const Rigidbody* body = actor->Body.Get();
+                btRigidBody::btRigidBodyConstructionInfo info(r.getMass(), nullptr, shape,
+                                                              r.getLocalInertia());
+                info.m_startWorldTransform = pose;
+                info.m_linearDamping = 0;
+                info.m_angularDamping = 0;
+                info.m_linearSleepingThreshold = r.getLinearSleepingThreshold();
+                info.m_angularSleepingThreshold = r.getAngularSleepingThreshold();
+                auto rigid = std::make_unique<btRigidBody>(info);
+                rigid->setUserPointer(&part->Actor);
+                part->Rigid = rigid.get();
+                rigid->setFlags(r.getFlags());
+                copy->Dynamics.addRigidBody(rigid.get());
+                rigid->setGravity(r.getGravity());
+                rigid->setLinearFactor(r.getLinearFactor());
+                rigid->setAngularFactor(r.getAngularFactor());
+                rigid->setLinearVelocity(r.getLinearVelocity());
+                rigid->setAngularVelocity(r.getAngularVelocity());
+                if (r.getActivationState() == ISLAND_SLEEPING) rigid->forceActivationState(ISLAND_SLEEPING);
+                part->Source = body;
+                if (body) {
+                    part->Drag = body->Drag();
+                    part->AngularDrag = body->AngularDrag();
+                    part->Constraints = body->Constraints();
+                }
+                part->Object = std::move(rigid);
+            } else {
+                auto object = std::make_unique<btCollisionObject>();
+                object->setCollisionShape(shape);
+                object->setUserPointer(&part->Actor);
+                object->setWorldTransform(pose);
+                object->setInterpolationWorldTransform(pose);
+                object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                object->forceActivationState(ISLAND_SLEEPING);
+                copy->Dynamics.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                                  btBroadphaseProxy::AllFilter ^
+                                                      btBroadphaseProxy::StaticFilter);
+                part->Object = std::move(object);
+            }
+            copy->Parts.push_back(std::move(part));
+        }
+    return std::unique_ptr<PhysicsCopy>(new PhysicsCopy(std::move(copy)));
+}
+
+void PhysicsCopy::SetSpeedDrag(const Rigidbody& body, float slowSpeed, float slowDrag, float fastDrag) {
+    if (Impl::Part* p = _impl->Find(body)) {
+        p->SlowSpeed = slowSpeed;
+        p->SlowDrag = slowDrag;
+        p->FastDrag = fastDrag;
+    }
+}
+
+void PhysicsCopy::AddImpulse(const Rigidbody& body, Vector3 impulse) {
+    Impl::Part* p = _impl->Find(body);
+    if (!p || !p->Rigid) return;
+    p->Rigid->activate(true);
+    p->Rigid->applyCentralImpulse(ToBt(impulse));
+}
+
+Vector3 PhysicsCopy::Position(const Rigidbody& body) const {
+    Impl::Part* p = _impl->Find(body);
+    return p && p->Object ? FromBt(p->Object->getWorldTransform().getOrigin()) : Vector3{};
+}
+
+bool PhysicsCopy::AnyFasterThan(float speed) const {
+    for (auto& p : _impl->Parts)
+        if (p->Rigid && p->Rigid->getActivationState() != ISLAND_SLEEPING &&
+            p->Rigid->getLinearVelocity().length2() > speed * speed)
+            return true;
+    return false;
+}
+
+void PhysicsCopy::Step(int steps) {
+    using C = RigidbodyConstraints;
+    Impl& impl = *_impl;
+    float dt = impl.FixedDt;
+    float sub = dt / static_cast<float>(impl.Substeps);
+    for (int s = 0; s < steps; ++s) {
+        for (auto& p : impl.Parts) {
+            if (!p->Rigid) continue;
+            btRigidBody& r = *p->Rigid;
+            if (p->SlowSpeed > 0)
+                p->Drag = r.getLinearVelocity().length() < p->SlowSpeed ? p->SlowDrag : p->FastDrag;
+            if (r.getActivationState() != ISLAND_SLEEPING) {
+                r.setLinearVelocity(r.getLinearVelocity() / (1 + p->Drag * dt));
+                r.setAngularVelocity(r.getAngularVelocity() / (1 + p->AngularDrag * dt));
+            }
+            p->Locked = r.getWorldTransform().getOrigin();
+        }
+        for (int k = 0; k < impl.Substeps; ++k) {
+            impl.Dynamics.stepSimulation(sub, 0);
+            for (auto& p : impl.Parts) {
+                if (!p->Rigid || p->Constraints == C::None) continue;
+                btRigidBody& r = *p->Rigid;
+                btTransform pose = r.getWorldTransform();
+                btVector3 origin = pose.getOrigin();
+                btVector3 v = r.getLinearVelocity();
+                if (HasConstraint(p->Constraints, C::FreezePositionX)) origin.setX(p->Locked.x()), v.setX(0);
+                if (HasConstraint(p->Constraints, C::FreezePositionY)) origin.setY(p->Locked.y()), v.setY(0);
+                if (HasConstraint(p->Constraints, C::FreezePositionZ)) origin.setZ(p->Locked.z()), v.setZ(0);
+                pose.setOrigin(origin);
+                r.setWorldTransform(pose);
+                r.setLinearVelocity(v);
+            }
+        }
+    }
+}
+
 void PhysicsSystem::Simulate() {
     if (_impl) Step(_world.GetTime().fixedDeltaTime);
 }

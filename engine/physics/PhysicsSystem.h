@@ -2,6 +2,7 @@
 
 #include "engine/EngineSystem.h"
 #include "engine/Math.h"
+#include "engine/physics/PhysicsCopy.h"
 
 #include <memory>
 #include <optional>
@@ -57,6 +58,8 @@ public:
 
     /// One fixed step now, whatever the time (tools and benchmarks).
     void Simulate();
+    /// A copy of the world as it stands now, to step ahead without changing the world.
+    std::unique_ptr<PhysicsCopy> Copy();
     long StepCount() const { return _stepCount; }
 
     Vector3 Gravity() const { return _gravity; }

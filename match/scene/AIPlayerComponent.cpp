@@ -113,6 +113,14 @@ void AIPlayerComponent::Shoot(float power) {
     Engine::GameObject* shooter = ChooseShooter();
     if (!shooter) return;
     Vector3 force = ShotImpulse(*shooter, power);
+    if (Level == ComputerLevel::Easy) {
+        float error = GameRandom::Range(-EasyAimError, EasyAimError) * 0.0174533f;
+        float share = GameRandom::Range(EasyMinStrength, EasyMaxStrength);
+        float c = std::cos(error), s = std::sin(error);
+        force = {(force.x * c - force.y * s) * share, (force.x * s + force.y * c) * share, force.z * share};
+    } else if (Level == ComputerLevel::Hard) {
+        force = SearchShot(*shooter, power, shooter);
+    }
     if (auto* body = shooter->GetComponent<Engine::Rigidbody>()) {
         body->WakeUp();
         body->AddForce(force, Engine::ForceMode::Impulse);

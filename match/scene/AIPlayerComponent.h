@@ -6,6 +6,10 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "match/MoveData.h"
+#include "match/scene/ComputerLevel.h"
+
+#include <array>
+#include <functional>
 
 #include <vector>
 
@@ -32,6 +36,27 @@ public:
     Engine::Ref<Engine::GameObject> bestShooter;
     /// The x direction the side attacks: -1 for the computer's team, +1 when it plays the local team.
     float AttackDirection = -1;
+    ComputerLevel Level = ComputerLevel::Normal;
+    /// Whether the coming flick is the kick-off's (a goal from it is a foul).
+    std::function<bool()> KickOffMove;
+
+    // EASY: the aim is off by up to this many degrees and the strength this share of NORMAL's.
+    static constexpr float EasyAimError = 14;
+    static constexpr float EasyMinStrength = 0.5f;
+    static constexpr float EasyMaxStrength = 0.85f;
+    // HARD's search: at most SearchCandidates flicks, each followed for SearchSteps fixed steps
+    // (looked at every SearchStride steps) in a copy of the physics world; a count, not a clock, so
+    // a replay searches the same. bench/ measures the time it takes.
+    static constexpr int SearchCandidates = 40;
+    static constexpr int SearchSteps = 150;
+    static constexpr int SearchStride = 5;
+    static constexpr std::array<float, 4> SearchOffsets{-0.45f, -0.15f, 0.15f, 0.45f};
+    static constexpr std::array<float, 2> SearchStrengths{0.75f, 1.0f};
+    /// A ball ending nearer than this to an opponent's disc is left to him.
+    static constexpr float SearchCloseOpponent = 3;
+    /// Candidates tried and the best score of HARD's last search.
+    int LastCandidates = 0;
+    float LastScore = 0;
 
     void StartShoot(float power);
     void StopAIShoot();
@@ -43,8 +68,14 @@ public:
     Engine::Vector3 ShotImpulse(Engine::GameObject& shooter, float power);
     /// The strength of a shot for a force factor: 40 × power, damped by 18 % from 40 on.
     static float ShotStrength(float power, float basePower = DefaultShootPower);
-    /// Chooses, aims and flicks at once, and reports the move.
+    /// Chooses, aims and flicks at once at the level's skill, and reports the move.
     void Shoot(float power);
+    /// HARD's flick: the best of the candidates tried in a copy of the world; `shooter` is its disc.
+    Engine::Vector3 SearchShot(Engine::GameObject& fallbackShooter, float power,
+                               Engine::GameObject*& shooter);
+    /// How good a candidate's outcome is (higher is better).
+    float ScoreOutcome(Engine::Vector3 ballStart, Engine::Vector3 ballEnd, bool goal, bool ownGoal,
+                       float nearestOpponent) const;
 
 private:
     Engine::Routine ShotRoutine(float power);

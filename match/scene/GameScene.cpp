@@ -295,6 +295,8 @@ void BuildResult(GameObject& root) {
     popup->_back = Look::MakeButton(card, "BtnBack", "", {640, 230}, {270, 72}, Look::ButtonKind::Primary);
     popup->_start =
         Look::MakeButton(card, "BtnStart", "", {640, 230}, {270, 72}, Look::ButtonKind::Secondary);
+    popup->_watchReplay = Look::MakeButton(card, "BtnWatchReplay", "WATCH REPLAY", {640, 108}, {300, 56},
+                                           Look::ButtonKind::Secondary);
 }
 
 /// The user's turn cue: a pill on the user's half under the top panel's band, below the place of

@@ -2,6 +2,8 @@
 
 #include "app/AdsManager.h"
 #include "app/AppConfig.h"
+#include "app/AppController.h"
+#include "app/AppModel.h"
 #include "app/TextsConfig.h"
 #include "match/GameRandom.h"
 #include "match/GameTime.h"
@@ -47,6 +49,22 @@ void GameSceneController::OnStart(const Quarnix::Core::Args& args) {
     if (!StartArgs.PhisicsType)
         StartArgs.PhisicsType = static_cast<Enums::PhysicsType>(1 << GameRandom::RangeInt(0, 3));
     if (GameView* view = View.Get()) view->SetGameStyle(*StartArgs.PhisicsType);
+    if (!StartArgs.Level) {
+        // The settings' level when the application is up; asking for the model would start it.
+        auto app = AppController::Exists() ? AppModel::Instance() : nullptr;
+        int stored = app && app->Settings ? app->Settings->ComputerLevel : 0;
+        StartArgs.Level = StartArgs.GameType == Enums::GameType::RemoteAI || stored < 0 || stored > 2
+                              ? ComputerLevel::Normal
+                              : static_cast<ComputerLevel>(stored);
+    }
+    if (auto* ai = AIPlayerComponent.Get()) {
+        ai->Level = *StartArgs.Level;
+        Engine::Ref<GameSceneController> self = this;
+        ai->KickOffMove = [self] {
+            GameSceneController* c = self.Get();
+            return c && c->Model && c->Model->RaoundWithOutGoal == 1;
+        };
+    }
     if (!MatchStarting.Empty()) MatchStarting.Invoke(*this);
     Strategy = Strategy::StrategyRegistry::GetGameStrategy(StartArgs.GameType);
     SoundManager::Instance()->PlayGameMusic(*StartArgs.PhisicsType);

@@ -9,6 +9,7 @@
 #include "look/LoadingPopupController.h"
 #include "match/GameModel.h"
 #include "match/GameView.h"
+#include "match/scene/ComputerLevel.h"
 #include "match/scene/IGameStrategy.h"
 #include "ui/UIProjectController.h"
 
@@ -49,6 +50,8 @@ public:
         GameModel::GameTeam OpponentTeam;
         Domain::Duration Duration;
         std::optional<Enums::PhysicsType> PhisicsType;
+        /// The computer opponent's level; unset: the settings' (the online fallback: NORMAL).
+        std::optional<ComputerLevel> Level;
     };
 
     Engine::Ref<GameView> View;

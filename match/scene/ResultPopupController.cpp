@@ -48,6 +48,11 @@ void ResultPopupController::OnStart(const Quarnix::Core::Args& args) {
     if (auto* panel = _panel.Get()) Look::PopIn(*panel);
     if (auto* b = _start.Get()) _startHandler = b->OnClick.AddListener([this] { OnStartClick.Invoke(); });
     if (auto* b = _back.Get()) _backHandler = b->OnClick.AddListener([this] { OnBackClick.Invoke(); });
+    if (auto* b = _watchReplay.Get()) {
+        b->GetGameObject().SetActive(false);
+        _watchReplayHandler = b->OnClick.AddListener([this] { OnWatchReplayClick.Invoke(); });
+    }
+    if (!Opening.Empty()) Opening.Invoke(*this);
 }
 
 std::string ResultPopupController::ScoreLine(const Domain::MatchResult::Score& final, bool shootOut,
@@ -81,6 +86,10 @@ void ResultPopupController::SetActiveBackButton(bool value) {
     LayOutButtons();
 }
 
+void ResultPopupController::SetActiveWatchReplayButton(bool value) {
+    if (auto* b = _watchReplay.Get()) b->GetGameObject().SetActive(value);
+}
+
 void ResultPopupController::LayOutButtons() {
     // One button stands in the middle; both stand side by side, the way back on the left.
     Engine::Button* back = _back.Get();
@@ -102,6 +111,7 @@ void ResultPopupController::SetScoreText(const std::string& text) {
 void ResultPopupController::OnReleaseResources() {
     if (auto* b = _start.Get()) b->OnClick.RemoveListener(_startHandler);
     if (auto* b = _back.Get()) b->OnClick.RemoveListener(_backHandler);
+    if (auto* b = _watchReplay.Get()) b->OnClick.RemoveListener(_watchReplayHandler);
     UIPopUpController::OnReleaseResources();
 }
 

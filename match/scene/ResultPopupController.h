@@ -26,6 +26,8 @@ public:
 
     Engine::Ref<Engine::Button> _start;
     Engine::Ref<Engine::Button> _back;
+    /// WATCH REPLAY, under the panel; hidden unless the match was kept as a replay.
+    Engine::Ref<Engine::Button> _watchReplay;
     Engine::Ref<Engine::Text> _youLoseText;
     Engine::Ref<Engine::Text> _youWinText;
     Engine::Ref<Engine::Text> _youWinTournamentText;
@@ -37,11 +39,15 @@ public:
     Engine::Ref<Engine::GameObject> _panel;
     Quarnix::Core::Event<> OnStartClick;
     Quarnix::Core::Event<> OnBackClick;
+    Quarnix::Core::Event<> OnWatchReplayClick;
+    /// Every result pop-up tells this as it opens (the replays offer WATCH REPLAY through it).
+    static inline Quarnix::Core::Event<ResultPopupController&> Opening;
 
     void SetActiveStartButton(bool value);
     void SetActiveBackButton(bool value);
     /// The start button's caption, NEXT unless set ("PLAY AGAIN").
     void SetStartCaption(const std::string& caption);
+    void SetActiveWatchReplayButton(bool value);
     /// The small line under the message.
     void SetScoreText(const std::string& text);
     void Closed() { Close(); }
@@ -64,6 +70,7 @@ private:
     int _startHandler = 0;
     int _backHandler = 0;
     std::string _startCaption;
+    int _watchReplayHandler = 0;
 };
 
 } // namespace Zolt::UI::Game::PopUps

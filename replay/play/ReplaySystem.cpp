@@ -51,6 +51,7 @@ GameSceneController::InitArgs ArgsOf(const ReplayRecord& r) {
     GameSceneController::InitArgs args(GameTeamOf(r.Home), GameTeamOf(r.Away), Domain::Duration(r.Minutes),
                                        static_cast<Zolt::Enums::GameType>(r.Mode));
     args.PhisicsType = static_cast<Zolt::Enums::PhysicsType>(r.Pitch);
+    args.Level = static_cast<UI::Game::ComputerLevel>(r.Level);
     return args;
 }
 
@@ -111,6 +112,7 @@ struct ReplaySystem::PlayState {
     bool Done = false;
     long LoadFrame = 0;
     std::size_t Played = 0;
+    float Seconds = 0;
     bool Consumed = false;
     bool Paused = false;
     int Speed = 1;
@@ -182,6 +184,7 @@ std::string ReplaySystem::Unplayable(const ReplayRecord& r) {
 }
 
 void ReplaySystem::SceneLoaded(Engine::Scene& scene) {
+    _savedThisScene = false;
     bool match = scene.Name() == GameSceneController::UISceneName;
     if (_play) {
         if (match && !_play->Loaded) {
@@ -265,6 +268,9 @@ void ReplaySystem::MatchDecided(GameSceneController& c) {
     r.Mode = static_cast<int>(rec->Args.GameType);
     auto* scripted = dynamic_cast<const Scripted::ScriptedStrategy*>(c.Strategy.get());
     r.Autoplay = scripted && scripted->Autoplay();
+    r.Level = rec->Args.Level ? static_cast<int>(*rec->Args.Level) : 0;
+    if (auto level = scripted ? scripted->AutoplayLevel() : std::nullopt)
+        r.AutoplayLevel = static_cast<int>(*level) + 1;
     r.Seed = rec->Seed;
     r.Minutes = rec->Args.Duration.Minutes;
     r.Pitch = rec->Args.PhisicsType ? static_cast<int>(*rec->Args.PhisicsType) : 1;
@@ -282,6 +288,7 @@ void ReplaySystem::MatchDecided(GameSceneController& c) {
     std::optional<std::filesystem::path> file;
     if (_saving) file = ReplayStore::Save(r);
     if (file) _lastSaved = file;
+    _savedThisScene = file.has_value();
     if (Recorded) Recorded(r, file);
 }
 
@@ -299,6 +306,8 @@ void ReplaySystem::Play(ReplayRecord record, Playback report) {
     _play->Modes = UI::Game::Strategy::StrategyRegistry::Current();
     auto run = std::make_shared<Scripted::ScriptedRun>();
     run->Autoplay = _play->Record.Autoplay;
+    if (_play->Record.AutoplayLevel > 0)
+        run->AutoplayLevel = static_cast<UI::Game::ComputerLevel>(_play->Record.AutoplayLevel - 1);
     Scripted::InstallScriptedStrategies(run);
     ReplayStrategy::Install();
     _world.SetFrameTimeSource([this](float given) { return FrameTime(given); });
@@ -320,6 +329,10 @@ const ReplayRecord* ReplaySystem::Current() const {
 
 std::size_t ReplaySystem::FramesPlayed() const {
     return _play ? _play->Played : 0;
+}
+
+float ReplaySystem::SecondsPlayed() const {
+    return _play ? _play->Seconds : 0;
 }
 
 std::size_t ReplaySystem::FramesInAll() const {
@@ -355,7 +368,7 @@ int ReplaySystem::FramesThisTick() const {
     if (!_play || !_play->Loaded || _play->Done) return 1;
     if (_play->SkipTo)
         return static_cast<int>(std::clamp<std::size_t>(*_play->SkipTo - _play->Played, 1, 240));
-    return _play->Paused ? 1 : _play->Speed;
+    return _play->Paused ? 0 : _play->Speed;
 }
 
 float ReplaySystem::FrameTime(float given) {
@@ -365,6 +378,7 @@ float ReplaySystem::FrameTime(float given) {
     if (_play->Played >= _play->Record.Frames.size()) return given;
     _play->Consumed = true;
     float dt = _play->Record.Frames[_play->Played++];
+    _play->Seconds += dt;
     if (_play->SkipTo && _play->Played >= *_play->SkipTo) _play->SkipTo.reset();
     return dt;
 }

@@ -31,8 +31,8 @@ namespace Zolt::Replay {
 /// load, the generator gets the recorded seed, each later frame lasts what it lasted, and each
 /// person's flick is made again in the input phase of its frame, as the pointer made it; the
 /// computer chooses its own flicks. The physics, which starts a fresh world with every scene,
-/// then steps as it did. A replay paused in the viewer runs frames of no duration, which take no
-/// recorded frame.
+/// then steps as it did. While the viewer pauses, the world takes no frame at all (only input and
+/// drawing, `World::StepStill`): a frame of no duration would not leave the match as it stood.
 class ReplaySystem : public Engine::EngineSystem {
 public:
     /// How a replay that plays reports.
@@ -56,6 +56,8 @@ public:
     std::function<void(const ReplayRecord&, const std::optional<std::filesystem::path>&)> Recorded;
     /// The file of the last match saved in this run.
     const std::optional<std::filesystem::path>& LastSaved() const { return _lastSaved; }
+    /// The match of the scene now loaded was saved (as `LastSaved`).
+    bool SavedThisScene() const { return _savedThisScene; }
 
     /// One line that says why this game cannot play `record` again, or empty when it can.
     static std::string Unplayable(const ReplayRecord& record);
@@ -67,6 +69,8 @@ public:
     /// Recorded frames played so far and in all.
     std::size_t FramesPlayed() const;
     std::size_t FramesInAll() const;
+    /// Game seconds of the recorded frames played so far.
+    float SecondsPlayed() const;
 
     // The viewer's controls.
     void SetPaused(bool paused);
@@ -76,7 +80,8 @@ public:
     int Speed() const;
     /// Runs ahead to the frame of the next flick.
     void SkipToNextMove();
-    /// How many frames the main loop should step before it shows one.
+    /// How many frames the main loop should step before it shows one; 0 while paused (the main loop
+    /// then calls `World::StepStill`).
     int FramesThisTick() const;
     /// Stops playing (the viewer left): the clock runs as given again.
     void Stop();
@@ -108,6 +113,7 @@ private:
     std::unique_ptr<RecordState> _rec;
     std::unique_ptr<PlayState> _play;
     std::optional<std::filesystem::path> _lastSaved;
+    bool _savedThisScene = false;
 };
 
 } // namespace Zolt::Replay

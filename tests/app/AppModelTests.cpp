@@ -64,7 +64,7 @@ TEST_F(AppModelTest, SaveWritesTheEncryptedModelFileWithEveryMember) {
     EXPECT_EQ(keys, (std::vector<std::string>{"ClienDataVersion", "FacebookAccessToken",
                                               "TotalGoalsDifference", "TotalWinsDifference", "IsUserLogOut",
                                               "Player", "Game", "Settings", "UserTournament", "IsChanged"}));
-    EXPECT_EQ(j["Settings"].dump(), R"({"MusicEnabled":true,"SoundEffectsEnabled":true,"IsChanged":false})");
+    EXPECT_EQ(j["Settings"].dump(), R"({"MusicEnabled":true,"SoundEffectsEnabled":true,"ComputerLevel":0,"IsChanged":false})");
     EXPECT_EQ(j["UserTournament"].dump(), R"({"Tournament":null,"IsChanged":false})");
 }
 
@@ -163,7 +163,7 @@ TEST_F(AppModelTest, SubRecordsSaveToTheirOwnFiles) {
     auto back = Domain::GameSettings::Load(StorageType::Documents, Domain::GameSettings::FILE_NAME);
     EXPECT_FALSE(back->SoundEffectsEnabled);
     EXPECT_EQ(dir.Read("Data/GameSettings.json"),
-              R"({"MusicEnabled":true,"SoundEffectsEnabled":false,"IsChanged":false})");
+              R"({"MusicEnabled":true,"SoundEffectsEnabled":false,"ComputerLevel":0,"IsChanged":false})");
 }
 
 TEST(GameInfo, IsOwnerWhenTheOpponentIsNotTheOwner) {

@@ -65,6 +65,10 @@ const std::set<std::pair<std::string, std::string>> SameAsEnglish = {
     {"French", "LiveTournamentPopup/Confirm"},
     {"French", "TournamentScene/Champions"}, // "champions" in French too
     {"Spanish", "TournamentScene/Final"},    // "la final"
+    {"German", "SettingScene/ComputerText"}, // "der Computer"
+    {"German", "SettingScene/NormalText"},   // the computer's level
+    {"French", "SettingScene/NormalText"},
+    {"Spanish", "SettingScene/NormalText"},
 };
 
 TEST(LanguageFiles, EachLanguageHasEveryEnglishKeyTranslated) {
