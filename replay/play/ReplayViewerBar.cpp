@@ -7,7 +7,7 @@
 #include "replay/play/ReplaySystem.h"
 
 #include "engine/GameObject.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 
 #include <cstdio>
 
@@ -34,7 +34,7 @@ void ReplayViewerBar::Install() {
         auto* bar = canvas->AddComponent<ReplayViewerBar>();
         Look::Shape(Look::Place(canvas, "Band", {640, 34}, {1280, 68}), Color{0, 0, 0, 0.55f})
             ->RaycastTarget = false;
-        bar->TextTime = Look::Label(canvas, "TextTime", "REPLAY", Look::BodySize, true, Theme::TextLight,
+        bar->TextTime = Look::Label(canvas, "TextTime", "REPLAY", Look::BodySize, true, UI::Theme::TextLight,
                                     {150, 34}, {260, 40});
         bar->BtnPause =
             Look::MakeButton(canvas, "BtnPause", "PAUSE", {420, 34}, {190, 52}, Look::ButtonKind::Primary);

@@ -13,7 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/ScrollRect.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 
 namespace Zolt::Replay {
 
@@ -37,7 +37,7 @@ void BuildReplays(Scene&) {
     GameObject* controllerObject = GameObject::Create("ReplaysSceneController");
     auto* view = controllerObject->AddComponent<ReplaysView>();
     view->TextTitle = Look::Label(canvas, "TextTitle", "REPLAYS", Look::HeadingSize * 1.1f, true,
-                                  Theme::TextLight, {640, 660}, {700, 64});
+                                  UI::Theme::TextLight, {640, 660}, {700, 64});
     view->BtnBack = Look::RoundButton(canvas, "BtnBack", "←", {78, 652}, 76, Look::ButtonKind::Secondary);
     Look::Panel(canvas, "Panel", PanelCenter, PanelSize);
     GameObject* viewport = Look::Place(canvas, "List", ListCenter, ListSize);

@@ -10,7 +10,7 @@
 #include "ui/UIManager.h"
 
 #include "engine/GameObject.h"
-#include "engine/render/Theme.h"
+#include "look/Theme.h"
 
 #include <ctime>
 
@@ -76,8 +76,8 @@ void ReplaysSceneController::AddRow(Entry& entry, int row) {
         _watchHandlers.push_back(0);
         return;
     }
-    auto* match = Look::Label(o, "Match", MatchText(*entry.Record), Look::BodySize, true, Theme::TextLight,
-                              at(30), {500, 40});
+    auto* match = Look::Label(o, "Match", MatchText(*entry.Record), Look::BodySize, true,
+                              UI::Theme::TextLight, at(30), {500, 40});
     match->Alignment = TextAnchor::MiddleLeft;
     match->Wrap = false;
     Button* watch = Look::MakeButton(o, "BtnWatch", "WATCH", at(370), {150, 48}, Look::ButtonKind::Primary);
