@@ -93,9 +93,9 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
                    "folder of the store and the generated secrets (default $XDG_DATA_HOME/zolt-server)");
     app.add_option("--store", o.Store,
                    "sqlite:PATH (default: zolt.db in the data folder) or postgresql://USER@HOST:PORT/DB")
-        ->check([](const std::string& spec) {
-            return StoreKind(spec).empty() ? std::string("must be sqlite:PATH or postgresql://...")
-                                           : std::string();
+        ->check([](const std::string& location) {
+            return StoreKind(location).empty() ? std::string("must be sqlite:PATH or postgresql://...")
+                                               : std::string();
         });
     std::string roles = "identity,backend,relay";
     app.add_option("--role", roles, "the services of this process, comma-separated: identity, backend, relay")

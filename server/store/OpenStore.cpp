@@ -13,19 +13,19 @@ bool StartsWith(const std::string& text, const char* prefix) {
 }
 } // namespace
 
-std::string StoreKind(const std::string& spec) {
-    if (spec.empty() || (StartsWith(spec, "sqlite:") && spec.size() > 7)) return "sqlite";
-    if (StartsWith(spec, "postgresql://") || StartsWith(spec, "postgres://")) return "postgresql";
+std::string StoreKind(const std::string& location) {
+    if (location.empty() || (StartsWith(location, "sqlite:") && location.size() > 7)) return "sqlite";
+    if (StartsWith(location, "postgresql://") || StartsWith(location, "postgres://")) return "postgresql";
     return {};
 }
 
-std::unique_ptr<Store> OpenStore(const std::string& spec, const std::filesystem::path& dataDir,
+std::unique_ptr<Store> OpenStore(const std::string& location, const std::filesystem::path& dataDir,
                                  std::size_t connections) {
-    std::string kind = StoreKind(spec);
-    if (kind == "postgresql") return std::make_unique<PostgresStore>(spec, connections);
+    std::string kind = StoreKind(location);
+    if (kind == "postgresql") return std::make_unique<PostgresStore>(location, connections);
     if (kind == "sqlite")
-        return std::make_unique<SqliteStore>(spec.empty() ? dataDir / "zolt.db"
-                                                          : std::filesystem::path(spec.substr(7)));
+        return std::make_unique<SqliteStore>(location.empty() ? dataDir / "zolt.db"
+                                                              : std::filesystem::path(location.substr(7)));
     throw std::runtime_error("--store must be sqlite:PATH or a postgresql:// address");
 }
 

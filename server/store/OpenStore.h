@@ -12,10 +12,10 @@ namespace Zolt::Server {
 /// for another SQLite file, or a postgresql:// (postgres://) URI for a PostgreSQL database with at
 /// most `connections` connections. Raises std::runtime_error for anything else or when it cannot
 /// be opened.
-std::unique_ptr<Store> OpenStore(const std::string& spec, const std::filesystem::path& dataDir,
+std::unique_ptr<Store> OpenStore(const std::string& location, const std::filesystem::path& dataDir,
                                  std::size_t connections);
 
-/// The kind the spec names ("sqlite" or "postgresql"), empty when it names none.
-std::string StoreKind(const std::string& spec);
+/// The kind of store a --store location names ("sqlite" or "postgresql"), empty when it names none.
+std::string StoreKind(const std::string& location);
 
 } // namespace Zolt::Server

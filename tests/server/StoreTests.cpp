@@ -21,17 +21,17 @@ namespace {
 class StoreTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        spec =
+        location =
             GetParam() == "sqlite" ? "sqlite:" + (temp / "zolt.db").string() : TestPostgres().NewDatabase();
         store = Open();
     }
-    std::unique_ptr<Store> Open() { return OpenStore(spec, temp.Path(), 4); }
+    std::unique_ptr<Store> Open() { return OpenStore(location, temp.Path(), 4); }
     void MakePlayer(const std::string& id, std::int64_t loginAt, const std::string& avatar = {}) {
         ASSERT_TRUE(store->CreatePlayer({id, "acc-" + id, "Name " + id, avatar, 1, loginAt}));
     }
 
     TempFolder temp;
-    std::string spec;
+    std::string location;
     std::unique_ptr<Store> store;
 };
 
@@ -218,10 +218,10 @@ TEST(StoreSchema, ADatabaseOfANewerServerIsRefused) {
     TempFolder temp;
     std::string sqlite = "sqlite:" + (temp / "new.db").string();
     std::string postgres = TestPostgres().NewDatabase();
-    for (const std::string& spec : {sqlite, postgres}) {
-        OpenStore(spec, temp.Path(), 1).reset();
+    for (const std::string& location : {sqlite, postgres}) {
+        OpenStore(location, temp.Path(), 1).reset();
         // Pretend a later server migrated it further.
-        if (spec == sqlite) {
+        if (location == sqlite) {
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open((temp / "new.db").c_str(), &db), SQLITE_OK);
             sqlite3_exec(db, "INSERT INTO schema_version VALUES (999)", nullptr, nullptr, nullptr);
@@ -232,7 +232,7 @@ TEST(StoreSchema, ADatabaseOfANewerServerIsRefused) {
                            (temp / "psql.log").string()),
                 0);
         }
-        EXPECT_THROW(OpenStore(spec, temp.Path(), 1), std::runtime_error) << spec;
+        EXPECT_THROW(OpenStore(location, temp.Path(), 1), std::runtime_error) << location;
     }
 }
 
