@@ -133,6 +133,7 @@ void RelayClient::Disconnect() {
 void RelayClient::Closed(DisconnectCause cause) {
     bool wasInRoom = _room.has_value();
     _redirectRoom.clear();
+    _redirectCode.clear();
     _state = ClientState::Disconnected;
     _peer = nullptr;
     _room.reset();
@@ -146,7 +147,7 @@ void RelayClient::Closed(DisconnectCause cause) {
 }
 
 void RelayClient::FollowRedirect(const std::string& host, std::uint16_t port, const std::string& room,
-                                 bool fromRandom) {
+                                 bool fromRandom, const std::string& code) {
     ENetAddress address{};
     if (enet_address_set_host(&address, host.c_str()) != 0) return;
     address.port = port;
@@ -159,6 +160,7 @@ void RelayClient::FollowRedirect(const std::string& host, std::uint16_t port, co
     _settings.Port = port;
     _redirectRoom = room;
     _redirectFromRandom = fromRandom;
+    _redirectCode = code;
     _state = ClientState::Connecting;
     _everConnected = false;
     _synced = false;
@@ -277,7 +279,10 @@ void RelayClient::OnControl(const std::uint8_t* data, std::size_t size) {
         if (!_redirectRoom.empty()) {
             // Arrived at the relay of the room: the join goes on here, unseen by the caller.
             _state = ClientState::Joining;
-            SendRequest(Wire::JoinRoom{_redirectRoom});
+            if (!_redirectCode.empty())
+                SendRequest(Wire::JoinByCode{_redirectCode});
+            else
+                SendRequest(Wire::JoinRoom{_redirectRoom});
             break;
         }
         if (Callbacks.OnConnectedToMaster) Callbacks.OnConnectedToMaster();
@@ -287,7 +292,8 @@ void RelayClient::OnControl(const std::uint8_t* data, std::size_t size) {
         auto port = IntField(b, "p", 1, 65535);
         auto room = StringField(b, "n");
         if (_state != ClientState::Joining || !host || !port || !room || room->empty()) break;
-        FollowRedirect(*host, static_cast<std::uint16_t>(*port), *room, _joiningRandom);
+        FollowRedirect(*host, static_cast<std::uint16_t>(*port), *room, _joiningRandom,
+                       StringField(b, "k").value_or(""));
         break;
     }
     case Notice::OperationFailed: {
@@ -297,6 +303,8 @@ void RelayClient::OnControl(const std::uint8_t* data, std::size_t size) {
         if (op == Wire::Op::JoinRoom && !_redirectRoom.empty() && _redirectFromRandom)
             op = Wire::Op::JoinRandomRoom; // the room found for a random join filled up meanwhile
         _redirectRoom.clear();
+        _redirectCode.clear();
+        if (op == Wire::Op::JoinByCode) op = Wire::Op::JoinRoom;
         if (op == Wire::Op::CreateRoom || op == Wire::Op::JoinRoom || op == Wire::Op::JoinRandomRoom) {
             if (_state == ClientState::Joining) _state = ClientState::ConnectedToMaster;
             auto& callback = op == Wire::Op::CreateRoom ? Callbacks.OnCreateRoomFailed
@@ -319,6 +327,8 @@ void RelayClient::OnControl(const std::uint8_t* data, std::size_t size) {
         room.PlayerTtlMs = IntField(b, "pttl").value_or(0);
         room.EmptyRoomTtlMs = IntField(b, "ettl").value_or(0);
         room.ExpectedUsers = Wire::StringListField(b, "exp", 1000, 1000).value_or(std::vector<std::string>{});
+        room.IsPrivate = BoolField(b, "pri").value_or(false);
+        room.Code = StringField(b, "code").value_or("");
         room.MasterClientId = ToInt(IntField(b, "master", 0, 1 << 30));
         _actor = ToInt(IntField(b, "me", 0, 1 << 30));
         if (const Json* players = FindField(b, "players"); players && players->is_array())
@@ -336,6 +346,7 @@ void RelayClient::OnControl(const std::uint8_t* data, std::size_t size) {
                     room.Owners[pair[0].get<std::int32_t>()] = pair[1].get<int>();
         _room = std::move(room);
         _redirectRoom.clear();
+        _redirectCode.clear();
         _pendingProperties.clear();
         _lastSeen.clear();
         _state = ClientState::Joined;
@@ -487,6 +498,13 @@ bool RelayClient::JoinRoom(const std::string& name) {
     _state = ClientState::Joining;
     _joiningRandom = false;
     return SendRequest(Wire::JoinRoom{name});
+}
+
+bool RelayClient::JoinByCode(const std::string& code) {
+    if (_state != ClientState::ConnectedToMaster) return false;
+    _state = ClientState::Joining;
+    _joiningRandom = false;
+    return SendRequest(Wire::JoinByCode{code});
 }
 
 bool RelayClient::LeaveRoom() {

@@ -71,6 +71,9 @@ struct RoomInfo {
     std::int64_t PlayerTtlMs = 0;
     std::int64_t EmptyRoomTtlMs = 0;
     std::vector<std::string> ExpectedUsers;
+    bool IsPrivate = false;
+    /// A private room's code while it waits for the second player (told to those inside).
+    std::string Code;
     int MasterClientId = 0;
     std::map<int, Player> Players; ///< by actor number, inactive ones included
     nlohmann::json CustomProperties = nlohmann::json::object();
@@ -165,6 +168,9 @@ public:
     bool CreateRoom(const std::string& name, const Wire::RoomOptions& options,
                     const nlohmann::json& properties = nlohmann::json::object());
     bool JoinRoom(const std::string& name);
+    /// Joins the private room that waits under `code`; a refusal comes as `OnJoinRoomFailed`
+    /// (`GameDoesNotExist`: no room waits under it; `LimitExceeded`: too many wrong codes).
+    bool JoinByCode(const std::string& code);
     bool LeaveRoom();
     /// Merges `properties` into the room's (null removes a key). The local copy changes at once,
     /// and keeps this client's values until the relay has confirmed them.
@@ -202,8 +208,8 @@ private:
     void FlushStates();
     void Closed(DisconnectCause cause);
     /// Leaves this relay quietly and connects to `host`:`port` to join `room` there.
-    void FollowRedirect(const std::string& host, std::uint16_t port, const std::string& room,
-                        bool fromRandom);
+    void FollowRedirect(const std::string& host, std::uint16_t port, const std::string& room, bool fromRandom,
+                        const std::string& code);
     void ApplyProperties(const nlohmann::json& changed, bool fromSelf);
     Player PlayerOf(int actor) const;
     double LocalSeconds() const;
@@ -218,6 +224,7 @@ private:
     /// there, and whether a random join sent it (a refusal there reads as "no random match").
     std::string _redirectRoom;
     bool _redirectFromRandom = false;
+    std::string _redirectCode;   ///< the code to join by there, when the join was by code
     bool _joiningRandom = false; ///< the join under way is a random one
     std::optional<RoomInfo> _room;
     int _actor = 0;

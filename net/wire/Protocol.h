@@ -29,6 +29,8 @@ enum class Op : std::uint8_t {
     RequestOwnership = 10,
     TransferOwnership = 11,
     ReportResult = 12,
+    /// Joins the private room that waits under a code ("k"); see RoomCode.h.
+    JoinByCode = 13,
 };
 
 /// Messages the relay sends on the control channel (the "op" field of the map).
@@ -47,7 +49,8 @@ enum class Notice : std::uint8_t {
     OwnershipRequest = 111,
     OwnershipChanged = 112,
     /// The room the client asked for lives on another relay of the cluster: "h" its host, "p" its
-    /// port, "n" the room to join there (a seat is kept for the client for a few seconds).
+    /// port, "n" the room to join there (a seat is kept for the client for a few seconds); "k" the
+    /// code to join by there, when the client asked by code.
     Redirect = 113,
 };
 

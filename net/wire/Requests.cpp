@@ -18,9 +18,9 @@ std::uint8_t CodeOf(Op op) {
 } // namespace
 
 Json RoomOptionsJson(const RoomOptions& o) {
-    return Json{{"max", o.MaxPlayers},   {"pub", o.PublishUserId}, {"vis", o.IsVisible},
-                {"open", o.IsOpen},      {"pttl", o.PlayerTtlMs},  {"ettl", o.EmptyRoomTtlMs},
-                {"exp", o.ExpectedUsers}};
+    return Json{{"max", o.MaxPlayers},    {"pub", o.PublishUserId}, {"vis", o.IsVisible},
+                {"open", o.IsOpen},       {"pttl", o.PlayerTtlMs},  {"ettl", o.EmptyRoomTtlMs},
+                {"exp", o.ExpectedUsers}, {"pri", o.Private}};
 }
 
 std::optional<RoomOptions> ParseRoomOptions(const Json& body) {
@@ -40,6 +40,11 @@ std::optional<RoomOptions> ParseRoomOptions(const Json& body) {
     o.PlayerTtlMs = *pttl;
     o.EmptyRoomTtlMs = *ettl;
     o.ExpectedUsers = std::move(*exp);
+    if (FindField(body, "pri")) {
+        auto priv = BoolField(body, "pri");
+        if (!priv) return std::nullopt;
+        o.Private = *priv;
+    }
     return o;
 }
 
@@ -69,6 +74,9 @@ std::vector<std::uint8_t> Encode(const Request& request) {
             },
             [](const JoinRoom& r) {
                 return EncodeControl(CodeOf(Op::JoinRoom), {{"n", r.Name}});
+            },
+            [](const JoinByCode& r) {
+                return EncodeControl(CodeOf(Op::JoinByCode), {{"k", r.Code}});
             },
             [](const LeaveRoom&) { return EncodeControl(CodeOf(Op::LeaveRoom), Json::object()); },
             [](const SetProperties& r) {
@@ -132,6 +140,11 @@ std::optional<Request> ParseRequest(const ControlMessage& message) {
         auto name = StringField(b, "n", MaxRoomNameLength);
         if (!name || name->empty()) return std::nullopt;
         return JoinRoom{*name};
+    }
+    case Op::JoinByCode: {
+        auto code = StringField(b, "k", MaxTypedCodeLength);
+        if (!code) return std::nullopt;
+        return JoinByCode{*code};
     }
     case Op::LeaveRoom:
         return LeaveRoom{};

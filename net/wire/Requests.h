@@ -19,6 +19,7 @@ constexpr std::size_t MaxTokenLength = 512;
 constexpr std::size_t MaxRoomNameLength = 128;
 constexpr std::size_t MaxMethodNameLength = 64;
 constexpr std::size_t MaxExpectedUsers = 16;
+constexpr std::size_t MaxTypedCodeLength = 32;
 constexpr std::int64_t MaxTtlMs = 24 * 3600 * 1000;
 
 struct Authenticate {
@@ -36,6 +37,9 @@ struct RoomOptions {
     std::int64_t PlayerTtlMs = 0;    ///< how long a dropped player keeps its place; 0: removed at once
     std::int64_t EmptyRoomTtlMs = 0; ///< how long a room without players stays; 0: removed at once
     std::vector<std::string> ExpectedUsers;
+    /// A room for two players who meet by a code: the relay names it, makes its code, and never
+    /// lets a random join or a join by name (but a returning player's) into it.
+    bool Private = false;
 };
 
 struct JoinRandomRoom {};
@@ -48,6 +52,12 @@ struct CreateRoom {
 
 struct JoinRoom {
     std::string Name;
+};
+
+/// Joins the private room waiting under `Code` (as typed: the relay reads it with
+/// `NormaliseRoomCode`).
+struct JoinByCode {
+    std::string Code;
 };
 
 struct LeaveRoom {};
@@ -105,7 +115,7 @@ constexpr int MaxReportedGoals = 1000;
 
 using Request =
     std::variant<Authenticate, JoinRandomRoom, CreateRoom, JoinRoom, LeaveRoom, SetProperties, SetRoomState,
-                 RaiseEvent, RemoteCall, RequestOwnership, TransferOwnership, ReportResult>;
+                 RaiseEvent, RemoteCall, RequestOwnership, TransferOwnership, ReportResult, JoinByCode>;
 
 /// The control-channel bytes of a request.
 std::vector<std::uint8_t> Encode(const Request& request);

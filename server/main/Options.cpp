@@ -271,6 +271,14 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
                    "milliseconds a dropped relay player's seat is kept for its return (0: given up at once)")
         ->check(CLI::Range(0, 3600000))
         ->capture_default_str();
+    app.add_option("--code-tries-per-player", r.CodeTries.PerPlayer,
+                   "wrong private-room codes one player may try in a window before its codes are refused")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--code-tries-per-address", r.CodeTries.PerAddress,
+                   "wrong private-room codes one address may try in a window (all its players together)")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
     app.add_option("--stats-interval", r.StatsIntervalSeconds,
                    "seconds between counter lines in the log (0: none)")
         ->check(CLI::Range(0, 86400))

@@ -48,7 +48,8 @@ std::int64_t MillisBetween(RelayClock::time_point from, RelayClock::time_point t
 
 RelayServer::RelayServer(RelaySettings settings, const RealtimeTokens& tokens, Log& log)
     : _settings(settings), _tokens(tokens), _log(log), _started(RelayClock::now()), _lastTick(_started),
-      _lastStats(_started), _seats(std::chrono::milliseconds(settings.SeatTtlMs)) {
+      _lastStats(_started), _seats(std::chrono::milliseconds(settings.SeatTtlMs)),
+      _codeTries(settings.CodeTries) {
     if (!_settings.ArchiveFile.empty()) {
         _archive.emplace(_settings.ArchiveFile);
         Restore();
@@ -103,6 +104,8 @@ void RelayServer::UseDirectory(RoomDirectory& directory, std::string relayId, st
     _directory = &directory;
     _relayId = std::move(relayId);
     _relayAddress = std::move(address);
+    _sharedCodes.emplace(directory.Link());
+    _codeTries.Share(&*_sharedCodes);
 }
 
 bool RelayServer::Register() {
@@ -312,6 +315,7 @@ void RelayServer::OnControl(Client& client, std::span<const std::uint8_t> bytes)
                    [&](const Wire::JoinRandomRoom&) { JoinRandom(client); },
                    [&](const Wire::CreateRoom& r) { Create(client, r); },
                    [&](const Wire::JoinRoom& r) { Join(client, r); },
+                   [&](const Wire::JoinByCode& r) { JoinByCode(client, r); },
                    [&](const Wire::LeaveRoom&) {
                        if (client.RoomName.empty())
                            return Fail(client, Op::LeaveRoom, ErrorCode::NotInRoom, "Not in a room");
@@ -366,7 +370,7 @@ void RelayServer::JoinRandom(Client& client) {
     Room* best = nullptr;
     for (auto& [name, room] : _rooms) {
         const auto& o = room->Options;
-        if (!o.IsOpen || !o.IsVisible || room->ActiveCount() == 0) continue;
+        if (o.Private || !o.IsOpen || !o.IsVisible || room->ActiveCount() == 0) continue;
         if (room->FindByUser(client.UserId)) continue;
         if (o.MaxPlayers > 0 && room->Occupied(client.UserId) >= static_cast<std::size_t>(o.MaxPlayers))
             continue;
@@ -381,7 +385,9 @@ void RelayServer::Create(Client& client, const Wire::CreateRoom& request) {
         return Fail(client, Op::CreateRoom, ErrorCode::AlreadyInRoom, "Already in a room");
     if (_rooms.size() >= _settings.MaxRooms)
         return Fail(client, Op::CreateRoom, ErrorCode::TooManyRooms, "The server has no room for more games");
-    std::string name = request.Name.empty() ? Crypto::RandomHex(16) : request.Name;
+    // A private room is named by the relay, so that nobody can reach it by guessing its name.
+    bool isPrivate = request.Options.Private;
+    std::string name = request.Name.empty() || isPrivate ? Crypto::RandomHex(16) : request.Name;
     if (_rooms.count(name))
         return Fail(client, Op::CreateRoom, ErrorCode::GameIdAlreadyExists, "A game with that name exists");
     Json props = Json::object();
@@ -396,10 +402,16 @@ void RelayServer::Create(Client& client, const Wire::CreateRoom& request) {
     room->Options = request.Options;
     if (room->Options.MaxPlayers <= 0 || room->Options.MaxPlayers > _settings.MaxPlayersPerRoom)
         room->Options.MaxPlayers = _settings.MaxPlayersPerRoom;
+    if (isPrivate) {
+        room->Options.IsVisible = false;
+        room->Options.MaxPlayers = 2;
+    }
     room->Properties = std::move(props);
     Room& ref = *room;
     _rooms.emplace(name, std::move(room));
-    _log.Info("relay", "room " + name + " created by player " + client.UserId);
+    if (isPrivate) ref.Code = MakeCode(ref);
+    _log.Info("relay", std::string(isPrivate ? "private room " : "room ") + name + " created by player " +
+                           client.UserId);
     Enter(client, ref, true);
 }
 
@@ -416,6 +428,9 @@ void RelayServer::Join(Client& client, const Wire::JoinRoom& request) {
     }
     Room& room = *it->second;
     if (!room.FindByUser(client.UserId)) {
+        // Only a returning player comes into a private room by its name; others need its code.
+        if (room.Options.Private)
+            return Fail(client, Op::JoinRoom, ErrorCode::GameDoesNotExist, "Game does not exist");
         if (!room.Options.IsOpen) return Fail(client, Op::JoinRoom, ErrorCode::GameClosed, "Game closed");
         if (room.Occupied(client.UserId) >= static_cast<std::size_t>(room.Options.MaxPlayers))
             return Fail(client, Op::JoinRoom, ErrorCode::GameFull, "Game full");
@@ -495,6 +510,8 @@ void RelayServer::Leave(Client& client, bool keepPlace) {
     } else {
         RemoveActor(*room, actor, true);
         _log.Info("relay", "player " + client.UserId + " left room " + room->Name);
+        // A player who gives up waiting for a friend takes the code out of use.
+        if (room->ActiveCount() == 0) ReleaseCode(*room);
     }
     if (room->ActiveCount() == 0 && !room->EmptySince) room->EmptySince = RelayClock::now();
     if (room->Actors.empty() && room->Options.EmptyRoomTtlMs == 0) return DeleteRoom(room->Name);
@@ -525,7 +542,10 @@ void RelayServer::HandOnMaster(Room& room) {
 }
 
 void RelayServer::DeleteRoom(const std::string& name) {
-    if (auto it = _rooms.find(name); it != _rooms.end()) SettleMatch(*it->second, true);
+    if (auto it = _rooms.find(name); it != _rooms.end()) {
+        SettleMatch(*it->second, true);
+        ReleaseCode(*it->second);
+    }
     _log.Info("relay", "room " + name + " closed");
     if (_directory) _directory->RemoveRoom(_relayId, name);
     _seats.ForgetRoom(name);
@@ -536,18 +556,20 @@ void RelayServer::Publish(const Room& room) {
     if (!_directory) return;
     const auto& o = room.Options;
     _directory->PublishRoom(_relayId, room.Name, o.MaxPlayers, static_cast<int>(room.Occupied({})),
-                            o.IsOpen && o.IsVisible && room.ActiveCount() > 0, room.CreatedAtMs);
+                            !o.Private && o.IsOpen && o.IsVisible && room.ActiveCount() > 0,
+                            room.CreatedAtMs);
 }
 
-void RelayServer::Redirect(Client& client, const std::string& address, const std::string& room) {
+void RelayServer::Redirect(Client& client, const std::string& address, const std::string& room,
+                           const std::string& code) {
     auto colon = address.rfind(':');
     if (colon == std::string::npos)
         return Fail(client, Op::JoinRandomRoom, ErrorCode::NoRandomMatchFound, "No match found");
     ++_counters.Redirects;
     _log.Info("relay", "player " + client.UserId + " sent to " + address + " for room " + room);
-    Send(client, NoticeBytes(Notice::Redirect, {{"h", address.substr(0, colon)},
-                                                {"p", std::atoi(address.c_str() + colon + 1)},
-                                                {"n", room}}));
+    Json body{{"h", address.substr(0, colon)}, {"p", std::atoi(address.c_str() + colon + 1)}, {"n", room}};
+    if (!code.empty()) body["k"] = code;
+    Send(client, NoticeBytes(Notice::Redirect, std::move(body)));
 }
 
 void RelayServer::Heartbeat(RelayClock::time_point now) {
@@ -595,7 +617,7 @@ void RelayServer::SetState(Client& client, const Wire::SetRoomState& request) {
     Room* room = RoomOf(client);
     if (!room) return Fail(client, Op::SetRoomState, ErrorCode::NotInRoom, "Not in a room");
     if (request.IsOpen) room->Options.IsOpen = *request.IsOpen;
-    if (request.IsVisible) room->Options.IsVisible = *request.IsVisible;
+    if (request.IsVisible) room->Options.IsVisible = *request.IsVisible && !room->Options.Private;
     if (request.ExpectedUsers) room->Options.ExpectedUsers = *request.ExpectedUsers;
     Publish(*room);
     Broadcast(*room,
@@ -766,6 +788,7 @@ void RelayServer::Tick() {
                 static_cast<double>(_counters.StatesForwarded - _statesAtLastRate) / seconds;
         _statesAtLastRate = _counters.StatesForwarded;
         _lastRate = now;
+        _codeTries.Prune(UnixMillis());
     }
     {
         std::lock_guard lock(_snapshotMutex);
@@ -842,7 +865,8 @@ Json RelayServer::RoomJson(const Room& room, const Client& client, bool created)
             {"master", room.Master},  {"players", players},    {"p", room.Properties},
             {"max", o.MaxPlayers},    {"open", o.IsOpen},      {"vis", o.IsVisible},
             {"pub", o.PublishUserId}, {"pttl", o.PlayerTtlMs}, {"ettl", o.EmptyRoomTtlMs},
-            {"exp", o.ExpectedUsers}, {"own", owners},         {"t", Now()}};
+            {"exp", o.ExpectedUsers}, {"own", owners},         {"t", Now()},
+            {"pri", o.Private},       {"code", room.Code}};
 }
 
 } // namespace Zolt::Server

@@ -2,11 +2,13 @@
 
 #include "server/common/Log.h"
 #include "server/common/RealtimeToken.h"
+#include "server/directory/RoomCodes.h"
 #include "server/directory/RoomDirectory.h"
+#include "server/relay/CodeTries.h"
 #include "server/relay/Room.h"
-#include "server/results/ResultsRecorder.h"
 #include "server/relay/RoomArchive.h"
 #include "server/relay/Seats.h"
+#include "server/results/ResultsRecorder.h"
 
 #include "net/wire/Protocol.h"
 #include "net/wire/Records.h"
@@ -55,6 +57,8 @@ struct RelaySettings {
     /// Where the relay keeps its rooms as they change, so that a restart brings them back (with
     /// every player's seat held for its return); empty: nowhere.
     std::filesystem::path ArchiveFile;
+    /// Wrong private-room codes a player or an address may try.
+    CodeTriesLimit CodeTries;
 };
 
 /// What the relay has refused, for the log and the load runs.
@@ -155,6 +159,13 @@ private:
     void JoinRandom(Client& client);
     void Create(Client& client, const Wire::CreateRoom& request);
     void Join(Client& client, const Wire::JoinRoom& request);
+
+    // Private rooms: a code made by the relay, valid while the room waits for its second player.
+    /// A fresh code for `room`, unique on this relay and, with a directory, in the cluster.
+    std::string MakeCode(const Room& room);
+    void JoinByCode(Client& client, const Wire::JoinByCode& request);
+    /// The room no longer waits: its code leads nowhere from now on.
+    void ReleaseCode(Room& room);
     void Leave(Client& client, bool keepPlace);
     void SetProperties(Client& client, const Wire::SetProperties& request);
     void SetState(Client& client, const Wire::SetRoomState& request);
@@ -181,7 +192,8 @@ private:
     void Publish(const Room& room);
     void Heartbeat(RelayClock::time_point now);
     /// Sends the client to the relay at `address` to join `room` there.
-    void Redirect(Client& client, const std::string& address, const std::string& room);
+    void Redirect(Client& client, const std::string& address, const std::string& room,
+                  const std::string& code = {});
 
     Room* RoomOf(Client& client);
     Client* FindClient(std::uint32_t id);
@@ -222,6 +234,9 @@ private:
     Results::ResultsRecorder* _results = nullptr;
     SeatHolds _seats;
     std::optional<RoomArchive> _archive;
+    std::unordered_map<std::string, std::string> _codes; ///< code -> room, of the rooms waiting here
+    CodeTries _codeTries;
+    std::optional<RoomCodes> _sharedCodes;
     bool _changed = false;
 };
 

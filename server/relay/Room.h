@@ -52,6 +52,8 @@ struct Room {
     /// The match played in the room, from its start until the server has decided it.
     std::optional<Results::MatchRecord> Match;
     bool MatchDecided = false; ///< a room holds one match: a later start call starts none
+    /// A private room's code while the room waits for its second player; empty otherwise.
+    std::string Code;
 
     RoomActor* FindActor(int number);
     RoomActor* FindByUser(const std::string& userId);
