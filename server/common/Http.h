@@ -42,6 +42,12 @@ inline std::int64_t UnixNow() {
         .count();
 }
 
+inline std::int64_t UnixNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 /// Token buckets by key: `rate` requests a second with bursts of `burst`. Keys idle for a minute
 /// are forgotten, so the table stays small.
 class RateLimiter {

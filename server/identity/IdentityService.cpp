@@ -22,6 +22,11 @@ bool ValidName(const std::string& name) {
     return letters >= MinNameLength && letters <= MaxNameLength && name.front() != ' ' && name.back() != ' ';
 }
 
+LoginThrottleSettings ThrottleOf(const IdentitySettings& s) {
+    return LoginThrottleSettings{s.FreeFailures, s.AddressFreeFailures, s.MaxFailureDelay,
+                                 static_cast<std::int64_t>(s.AddressMemory) * 1000};
+}
+
 int SlotsOf(const IdentitySettings& s) {
     if (s.HashSlots > 0) return s.HashSlots;
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -30,7 +35,7 @@ int SlotsOf(const IdentitySettings& s) {
 } // namespace
 
 IdentityService::IdentityService(Store& store, Log& log, IdentitySettings settings)
-    : _store(store), _log(log), _settings(settings),
+    : _store(store), _log(log), _settings(settings), _throttle(ThrottleOf(settings)),
       _hashing(SlotsOf(settings), settings.HashQueue,
                std::chrono::milliseconds(static_cast<long long>(settings.HashWaitSeconds * 1000))) {}
 
@@ -74,88 +79,28 @@ IdentityService::Error IdentityService::CreateAccount(const std::string& name, c
     return Error::Busy;
 }
 
-namespace {
-
-std::string PairKey(const std::string& from, const std::string& accountId) {
-    return from + " " + accountId;
-}
-
-/// Seconds of slow-down after `count` failures of which `free` go unpunished: doubling, capped.
-int DelayAfter(int count, int free, int max) {
-    if (count < free) return 0;
-    return std::min(max, 1 << std::min(count - free, 10));
-}
-
-} // namespace
-
-int IdentityService::WaitFor(const std::string& from, const std::string& accountId, Clock::time_point now) {
-    auto left = [now](const Failures& f) {
-        return f.LockedUntil > now
-                   ? static_cast<int>(std::chrono::ceil<std::chrono::seconds>(f.LockedUntil - now).count())
-                   : 0;
-    };
-    std::lock_guard lock(_failuresMutex);
-    int wait = 0;
-    if (auto it = _addressFailures.find(from); it != _addressFailures.end()) {
-        if (now - it->second.LastAt > std::chrono::seconds(_settings.AddressMemory))
-            _addressFailures.erase(it);
-        else
-            wait = left(it->second);
-    }
-    if (!accountId.empty())
-        if (auto it = _failures.find(PairKey(from, accountId)); it != _failures.end())
-            wait = std::max(wait, left(it->second));
-    return wait;
-}
-
-int IdentityService::CountFailure(const std::string& from, const std::string& accountId,
-                                  Clock::time_point now) {
-    std::lock_guard lock(_failuresMutex);
-    // Old entries go once the tables grow, so that many addresses cannot fill the memory.
-    const auto memory = std::chrono::seconds(_settings.AddressMemory);
-    for (auto* table : {&_addressFailures, &_failures})
-        if (table->size() > 4096)
-            std::erase_if(*table, [&](const auto& entry) { return now - entry.second.LastAt > memory; });
-    Failures& a = _addressFailures[from];
-    if (a.Count > 0 && now - a.LastAt > memory) a = Failures{};
-    ++a.Count;
-    a.LastAt = now;
-    if (int delay = DelayAfter(a.Count, _settings.AddressFreeFailures, _settings.MaxFailureDelay))
-        a.LockedUntil = now + std::chrono::seconds(delay);
-    if (accountId.empty()) return 0;
-    Failures& f = _failures[PairKey(from, accountId)];
-    ++f.Count;
-    f.LastAt = now;
-    if (int delay = DelayAfter(f.Count, _settings.FreeFailures, _settings.MaxFailureDelay))
-        f.LockedUntil = now + std::chrono::seconds(delay);
-    return f.Count;
-}
-
 IdentityService::Error IdentityService::Login(const std::string& name, const std::string& password,
                                               const std::string& from, Session& session, int& retryAfter) {
-    auto now = Clock::now();
+    const std::int64_t now = Http::UnixNowMs();
     auto account = _store.FindAccountByName(name);
-    if (int wait = WaitFor(from, account ? account->Id : std::string(), now); wait > 0) {
+    if (int wait = _throttle.WaitFor(from, account ? account->Id : std::string(), now); wait > 0) {
         retryAfter = wait;
         return Error::TooManyAttempts;
     }
     if (!account) {
-        CountFailure(from, {}, now);
+        _throttle.CountFailure(from, {}, now);
         return Error::UnknownUser;
     }
     bool ok = false;
     if (!_hashing.Run([&] { ok = Crypto::VerifyPassword(account->PasswordHash, password); }))
         return Error::Busy;
     if (!ok) {
-        int count = CountFailure(from, account->Id, now);
+        int count = _throttle.CountFailure(from, account->Id, now);
         _log.Failure("identity", "wrong password for account " + account->Id + " from " + from + " (" +
                                      std::to_string(count) + " in a row)");
         return Error::WrongPassword;
     }
-    {
-        std::lock_guard lock(_failuresMutex);
-        _failures.erase(PairKey(from, account->Id));
-    }
+    _throttle.Succeeded(from, account->Id);
     StartSession(*account, session);
     _log.Info("identity", "login " + account->Id);
     return Error::None;

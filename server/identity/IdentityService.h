@@ -3,14 +3,13 @@
 #include "server/common/Crypto.h"
 #include "server/common/Log.h"
 #include "server/identity/HashingPool.h"
+#include "server/identity/LoginThrottle.h"
 #include "server/store/Store.h"
 
-#include <chrono>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace Zolt::Server {
 
@@ -53,6 +52,8 @@ public:
     };
 
     IdentityService(Store& store, Log& log, IdentitySettings settings);
+    /// Counts failed log-ins in `shared` (a cluster's), in this process while it is unreachable.
+    void UseSharedFailures(std::unique_ptr<FailureCounts> shared) { _throttle.UseShared(std::move(shared)); }
 
     /// Makes the account and signs it in: one password hash for a whole sign-up.
     /// `from`: the client's address, for the wrong-password throttle of a sign-up sent again.
@@ -72,25 +73,13 @@ public:
     static const char* CodeOf(Error error);
 
 private:
-    struct Failures {
-        int Count = 0;
-        std::chrono::steady_clock::time_point LockedUntil;
-        std::chrono::steady_clock::time_point LastAt;
-    };
-    using Clock = std::chrono::steady_clock;
-    /// The seconds `from` must still wait for `accountId` (0: none); takes the failures lock.
-    int WaitFor(const std::string& from, const std::string& accountId, Clock::time_point now);
-    /// Counts a failed login of `from` (for `accountId` too unless it is empty).
-    int CountFailure(const std::string& from, const std::string& accountId, Clock::time_point now);
     std::string NewUserId();
     void StartSession(const AccountRecord& account, Session& session);
 
     Store& _store;
     Log& _log;
     IdentitySettings _settings;
-    std::mutex _failuresMutex;
-    std::unordered_map<std::string, Failures> _failures;        // by address and account id
-    std::unordered_map<std::string, Failures> _addressFailures; // by address
+    LoginThrottle _throttle;
     HashingPool _hashing;
 };
 

@@ -7,6 +7,7 @@
 #include "server/common/Secrets.h"
 #include "server/directory/RoomDirectory.h"
 #include "server/identity/IdentityHttp.h"
+#include "server/identity/RedisFailureCounts.h"
 #include "server/main/Options.h"
 #include "server/relay/RelayServer.h"
 #include "server/store/OpenStore.h"
@@ -233,6 +234,9 @@ int main(int argc, char** argv) {
             }
         };
         if (store) identity = std::make_unique<IdentityService>(*store, log, options.Identity);
+        // Failed log-ins count for the whole cluster, whichever process a guess reaches.
+        if (identity && options.RunIdentity && !options.Directory.empty())
+            identity->UseSharedFailures(std::make_unique<RedisFailureCounts>(options.Directory));
         if (options.RunIdentity) {
             RegisterIdentityRoutes(identityRoutes, *identity);
             RegisterOperations(identityRoutes, metrics, storeHealthy);
@@ -249,10 +253,7 @@ int main(int argc, char** argv) {
                 });
                 // A player's calls count against one allowance, whichever process answers them.
                 limiter.UseShared([&directory](const std::string& key, double rate, double burst) {
-                    return directory.Allow("backend:" + key, rate, burst,
-                                           std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               std::chrono::system_clock::now().time_since_epoch())
-                                               .count());
+                    return directory.Allow("backend:" + key, rate, burst, Http::UnixNowMs());
                 });
             }
             RegisterBackendRoutes(backendRoutes, *backend, limiter);

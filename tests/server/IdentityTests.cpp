@@ -257,6 +257,41 @@ TEST(IdentityThrottle, ClientsBehindATrustedProxyAreThrottledApartAndForgedForwa
         << "a forged X-Forwarded-For from an untrusted peer was believed";
 }
 
+TEST(IdentityThrottle, TwoProcessesOfOneClusterCountEveryFailedLoginTogether) {
+    // Behind a load balancer a guesser's tries alternate between the processes: each must see
+    // them all, or two processes double the allowance.
+    RedisProcess redis;
+    std::string store = TestPostgres().NewDatabase();
+    std::vector<std::string> args{"--role",    "identity,backend", "--store",
+                                  store,       "--directory",      redis.Url(),
+                                  "--secrets", TestSecretsFile(),  "--login-address-free-failures",
+                                  "4"};
+    ServerProcess first(args), second(args);
+    IdentityClient identity(first.Settings());
+    Pump pump{{}, {}, {&identity}};
+    std::optional<Result<IdentitySession>> made;
+    identity.CreateAccount("Owner", "right-password", [&](const Result<IdentitySession>& r) { made = r; });
+    ASSERT_TRUE(pump.Until([&] { return made.has_value(); }));
+    ASSERT_TRUE(made->Ok) << made->Error.Message;
+    const std::uint16_t ports[] = {first.IdentityPort(), second.IdentityPort()};
+
+    // Three wrong passwords for one account, over both processes: the account is slowed down for
+    // that address on both.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(LoginStatusFrom(ports[i % 2], "127.0.0.7", "Owner", "guess-" + std::to_string(i)), 401);
+    for (std::uint16_t port : ports)
+        EXPECT_EQ(LoginStatusFrom(port, "127.0.0.7", "Owner", "right-password"), 429) << port;
+    EXPECT_EQ(LoginStatusFrom(ports[1], "127.0.0.1", "Owner", "right-password"), 200)
+        << "another address is not slowed down";
+
+    // Unknown names, two on each process: the address's cap over all names is reached on both.
+    const char* names[] = {"Alice", "Bob", "Carol", "Dave"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(LoginStatusFrom(ports[i % 2], "127.0.0.8", names[i], "a-guess"), 401) << names[i];
+    for (std::uint16_t port : ports)
+        EXPECT_EQ(LoginStatusFrom(port, "127.0.0.8", "Eve", "a-guess"), 429) << port;
+}
+
 TEST_P(IdentityTest, PictureShowsWhiteInitialsOnTheAccountsColour) {
     auto created = Create("Zed Quinn", "picture-pass");
     ASSERT_TRUE(created.Ok);
