@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Display.h"
+#include "engine/render/InputSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
 
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
     }
     if (!cli.Screenshot.empty()) created->SetKeepLastFrame(true);
     Engine::Display& display = Engine::AddRenderSystems(world, std::move(created));
+    // A player at a window may play with a game controller, plugged in before or while playing.
+    if (!cli.Headless)
+        if (auto* input = world.GetSystem<Engine::InputSystem>()) input->Controllers().Enable();
     // Nobody hears a headless run: it reads no sound file at all.
     Engine::AudioSystem::Install(world).SetReadsSoundFiles(!cli.Headless);
     Zolt::Replay::ReplaySystem& replays = Zolt::Replay::ReplaySystem::Install(world);

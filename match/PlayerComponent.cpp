@@ -2,6 +2,7 @@
 
 #include "app/SoundManager.h"
 #include "core/Args.h"
+#include "engine/render/Input.h"
 #include "match/MatchLog.h"
 #include "match/MouseFollow.h"
 
@@ -52,11 +53,61 @@ void PlayerComponent::OnDrag(Engine::PointerEventData& data) {
     if (!begin) return;
     // The follower is brought under the pointer now, so that the aim does not lag a frame behind.
     if (auto* follow = begin->GetComponent<mouseFollow>()) follow->Follow(data.Position);
+    _dragged = true;
+    _pointer = begin->GetTransform().Position();
+    if (_lengthNudge != 0 || _turnNudge != 0) begin->GetTransform().SetPosition(Nudged(_pointer));
     Aim();
 }
 
 void PlayerComponent::OnPointerUp(Engine::PointerEventData&) {
     Release();
+}
+
+void PlayerComponent::OnScroll(Engine::PointerEventData& data) {
+    if (_canShoot && _dragged) NudgeDrag(data.ScrollDelta.y * WheelStep, 0);
+}
+
+void PlayerComponent::OnUpdate() {
+    GameComponent::OnUpdate();
+    if (!_canShoot || !_dragged) return;
+    Engine::Vector2 other = Engine::Input::SecondaryTouchDelta();
+    if (other.x != 0) NudgeDrag(0, -other.x * TouchTurnPerPixel);
+}
+
+void PlayerComponent::NudgeDrag(float length, float degrees) {
+    if (!_canShoot || !_dragged) return;
+    Engine::GameObject* begin = helperBegin.Get();
+    if (!begin) return;
+    float drag = std::min((_pointer - GetTransform().Position()).Magnitude(), MaxDragDistance);
+    _lengthNudge = std::clamp(_lengthNudge + length, -drag, MaxDragDistance - drag);
+    _turnNudge += degrees;
+    begin->GetTransform().SetPosition(Nudged(_pointer));
+    Aim();
+}
+
+Vector3 PlayerComponent::Nudged(Vector3 pointer) const {
+    Vector3 disc = GetTransform().Position();
+    Vector3 offset = pointer - disc;
+    float length = offset.Magnitude();
+    if (length < 1e-6f) return pointer;
+    float drag = std::min(length, MaxDragDistance) + _lengthNudge;
+    float turn = _turnNudge / RadToDeg;
+    Vector3 dir = offset / length;
+    Vector3 turned{dir.x * std::cos(turn) - dir.y * std::sin(turn),
+                   dir.x * std::sin(turn) + dir.y * std::cos(turn), 0};
+    return {disc.x + turned.x * drag, disc.y + turned.y * drag, pointer.z};
+}
+
+void PlayerComponent::EndDrag() {
+    _dragged = false;
+    _lengthNudge = 0;
+    _turnNudge = 0;
+}
+
+void PlayerComponent::CancelAim() {
+    EndDrag();
+    ShowAim(false);
+    currentDistance = 0;
 }
 
 void PlayerComponent::DragTo(Vector3 pointer) {
@@ -84,6 +135,7 @@ void PlayerComponent::Aim() {
 
 void PlayerComponent::SetTurn(bool value) {
     if (_canShoot && !value) ShowAim(false);
+    if (!value) EndDrag();
     _canShoot = value;
 }
 
@@ -118,6 +170,7 @@ void PlayerComponent::UpdateArrow(Vector3 disc, Vector3 pointer) {
 
 void PlayerComponent::Release() {
     if (!_canShoot) return;
+    EndDrag();
     DebugLog("currentDistance: " + Quarnix::Core::ToText(currentDistance));
     if (currentDistance < MinShootDistance) {
         ShowAim(false);

@@ -13,10 +13,12 @@
 namespace Zolt::UI::Game::Components {
 
 /// One flickable disc. A drag that began on it aims (arrow and strength circle), the release
-/// flicks it with one impulse from the pointer through the disc.
+/// flicks it with one impulse from the pointer through the disc. While the drag lasts, the mouse
+/// wheel lengthens or shortens it (the strength) and a second finger on the screen turns it.
 class PlayerComponent : public GameComponent,
                         public Engine::IDragHandler,
                         public Engine::IPointerUpHandler,
+                        public Engine::IScrollHandler,
                         public Engine::ICollisionHandler {
 public:
     /// Drag length at which the strength stops growing.
@@ -29,6 +31,11 @@ public:
     static constexpr float DampingThreshold = 40;
     static constexpr float DampingFactor = 0.85f;
     static constexpr float ArrowZ = -1.5f;
+    /// Drag length one wheel notch adds (up) or takes away (down): 1.2 of strength.
+    static constexpr float WheelStep = 0.1f;
+    /// Degrees a drag turns per pixel a second finger moves across the screen (to the right:
+    /// clockwise).
+    static constexpr float TouchTurnPerPixel = 0.1f;
 
     /// Raised once per flick, after the impulse.
     Quarnix::Core::Event<const Domain::MoveData&> OnMoveCompleted;
@@ -68,22 +75,39 @@ public:
     void Release();
     /// Flicks the disc with `force` as a release does (a replay plays a recorded flick again).
     void Flick(Engine::Vector3 force);
+    /// Drops the aim shown (arrow and circle) without flicking.
+    void CancelAim();
+    /// Fine-tunes the drag under way: `length` added to the drag (kept between no drag and the
+    /// longest that counts) and its direction turned by `degrees` (anticlockwise).
+    void NudgeDrag(float length, float degrees);
+    /// A pointer drag is under way on this disc.
+    bool IsDragged() const { return _dragged; }
 
     void OnDrag(Engine::PointerEventData& data) override;
     void OnPointerUp(Engine::PointerEventData& data) override;
+    void OnScroll(Engine::PointerEventData& data) override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
 
 protected:
     void Awake() override;
+    void OnUpdate() override;
 
 private:
     void Aim();
+    /// The pointer of the drag with the wheel's and the second finger's fine-tuning applied.
+    Engine::Vector3 Nudged(Engine::Vector3 pointer) const;
+    void EndDrag();
     void UpdateArrow(Engine::Vector3 disc, Engine::Vector3 pointer);
     void ShowAim(bool show);
 
     int _index = 0;
     bool _canShoot = false;
     float _teamPower = 1;
+    bool _dragged = false;
+    /// Where the drag's pointer is on the pitch, before any fine-tuning.
+    Engine::Vector3 _pointer{};
+    float _lengthNudge = 0;
+    float _turnNudge = 0;
 };
 
 } // namespace Zolt::UI::Game::Components

@@ -28,6 +28,13 @@ void HeadlessBackend::Make(int width, int height) {
     ++_generation;
 }
 
+void HeadlessBackend::Poll(std::vector<SDL_Event>& out) {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        out.push_back(e);
+}
+
 void HeadlessBackend::Present() {
     SDL_RenderPresent(_renderer.get());
 }

@@ -17,7 +17,9 @@ public:
     SDL_Window* Window() const override { return nullptr; }
     int Width() const override { return _surface->w; }
     int Height() const override { return _surface->h; }
-    void Poll(std::vector<SDL_Event>&) override {}
+    /// SDL's own event queue, when it runs (the game-controller interface or sound started it):
+    /// the events a device or SDL_PushEvent put there.
+    void Poll(std::vector<SDL_Event>& out) override;
     void Present() override;
     SurfacePtr ReadFrame() override;
     void Resize(int width, int height) override;

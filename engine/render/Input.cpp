@@ -52,4 +52,25 @@ bool Input::IsPointerOverWidget() {
     return s && s->IsPointerOverWidget();
 }
 
+int Input::TouchCount() {
+    auto* s = InputSystem::Current();
+    return s ? s->TouchCount() : 0;
+}
+Vector2 Input::SecondaryTouchDelta() {
+    auto* s = InputSystem::Current();
+    return s ? s->SecondaryTouchDelta() : Vector2{};
+}
+float Input::GetControllerAxis(int axis) {
+    auto* s = InputSystem::Current();
+    return s ? s->Controllers().Axis(static_cast<SDL_GameControllerAxis>(axis)) : 0;
+}
+bool Input::GetControllerButton(int button) {
+    auto* s = InputSystem::Current();
+    return s && s->Controllers().ButtonHeld(static_cast<SDL_GameControllerButton>(button));
+}
+bool Input::GetControllerButtonDown(int button) {
+    auto* s = InputSystem::Current();
+    return s && s->Controllers().ButtonDown(static_cast<SDL_GameControllerButton>(button));
+}
+
 } // namespace Engine

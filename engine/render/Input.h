@@ -26,6 +26,15 @@ public:
     static void TakeBackPress();
     /// The pointer is over a widget (not a collider or nothing).
     static bool IsPointerOverWidget();
+    /// Fingers on the screen now (the first of them is the pointer).
+    static int TouchCount();
+    /// Movement of the fingers other than the pointer's in this frame, screen pixels.
+    static Vector2 SecondaryTouchDelta();
+    /// A game controller's axis (SDL_CONTROLLER_AXIS_...): sticks -1 to 1 with y down, triggers 0 to 1.
+    static float GetControllerAxis(int axis);
+    /// A game controller's button (SDL_CONTROLLER_BUTTON_...) is held / went down in this frame.
+    static bool GetControllerButton(int button);
+    static bool GetControllerButtonDown(int button);
 };
 
 } // namespace Engine

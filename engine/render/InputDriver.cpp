@@ -3,6 +3,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -131,6 +132,59 @@ void InputDriver::Quit() {
     SDL_Event e{};
     e.type = SDL_QUIT;
     Send(e);
+}
+
+void InputDriver::Push(const SDL_Event& event) {
+    SDL_Event copy = event;
+    if (!SDL_WasInit(SDL_INIT_EVENTS) || SDL_PushEvent(&copy) != 1)
+        throw std::logic_error(std::string("SDL's event queue does not take the event: ") + SDL_GetError());
+}
+
+namespace {
+void FingerEvent(Uint32 type, long long finger, Vector2 point, PointSpace space) {
+    Vector2 screen = InputDriver::ToScreen(point, space);
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = screen.x / static_cast<float>(Target().Width());
+    e.tfinger.y = 1 - screen.y / static_cast<float>(Target().Height());
+    e.tfinger.pressure = type == SDL_FINGERUP ? 0 : 1;
+    InputDriver::Push(e);
+}
+} // namespace
+
+void InputDriver::FingerDown(long long finger, Vector2 point, PointSpace space) {
+    FingerEvent(SDL_FINGERDOWN, finger, point, space);
+}
+void InputDriver::FingerMove(long long finger, Vector2 point, PointSpace space) {
+    FingerEvent(SDL_FINGERMOTION, finger, point, space);
+}
+void InputDriver::FingerUp(long long finger, Vector2 point, PointSpace space) {
+    FingerEvent(SDL_FINGERUP, finger, point, space);
+}
+
+void InputDriver::ControllerAxis(int which, int axis, float value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = which;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = static_cast<Sint16>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767));
+    Push(e);
+}
+
+void InputDriver::ControllerButton(int which, int button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = which;
+    e.cbutton.button = static_cast<Uint8>(button);
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    Push(e);
+}
+
+void InputDriver::ControllerPress(int which, int button) {
+    ControllerButton(which, button, true);
+    ControllerButton(which, button, false);
 }
 
 unsigned InputDriver::MessageBoxButtonEvent() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/render/Sdl.h"
 
 #include <string>
 
@@ -37,6 +38,21 @@ public:
     /// The event type of such a press (an SDL user event whose `user.code` is the index).
     static unsigned MessageBoxButtonEvent();
     static Vector2 ToScreen(Vector2 point, PointSpace space);
+
+    // Touch and game controllers go through SDL's own queue (SDL_PushEvent), as a device's
+    // events do; SDL's event queue must run (InputSystem::Controllers().Enable() starts it).
+    // They too arrive in the next frame's input phase.
+    /// A finger (`finger` its id) goes down, moves to, or leaves the point.
+    static void FingerDown(long long finger, Vector2 point, PointSpace space = PointSpace::Reference);
+    static void FingerMove(long long finger, Vector2 point, PointSpace space = PointSpace::Reference);
+    static void FingerUp(long long finger, Vector2 point, PointSpace space = PointSpace::Reference);
+    /// Axis `axis` of controller `which` (joystick instance id) to `value` (-1 to 1, triggers 0 to 1).
+    static void ControllerAxis(int which, int axis, float value);
+    static void ControllerButton(int which, int button, bool down);
+    /// Down then up in the same frame.
+    static void ControllerPress(int which, int button);
+    /// Any event, through SDL's queue; throws std::logic_error when SDL refuses it.
+    static void Push(const SDL_Event& event);
 };
 
 } // namespace Engine

@@ -24,6 +24,8 @@ void InputSystem::OnInput() {
     _buttonsDown.clear();
     _buttonsUp.clear();
     _backPressed = false;
+    _secondaryDelta = {};
+    _controllers.BeginFrame();
     Display* display = Display::Current();
     if (!display) return;
     std::vector<SDL_Event> events = display->FrameEvents();
@@ -42,7 +44,20 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
         return Vector2{static_cast<float>(x), static_cast<float>(height - y)};
     };
     const bool allowed = EventSystem::InputAllowed();
+    _controllers.HandleEvent(e);
+    // A touch arrives as finger events and again as mouse events SDL makes from it: the finger
+    // events are the ones taken.
+    const bool fromTouch = (e.type == SDL_MOUSEMOTION && e.motion.which == SDL_TOUCH_MOUSEID) ||
+                           ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
+                            e.button.which == SDL_TOUCH_MOUSEID) ||
+                           (e.type == SDL_MOUSEWHEEL && e.wheel.which == SDL_TOUCH_MOUSEID);
+    if (fromTouch) return;
     switch (e.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        Finger(e.tfinger, e.type, allowed);
+        break;
     case SDL_MOUSEMOTION: {
         Vector2 p = screen(e.motion.x, e.motion.y);
         if (p == _data.Position) break;
@@ -70,13 +85,16 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
         Release();
         break;
     }
-    case SDL_MOUSEWHEEL:
-        if (allowed && Hovered()) {
+    case SDL_MOUSEWHEEL: {
+        GameObject* dragged = _pressed && _data.Dragging ? _data.PointerDrag.Get() : nullptr;
+        GameObject* target = dragged ? dragged : Hovered();
+        if (allowed && target) {
             _data.ScrollDelta = {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)};
-            ExecuteHierarchy<IScrollHandler>(Hovered(), [this](IScrollHandler& h) { h.OnScroll(_data); });
+            ExecuteHierarchy<IScrollHandler>(target, [this](IScrollHandler& h) { h.OnScroll(_data); });
             _data.ScrollDelta = {};
         }
         break;
+    }
     case SDL_KEYDOWN: {
         int key = e.key.keysym.sym;
         if (!e.key.repeat) {
@@ -111,6 +129,53 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
     default:
         break;
     }
+}
+
+void InputSystem::Finger(const SDL_TouchFingerEvent& f, Uint32 type, bool allowed) {
+    Display* display = Display::Current();
+    const float width = display ? static_cast<float>(display->Width()) : 1280.0f;
+    const float height = display ? static_cast<float>(display->Height()) : 720.0f;
+    // Finger positions are fractions of the window, from its top left corner.
+    const Vector2 p{f.x * width, (1 - f.y) * height};
+    const bool isPointer = _pointerFinger && *_pointerFinger == f.fingerId;
+    if (type == SDL_FINGERDOWN) {
+        _fingers[f.fingerId] = p;
+        if (_pointerFinger) return;
+        _pointerFinger = f.fingerId;
+        _buttonsDown.insert(SDL_BUTTON_LEFT);
+        _buttonsHeld.insert(SDL_BUTTON_LEFT);
+        if (!allowed) {
+            _data.Position = p;
+            return;
+        }
+        Move(p);
+        if (!_guiCaptures) Press(PointerButton::Left);
+        return;
+    }
+    if (type == SDL_FINGERMOTION) {
+        auto known = _fingers.find(f.fingerId);
+        if (known == _fingers.end()) return; // it went down before this world listened
+        Vector2 moved = p - known->second;
+        known->second = p;
+        if (!isPointer) {
+            _secondaryDelta = _secondaryDelta + moved;
+            return;
+        }
+        if (p == _data.Position) return;
+        if (allowed)
+            Move(p);
+        else
+            _data.Position = p;
+        return;
+    }
+    _fingers.erase(f.fingerId);
+    if (!isPointer) return;
+    _pointerFinger.reset();
+    _buttonsUp.insert(SDL_BUTTON_LEFT);
+    _buttonsHeld.erase(SDL_BUTTON_LEFT);
+    if (!_pressed) return;
+    if (allowed && !(p == _data.Position)) Move(p);
+    Release();
 }
 
 void InputSystem::Select(GameObject* object) {

@@ -3,9 +3,12 @@
 #include "engine/EngineSystem.h"
 #include "engine/Ref.h"
 #include "engine/UIEvent.h"
+#include "engine/render/GameControllers.h"
 #include "engine/render/PointerEventData.h"
 #include "engine/render/Sdl.h"
 
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -17,7 +20,12 @@ class GameObject;
 /// Turns the frame's platform events into key state and pointer events. The mouse is the one
 /// pointer: down, up, click, enter, exit, begin drag, drag, end drag and scroll go to the
 /// topmost widget under it (else to the collider the main camera's ray hits) or the nearest
-/// parent with a handler. Escape is the back key.
+/// parent with a handler; while a drag is under way the wheel goes to the dragged object. Escape
+/// is the back key.
+///
+/// Touch: the first finger on the screen is the pointer (SDL's mouse events made from touches
+/// are left out, so a touch counts once); the fingers that come after it are only counted and
+/// their movement summed for the frame (SecondaryTouchDelta). Game controllers: Controllers().
 class InputSystem : public EngineSystem {
 public:
     static InputSystem* Current();
@@ -39,6 +47,14 @@ public:
     GameObject* Hovered() const { return _data.PointerEnter.Get(); }
     bool IsPointerOverWidget() const { return _overWidget && _data.PointerEnter; }
 
+    /// Fingers on the screen now, the pointer's included.
+    int TouchCount() const { return static_cast<int>(_fingers.size()); }
+    /// How far the fingers other than the pointer's moved in this frame, in pixels (y up).
+    Vector2 SecondaryTouchDelta() const { return _secondaryDelta; }
+
+    GameControllers& Controllers() { return _controllers; }
+    const GameControllers& Controllers() const { return _controllers; }
+
     /// The back key went down in this frame.
     bool BackPressed() const { return _backPressed; }
     /// Called once for each back press, during the input phase.
@@ -56,6 +72,7 @@ private:
     void Press(PointerButton button);
     void Release();
     void Hover(GameObject* target);
+    void Finger(const SDL_TouchFingerEvent& finger, Uint32 type, bool allowed);
     float DragThreshold() const;
 
     PointerEventData _data;
@@ -68,6 +85,12 @@ private:
     UIEvent<> _back;
     Ref<GameObject> _selected;
     Ref<GameObject> _lastPress;
+    /// The finger that is the pointer (SDL finger id), when a touch is.
+    std::optional<SDL_FingerID> _pointerFinger;
+    /// Every finger on the screen and where it is (screen pixels).
+    std::map<SDL_FingerID, Vector2> _fingers;
+    Vector2 _secondaryDelta;
+    GameControllers _controllers;
 };
 
 } // namespace Engine

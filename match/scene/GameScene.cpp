@@ -17,6 +17,7 @@
 #include "look/Look.h"
 #include "look/PlayerInfoComponent.h"
 #include "look/Theme.h"
+#include "match/KeyAimComponent.h"
 #include "match/PitchLayout.h"
 #include "match/TargetComponent.h"
 #include "match/scene/AIPlayerComponent.h"
@@ -343,6 +344,7 @@ void BuildGame(Scene&) {
         camera->GetGameObject().AddComponent<FieldFraming>()->Controller = controller;
     controller->AIPlayerComponent = computer;
     controller->AIPlayerController = chat;
+    GameObject::Create("KeyAim", controllerObject)->AddComponent<KeyAimComponent>()->Players = view.Players;
     BuildTurnCue(*controller);
 }
 

@@ -4,6 +4,7 @@
 #include "app/GameConfig.h"
 #include "data/ConfigHelper.h"
 #include "match/GameRandom.h"
+#include "match/KeyAimComponent.h"
 #include "match/PlayersController.h"
 #include "match/scene/GameSceneController.h"
 #include "match/scene/StrategyRegistry.h"
@@ -212,6 +213,9 @@ void ReplaySystem::MatchStarting(GameSceneController& c) {
         if (!_play->Loaded || _play->Started) return;
         _play->Started = true;
         _play->Controller = &c;
+        // The replay makes the person's flicks itself: keys and controller aim nothing.
+        for (auto* keys : c.GetGameObject().GetComponentsInChildren<UI::Game::KeyAimComponent>(true))
+            keys->SetEnabled(false);
         GameRandom::Seed(_play->Record.Seed);
         return;
     }
