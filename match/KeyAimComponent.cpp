@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/render/Input.h"
+#include "engine/render/InputSystem.h"
 #include "engine/render/Sdl.h"
 #include "match/PlayersController.h"
 #include "ui/UIManager.h"
@@ -77,8 +78,24 @@ bool KeyAimComponent::Listening() const {
     return IsActiveAndEnabled() && Engine::Time::TimeScale() > 0 && !PopUpOver() && !Flickable().empty();
 }
 
+void KeyAimComponent::OnEnable() {
+    if (auto* input = Engine::InputSystem::Current())
+        _listener = input->FrameInputListeners().AddListener([this] { ReadInput(); });
+}
+
 void KeyAimComponent::OnDisable() {
+    StopListening();
     Drop();
+}
+
+void KeyAimComponent::OnDestroy() {
+    StopListening();
+}
+
+void KeyAimComponent::StopListening() {
+    if (auto* input = Engine::InputSystem::Current(); input && _listener)
+        input->FrameInputListeners().RemoveListener(_listener);
+    _listener = 0;
 }
 
 void KeyAimComponent::Drop() {
@@ -117,7 +134,7 @@ void KeyAimComponent::ShowAim(float strength) {
     disc->DragTo({at.x - std::cos(r) * strength, at.y - std::sin(r) * strength, at.z});
 }
 
-void KeyAimComponent::Update() {
+void KeyAimComponent::ReadInput() {
     std::vector<PlayerComponent*> discs = Flickable();
     PlayerComponent* picked = _picked.Get();
     if (picked && std::find(discs.begin(), discs.end(), picked) == discs.end()) {

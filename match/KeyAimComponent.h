@@ -57,10 +57,15 @@ public:
     bool Listening() const;
 
 protected:
-    void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    void StopListening();
+    /// The frame's keys and controller, in the input phase (where a pointer's release flicks too,
+    /// so a flick by keys comes before the frame's physics as a drag's does).
+    void ReadInput();
     void Pick(Components::PlayerComponent* disc);
     void Cycle(const std::vector<Components::PlayerComponent*>& discs, int step);
     void ShowAim(float strength);
@@ -71,6 +76,7 @@ private:
     float _strength = StartStrength;
     float _turnHeld = 0;
     float _strengthHeld = 0;
+    int _listener = 0;
 };
 
 } // namespace Zolt::UI::Game

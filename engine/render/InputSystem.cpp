@@ -31,6 +31,7 @@ void InputSystem::OnInput() {
     std::vector<SDL_Event> events = display->FrameEvents();
     for (const SDL_Event& e : events)
         HandleEvent(e);
+    _frameInput.Invoke();
 }
 
 float InputSystem::DragThreshold() const {

@@ -52,6 +52,11 @@ public:
     /// How far the fingers other than the pointer's moved in this frame, in pixels (y up).
     Vector2 SecondaryTouchDelta() const { return _secondaryDelta; }
 
+    /// Called once a frame in the input phase, after the frame's events: the place for a
+    /// component that acts on keys or controllers as pointer handlers act on the pointer, before
+    /// the frame's physics steps.
+    UIEvent<>& FrameInputListeners() { return _frameInput; }
+
     GameControllers& Controllers() { return _controllers; }
     const GameControllers& Controllers() const { return _controllers; }
 
@@ -83,6 +88,7 @@ private:
     std::set<int> _keysDown, _keysHeld, _keysUp;
     std::set<int> _buttonsDown, _buttonsHeld, _buttonsUp;
     UIEvent<> _back;
+    UIEvent<> _frameInput;
     Ref<GameObject> _selected;
     Ref<GameObject> _lastPress;
     /// The finger that is the pointer (SDL finger id), when a touch is.
