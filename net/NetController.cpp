@@ -167,13 +167,13 @@ void NetController::Turn(const std::string& id) {
     // reads it there first.
     _client->SetRoomProperties(Json{{RoomProperty::TurnNumber, next}, {RoomProperty::TurnPlayer, id}});
     RaiseCached(EVENT_TURN, Json{{"PlayerId", id}, {RoomProperty::TurnNumber, next}});
-    _handOver = HandOver{RoomName(), next, id, true};
+    _handOver = HandOver{RoomName(), next, id};
 }
 
 void NetController::ClaimTurn(const std::string& id) {
     const int next = TurnNumber() + 1;
     _client->SetRoomProperties(Json{{RoomProperty::TurnNumber, next}, {RoomProperty::TurnPlayer, id}});
-    _handOver = HandOver{RoomName(), next, id, false};
+    _handOver = HandOver{RoomName(), next, id};
 }
 
 std::string NetController::RoomName() const {
@@ -186,9 +186,10 @@ void NetController::RepeatHandOver() {
     MonoLog::Log(MonoLogChannel::Debug, "The hand-over of turn " + std::to_string(_handOver->Turn) +
                                             " is not in the room: sent again");
     const HandOver h = *_handOver;
+    // Event 10 is not raised again here: the relay client sends it again itself unless the relay
+    // confirmed that it kept it.
     _client->SetRoomProperties(
         Json{{RoomProperty::TurnNumber, h.Turn}, {RoomProperty::TurnPlayer, h.Player}});
-    if (h.Told) RaiseCached(EVENT_TURN, Json{{"PlayerId", h.Player}, {RoomProperty::TurnNumber, h.Turn}});
 }
 
 int NetController::TurnNumber() const {

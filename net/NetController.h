@@ -174,13 +174,11 @@ private:
     void RepeatHandOver();
     std::string RoomName() const;
 
-    /// The last hand-over this device made: the turn number and its player; `Told`: event 10 went
-    /// with it (a claim tells nobody).
+    /// The last hand-over this device made (or claim): the turn number and its player.
     struct HandOver {
         std::string Room;
         int Turn = 0;
         std::string Player;
-        bool Told = false;
     };
     std::optional<HandOver> _handOver;
     /// The turn number last seen in the room named.

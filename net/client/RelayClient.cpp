@@ -55,6 +55,9 @@ Player ReadPlayer(const Json& p) {
                   BoolField(p, "in").value_or(false), false};
 }
 
+/// Events waiting for the relay's confirmation, at most (the oldest give way).
+constexpr std::size_t MaxUnconfirmedEvents = 1000;
+
 /// Sequence numbers wrap; `a` is newer than `b` when it is ahead by less than half the range.
 bool Newer(std::uint32_t a, std::uint32_t b) {
     return static_cast<std::int32_t>(a - b) > 0;
@@ -344,18 +347,38 @@ void RelayClient::OnControl(const std::uint8_t* data, std::size_t size) {
                 if (pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() &&
                     pair[1].is_number_integer())
                     room.Owners[pair[0].get<std::int32_t>()] = pair[1].get<int>();
+        std::string name = room.Name;
         _room = std::move(room);
         _redirectRoom.clear();
         _redirectCode.clear();
         _pendingProperties.clear();
         _lastSeen.clear();
         _state = ClientState::Joined;
+        EnterEvents(name,
+                    static_cast<std::uint64_t>(
+                        IntField(b, "ei", 0, static_cast<std::int64_t>(Wire::MaxEventNumber)).value_or(0)));
         bool created = BoolField(b, "new").value_or(false);
+        // What the callbacks raise goes behind the events sent again, and what they set in the
+        // room (a turn that the room lost) before them.
+        _holdEvents = true;
         if (created && Callbacks.OnCreatedRoom) Callbacks.OnCreatedRoom();
         if (Callbacks.OnJoinedRoom) Callbacks.OnJoinedRoom();
+        _holdEvents = false;
+        if (InRoom() && _room->Name == _eventRoom)
+            for (const Wire::RaiseEvent& e : _unconfirmed)
+                SendRequest(e);
+        break;
+    }
+    case Notice::EventsKept: {
+        auto upTo = IntField(b, "i", 1, static_cast<std::int64_t>(Wire::MaxEventNumber));
+        if (!upTo || !_room || _room->Name != _eventRoom) break;
+        std::erase_if(_unconfirmed, [&](const Wire::RaiseEvent& e) {
+            return e.Number <= static_cast<std::uint64_t>(*upTo);
+        });
         break;
     }
     case Notice::LeftRoom:
+        ForgetEvents();
         _room.reset();
         _actor = 0;
         _outgoing.clear();
@@ -407,6 +430,15 @@ void RelayClient::OnControl(const std::uint8_t* data, std::size_t size) {
         break;
     case Notice::Event: {
         const Json* content = FindField(b, "d");
+        int sender = ToInt(IntField(b, "s", 0, 1 << 30));
+        if (auto number = IntField(b, "i", 1, static_cast<std::int64_t>(Wire::MaxEventNumber));
+            number && _room) {
+            // Had: it leaves the room's cache. Heard before (handed over again by a relay that
+            // came back with an older cache): not told again.
+            auto n = static_cast<std::uint64_t>(*number);
+            SendRequest(Wire::EventsReceived{sender, n});
+            if (!FirstHearing(sender, n)) break;
+        }
         if (Callbacks.OnEvent)
             Callbacks.OnEvent(static_cast<std::uint8_t>(IntField(b, "c", 0, 255).value_or(0)),
                               content ? *content : Json(), ToInt(IntField(b, "s", 0, 1 << 30)));
@@ -510,6 +542,7 @@ bool RelayClient::JoinByCode(const std::string& code) {
 bool RelayClient::LeaveRoom() {
     if (_state != ClientState::Joined) return false;
     _state = ClientState::Leaving;
+    ForgetEvents();
     return SendRequest(Wire::LeaveRoom{});
 }
 
@@ -551,8 +584,47 @@ bool RelayClient::SetExpectedUsers(const std::vector<std::string>& users) {
 
 bool RelayClient::RaiseEvent(std::uint8_t code, const Json& content, Wire::EventCaching caching,
                              Wire::Receivers to) {
-    if (!InRoom()) return false;
-    return SendRequest(Wire::RaiseEvent{code, content, caching, to});
+    if (caching != Wire::EventCaching::AddToRoomCache) {
+        if (!InRoom()) return false;
+        return SendRequest(Wire::RaiseEvent{code, content, caching, to});
+    }
+    // Out of the room it was in (a lost link, a relay that went away), the event waits for the
+    // return to that room.
+    if (InRoom() && _room->Name != _eventRoom) EnterEvents(_room->Name, 0);
+    if (_eventRoom.empty()) return false;
+    if (_unconfirmed.size() >= MaxUnconfirmedEvents) _unconfirmed.erase(_unconfirmed.begin());
+    _unconfirmed.push_back(Wire::RaiseEvent{code, content, caching, to, ++_lastEventNumber});
+    if (InRoom() && !_holdEvents) SendRequest(_unconfirmed.back());
+    return true;
+}
+
+void RelayClient::EnterEvents(const std::string& name, std::uint64_t kept) {
+    if (name != _eventRoom) {
+        _unconfirmed.clear();
+        _eventRoom = name;
+    }
+    std::erase_if(_unconfirmed, [&](const Wire::RaiseEvent& e) { return e.Number <= kept; });
+    // A game started again goes on from the relay's numbers, so that its events are not repeats.
+    _lastEventNumber = std::max(_lastEventNumber, kept);
+    if (name != _heardRoom) {
+        _heard.clear();
+        _heardRoom = name;
+    }
+}
+
+void RelayClient::ForgetEvents() {
+    _unconfirmed.clear();
+    _eventRoom.clear();
+}
+
+bool RelayClient::FirstHearing(int sender, std::uint64_t number) {
+    std::uint64_t& last = _heard[sender];
+    if (number <= last) {
+        ++_heardAgain;
+        return false;
+    }
+    last = number;
+    return true;
 }
 
 bool RelayClient::RemoteCall(std::int32_t viewId, const std::string& method, const Json& args,

@@ -178,9 +178,19 @@ public:
     bool SetRoomOpen(bool open);
     bool SetRoomVisible(bool visible);
     bool SetExpectedUsers(const std::vector<std::string>& users);
+    /// Raises an event in the room. One for the room's cache is numbered and kept here until the
+    /// relay confirms that it has kept it: one sent into a link that was already dead, or to a
+    /// relay that stopped before keeping it, is sent again when the client is back in the same
+    /// room (the relay takes a repeat as the same event); while out of that room such an event
+    /// waits for the return. The receiver hears each numbered event once, even when the relay
+    /// hands it over again after a restart.
     bool RaiseEvent(std::uint8_t code, const nlohmann::json& content,
                     Wire::EventCaching caching = Wire::EventCaching::DoNotCache,
                     Wire::Receivers to = Wire::Receivers::Others);
+    /// Cached events raised here that the relay has not confirmed yet.
+    std::size_t UnconfirmedEvents() const { return _unconfirmed.size(); }
+    /// Numbered events the relay handed over again that were not told again.
+    std::size_t EventsHeardAgain() const { return _heardAgain; }
     /// Calls `method` of the view on the other players; with `expected` room properties, the relay
     /// passes the call on only while the room still has those values.
     bool RemoteCall(std::int32_t viewId, const std::string& method, const nlohmann::json& args,
@@ -211,6 +221,13 @@ private:
     void FollowRedirect(const std::string& host, std::uint16_t port, const std::string& room, bool fromRandom,
                         const std::string& code);
     void ApplyProperties(const nlohmann::json& changed, bool fromSelf);
+    /// Entering room `name` in which the relay kept this client's events up to `kept`: the
+    /// events of another room are forgotten, those kept are confirmed.
+    void EnterEvents(const std::string& name, std::uint64_t kept);
+    /// Forgets every event waiting for confirmation (the room was left on purpose).
+    void ForgetEvents();
+    /// A numbered event from `sender`: false when it was heard before.
+    bool FirstHearing(int sender, std::uint64_t number);
     Player PlayerOf(int actor) const;
     double LocalSeconds() const;
 
@@ -232,6 +249,17 @@ private:
     std::map<std::int32_t, std::uint32_t> _sequences;
     std::map<std::pair<int, std::int32_t>, std::uint32_t> _lastSeen;
     std::vector<Wire::StateRecord> _outgoing;
+
+    /// The cached events raised in room `_eventRoom` that the relay has not confirmed, in order.
+    std::string _eventRoom;
+    std::vector<Wire::RaiseEvent> _unconfirmed;
+    std::uint64_t _lastEventNumber = 0;
+    /// While the callbacks of a join run, new events wait behind those sent again.
+    bool _holdEvents = false;
+    /// The highest event number heard from each actor of room `_heardRoom`.
+    std::string _heardRoom;
+    std::map<int, std::uint64_t> _heard;
+    std::size_t _heardAgain = 0;
 
     std::chrono::steady_clock::time_point _epoch;
     double _lastPing = -1e9;

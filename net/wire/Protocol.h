@@ -31,6 +31,9 @@ enum class Op : std::uint8_t {
     ReportResult = 12,
     /// Joins the private room that waits under a code ("k"); see RoomCode.h.
     JoinByCode = 13,
+    /// The events of one sender that this client has had, up to a number: they leave the room's
+    /// cache ("s" the sender's actor, "i" the number).
+    EventsReceived = 14,
 };
 
 /// Messages the relay sends on the control channel (the "op" field of the map).
@@ -52,6 +55,9 @@ enum class Notice : std::uint8_t {
     /// port, "n" the room to join there (a seat is kept for the client for a few seconds); "k" the
     /// code to join by there, when the client asked by code.
     Redirect = 113,
+    /// The numbered events of this client that the relay has kept, up to "i": the relay holds them
+    /// (in its archive when it has one) and takes a repeat of any of them as the same event.
+    EventsKept = 114,
 };
 
 /// Why the relay closed a connection (the data of ENet's disconnect).
@@ -82,6 +88,9 @@ enum class ErrorCode : std::int32_t {
 
 /// Where a raised event goes.
 enum class Receivers : std::uint8_t { Others = 0, All = 1, MasterClient = 2 };
+
+/// The largest number a raised event may carry (an exact integer of every MessagePack reader).
+constexpr std::uint64_t MaxEventNumber = (std::uint64_t{1} << 53) - 1;
 
 /// What a raised event does with the room's event cache.
 enum class EventCaching : std::uint8_t {

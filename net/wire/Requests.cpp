@@ -93,6 +93,7 @@ std::vector<std::uint8_t> Encode(const Request& request) {
                 Json body{
                     {"c", r.Code}, {"cache", static_cast<int>(r.Caching)}, {"to", static_cast<int>(r.To)}};
                 if (!r.Content.is_null()) body["d"] = r.Content;
+                if (r.Number != 0) body["i"] = r.Number;
                 return EncodeControl(CodeOf(Op::RaiseEvent), std::move(body));
             },
             [](const RemoteCall& r) {
@@ -112,6 +113,9 @@ std::vector<std::uint8_t> Encode(const Request& request) {
                                      {{"g", Json::array({r.Own, r.Other})},
                                       {"ft", Json::array({r.OwnAtFullTime, r.OtherAtFullTime})},
                                       {"end", static_cast<int>(r.Ending)}});
+            },
+            [](const EventsReceived& r) {
+                return EncodeControl(CodeOf(Op::EventsReceived), {{"s", r.Sender}, {"i", r.UpTo}});
             },
         },
         request);
@@ -175,8 +179,14 @@ std::optional<Request> ParseRequest(const ControlMessage& message) {
         auto to = IntField(b, "to", 0, 2);
         if (!code || !cache || !to) return std::nullopt;
         const Json* content = FindField(b, "d");
+        std::uint64_t number = 0;
+        if (FindField(b, "i")) {
+            auto n = IntField(b, "i", 1, static_cast<std::int64_t>(MaxEventNumber));
+            if (!n) return std::nullopt;
+            number = static_cast<std::uint64_t>(*n);
+        }
         return RaiseEvent{static_cast<std::uint8_t>(*code), content ? *content : Json(),
-                          static_cast<EventCaching>(*cache), static_cast<Receivers>(*to)};
+                          static_cast<EventCaching>(*cache), static_cast<Receivers>(*to), number};
     }
     case Op::RemoteCall: {
         auto view = ViewIdField(b, "v");
@@ -214,6 +224,12 @@ std::optional<Request> ParseRequest(const ControlMessage& message) {
         if (!goals || !fullTime || !end) return std::nullopt;
         return ReportResult{goals->first, goals->second, fullTime->first, fullTime->second,
                             static_cast<MatchEnding>(*end)};
+    }
+    case Op::EventsReceived: {
+        auto sender = ViewIdField(b, "s");
+        auto upTo = IntField(b, "i", 1, static_cast<std::int64_t>(MaxEventNumber));
+        if (!sender || !upTo) return std::nullopt;
+        return EventsReceived{*sender, static_cast<std::uint64_t>(*upTo)};
     }
     }
     return std::nullopt;

@@ -78,6 +78,16 @@ struct RaiseEvent {
     nlohmann::json Content; ///< null when the event has none
     EventCaching Caching = EventCaching::DoNotCache;
     Receivers To = Receivers::Others;
+    /// "i": the sender's number for the event, rising with each one it raises in the room (0:
+    /// none). The relay confirms what it kept (`Notice::EventsKept`), passes the number on, and
+    /// takes a number it already kept from the same player as a repeat: it goes nowhere again.
+    std::uint64_t Number = 0;
+};
+
+/// This client has had the numbered events of actor `Sender` up to `UpTo` (they leave the cache).
+struct EventsReceived {
+    std::int32_t Sender = 0;
+    std::uint64_t UpTo = 0;
 };
 
 struct RemoteCall {
@@ -113,9 +123,9 @@ struct ReportResult {
 
 constexpr int MaxReportedGoals = 1000;
 
-using Request =
-    std::variant<Authenticate, JoinRandomRoom, CreateRoom, JoinRoom, LeaveRoom, SetProperties, SetRoomState,
-                 RaiseEvent, RemoteCall, RequestOwnership, TransferOwnership, ReportResult, JoinByCode>;
+using Request = std::variant<Authenticate, JoinRandomRoom, CreateRoom, JoinRoom, LeaveRoom, SetProperties,
+                             SetRoomState, RaiseEvent, RemoteCall, RequestOwnership, TransferOwnership,
+                             ReportResult, JoinByCode, EventsReceived>;
 
 /// The control-channel bytes of a request.
 std::vector<std::uint8_t> Encode(const Request& request);

@@ -89,11 +89,24 @@ void RelayServer::Restore() {
               "brought back " + std::to_string(_rooms.size()) + " rooms, clock at " + std::to_string(Now()));
 }
 
-void RelayServer::Keep() {
-    if (!_archive || !_changed) return;
+bool RelayServer::Keep() {
+    if (!_archive || !_changed) return true;
     _changed = false;
     std::string error;
-    if (!_archive->Save(_rooms, Now(), error)) _log.Failure("relay", error);
+    if (_archive->Save(_rooms, Now(), error)) return true;
+    _log.Failure("relay", error);
+    _changed = true;
+    return false;
+}
+
+void RelayServer::ConfirmKept() {
+    // Only what the archive holds is confirmed: a client keeps every event until then, and sends
+    // again what is not confirmed when it is back after a lost link or a restart of the relay.
+    for (auto& [id, client] : _clients) {
+        if (client->ConfirmDue == 0) continue;
+        Send(*client, NoticeBytes(Notice::EventsKept, {{"i", client->ConfirmDue}}));
+        client->ConfirmDue = 0;
+    }
 }
 
 RelayServer::~RelayServer() {
@@ -328,6 +341,7 @@ void RelayServer::OnControl(Client& client, std::span<const std::uint8_t> bytes)
                    [&](const Wire::RequestOwnership& r) { RequestOwnership(client, r); },
                    [&](const Wire::TransferOwnership& r) { TransferOwnership(client, r); },
                    [&](const Wire::ReportResult& r) { Report(client, r); },
+                   [&](const Wire::EventsReceived& r) { Received(client, r); },
                },
                *request);
 }
@@ -475,8 +489,12 @@ void RelayServer::Enter(Client& client, Room& room, bool created) {
     Broadcast(room, NoticeBytes(Notice::PlayerEntered, {{"p", ActorJson(room, *actor)}, {"re", rejoined}}),
               client.Actor);
     for (const CachedEvent& e : room.Cache) {
+        // A player's own events are for the others: one back in its seat does not hear them as
+        // the other's (a goal of its own counted again, for the other side).
+        if (e.Sender == client.Actor) continue;
         Json body{{"c", e.Code}, {"s", e.Sender}};
         if (!e.Content.is_null()) body["d"] = e.Content;
+        if (e.Number != 0) body["i"] = e.Number;
         Send(client, NoticeBytes(Notice::Event, std::move(body)));
     }
     if (_directory) {
@@ -634,17 +652,32 @@ void RelayServer::Raise(Client& client, const Wire::RaiseEvent& request) {
         room->RemoveCached(request.Code, request.Content);
         return;
     }
+    if (request.Number != 0) {
+        std::uint64_t& kept = room->KeptEvents[client.UserId];
+        if (request.Number <= kept) {
+            // Sent again by a client that did not hear it confirmed: it went out the first time.
+            ++_counters.RepeatedEvents;
+            client.ConfirmDue = std::max(client.ConfirmDue, kept);
+            return;
+        }
+    }
     if (request.Caching == Wire::EventCaching::AddToRoomCache) {
         std::size_t bytes = Json::to_msgpack(request.Content).size() + 16;
         if (room->Cache.size() >= _settings.MaxCachedEvents ||
             room->CacheBytes + bytes > _settings.MaxCacheBytes)
             return Fail(client, Op::RaiseEvent, ErrorCode::LimitExceeded, "The room's event cache is full");
-        room->Cache.push_back(CachedEvent{client.Actor, request.Code, request.Content, bytes});
+        room->Cache.push_back(
+            CachedEvent{client.Actor, request.Code, request.Content, bytes, request.Number});
         room->CacheBytes += bytes;
         NoteGoal(*room, client, request);
     }
+    if (request.Number != 0) {
+        room->KeptEvents[client.UserId] = request.Number;
+        client.ConfirmDue = request.Number;
+    }
     Json body{{"c", request.Code}, {"s", client.Actor}};
     if (!request.Content.is_null()) body["d"] = request.Content;
+    if (request.Number != 0) body["i"] = request.Number;
     auto bytes = NoticeBytes(Notice::Event, std::move(body));
     switch (request.To) {
     case Wire::Receivers::Others:
@@ -681,6 +714,13 @@ void RelayServer::Call(Client& client, const Wire::RemoteCall& request) {
                     {{"v", request.ViewId}, {"m", request.Method}, {"a", request.Args}, {"s", client.Actor}}),
         client.Actor);
     if (request.Method == Wire::Match::StartCall) StartMatch(*room);
+}
+
+void RelayServer::Received(Client& client, const Wire::EventsReceived& request) {
+    Room* room = RoomOf(client);
+    if (!room) return Fail(client, Op::EventsReceived, ErrorCode::NotInRoom, "Not in a room");
+    if (request.Sender == client.Actor) return; // its own events are for the others
+    room->RemoveReceived(request.Sender, request.UpTo);
 }
 
 void RelayServer::RequestOwnership(Client& client, const Wire::RequestOwnership& request) {
@@ -778,7 +818,7 @@ void RelayServer::Tick() {
         DeleteRoom(name);
     Heartbeat(now);
     if (!expired.empty()) _changed = true;
-    Keep();
+    if (Keep()) ConfirmKept();
 
     if (now - _lastRate >= std::chrono::seconds(1) || _lastRate == RelayClock::time_point{}) {
         double seconds = std::chrono::duration<double>(now - _lastRate).count();
@@ -861,12 +901,15 @@ Json RelayServer::RoomJson(const Room& room, const Client& client, bool created)
     for (const auto& [view, actor] : room.Owners)
         owners.push_back({view, actor});
     const auto& o = room.Options;
-    return {{"n", room.Name},         {"new", created},        {"me", client.Actor},
-            {"master", room.Master},  {"players", players},    {"p", room.Properties},
-            {"max", o.MaxPlayers},    {"open", o.IsOpen},      {"vis", o.IsVisible},
-            {"pub", o.PublishUserId}, {"pttl", o.PlayerTtlMs}, {"ettl", o.EmptyRoomTtlMs},
-            {"exp", o.ExpectedUsers}, {"own", owners},         {"t", Now()},
-            {"pri", o.Private},       {"code", room.Code}};
+    Json body{{"n", room.Name},         {"new", created},        {"me", client.Actor},
+              {"master", room.Master},  {"players", players},    {"p", room.Properties},
+              {"max", o.MaxPlayers},    {"open", o.IsOpen},      {"vis", o.IsVisible},
+              {"pub", o.PublishUserId}, {"pttl", o.PlayerTtlMs}, {"ettl", o.EmptyRoomTtlMs},
+              {"exp", o.ExpectedUsers}, {"own", owners},         {"t", Now()},
+              {"pri", o.Private},       {"code", room.Code}};
+    // The highest event number of this player the room kept: its client goes on from there.
+    if (auto it = room.KeptEvents.find(client.UserId); it != room.KeptEvents.end()) body["ei"] = it->second;
+    return body;
 }
 
 } // namespace Zolt::Server

@@ -73,7 +73,8 @@ struct RelayCounters {
     std::uint64_t NotController = 0;
     std::uint64_t StatesForwarded = 0;
     std::uint64_t Redirects = 0;
-    std::uint64_t Stale = 0; ///< remote calls whose expected room properties no longer held
+    std::uint64_t Stale = 0;          ///< remote calls whose expected room properties no longer held
+    std::uint64_t RepeatedEvents = 0; ///< numbered events kept before, sent again after a lost link
 };
 
 /// The relay's numbers for /metrics, copied out of the relay's thread a few times a second.
@@ -138,6 +139,8 @@ private:
         RelayClock::time_point RefilledAt;
         std::uint64_t Refused = 0;
         bool RefusalLogged = false;
+        /// The highest event number of this client to confirm once the rooms are kept (0: none).
+        std::uint64_t ConfirmDue = 0;
     };
 
     void OnConnect(_ENetPeer* peer);
@@ -152,8 +155,11 @@ private:
     /// Brings back the rooms of the archive, if any: their players' seats are held from now, and
     /// the shared clock goes on from where it was (by the wall clock).
     void Restore();
-    /// Keeps the rooms in the archive when they changed since the last time.
-    void Keep();
+    /// Keeps the rooms in the archive when they changed since the last time; false when that
+    /// failed (nothing is confirmed then).
+    bool Keep();
+    /// Tells each client the numbered events of its that are kept now.
+    void ConfirmKept();
 
     void Authenticate(Client& client, const Wire::Authenticate& request);
     void JoinRandom(Client& client);
@@ -174,6 +180,7 @@ private:
     void RequestOwnership(Client& client, const Wire::RequestOwnership& request);
     void TransferOwnership(Client& client, const Wire::TransferOwnership& request);
     void Report(Client& client, const Wire::ReportResult& request);
+    void Received(Client& client, const Wire::EventsReceived& request);
 
     // The match record of a room.
     void StartMatch(Room& room);

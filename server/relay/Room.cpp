@@ -48,7 +48,17 @@ int Room::ControllerOf(std::int32_t view) const {
 
 void Room::RemoveCached(std::uint8_t code, const nlohmann::json& content) {
     std::erase_if(Cache, [&](const CachedEvent& e) {
-        bool match = e.Code == code && (content.is_null() || e.Content == content);
+        // A numbered event leaves only by its receipt: another one with the same content may not
+        // have reached its receiver yet.
+        bool match = e.Number == 0 && e.Code == code && (content.is_null() || e.Content == content);
+        if (match) CacheBytes -= e.Bytes;
+        return match;
+    });
+}
+
+void Room::RemoveReceived(int sender, std::uint64_t upTo) {
+    std::erase_if(Cache, [&](const CachedEvent& e) {
+        bool match = e.Sender == sender && e.Number != 0 && e.Number <= upTo;
         if (match) CacheBytes -= e.Bytes;
         return match;
     });

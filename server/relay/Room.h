@@ -33,6 +33,7 @@ struct CachedEvent {
     std::uint8_t Code = 0;
     nlohmann::json Content;
     std::size_t Bytes = 0;
+    std::uint64_t Number = 0; ///< the sender's number for it, 0: none
 };
 
 /// A room of the relay: its options, players, custom properties, event cache and view owners.
@@ -47,6 +48,8 @@ struct Room {
     nlohmann::json Properties = nlohmann::json::object();
     std::vector<CachedEvent> Cache;
     std::size_t CacheBytes = 0;
+    /// By player: the highest event number kept from it (a lower or equal one is a repeat).
+    std::map<std::string, std::uint64_t> KeptEvents;
     std::unordered_map<std::int32_t, int> Owners; ///< view id -> actor; absent: the master client controls it
     std::optional<RelayClock::time_point> EmptySince;
     /// The match played in the room, from its start until the server has decided it.
@@ -65,8 +68,11 @@ struct Room {
     int FirstActive() const;
     /// The actor that may stream and hand on a view: its active owner, else the master client.
     int ControllerOf(std::int32_t view) const;
-    /// Removes the cached events of `code` whose content equals `content` (any content when null).
+    /// Removes the unnumbered cached events of `code` whose content equals `content` (any content
+    /// when null).
     void RemoveCached(std::uint8_t code, const nlohmann::json& content);
+    /// Removes the numbered cached events of actor `sender` up to `upTo` (a receiver had them).
+    void RemoveReceived(int sender, std::uint64_t upTo);
 };
 
 } // namespace Zolt::Server

@@ -24,14 +24,18 @@ Json RoomJson(const Room& room) {
     for (const auto& [number, actor] : room.Actors)
         actors.push_back({{"a", number}, {"u", actor.UserId}});
     Json cache = Json::array();
-    for (const CachedEvent& e : room.Cache)
-        cache.push_back({{"s", e.Sender}, {"c", e.Code}, {"d", e.Content}, {"b", e.Bytes}});
+    for (const CachedEvent& e : room.Cache) {
+        Json event{{"s", e.Sender}, {"c", e.Code}, {"d", e.Content}, {"b", e.Bytes}};
+        if (e.Number != 0) event["i"] = e.Number;
+        cache.push_back(std::move(event));
+    }
     Json owners = Json::array();
     for (const auto& [view, actor] : room.Owners)
         owners.push_back({view, actor});
     return {{"n", room.Name},         {"serial", room.Serial}, {"o", Wire::RoomOptionsJson(room.Options)},
             {"next", room.NextActor}, {"master", room.Master}, {"actors", actors},
-            {"p", room.Properties},   {"cache", cache},        {"own", owners}};
+            {"p", room.Properties},   {"cache", cache},        {"own", owners},
+            {"kept", room.KeptEvents}};
 }
 
 std::unique_ptr<Room> RoomFrom(const Json& j) {
@@ -54,12 +58,14 @@ std::unique_ptr<Room> RoomFrom(const Json& j) {
         throw std::runtime_error("room " + room->Name + ": properties unreadable");
     for (const Json& e : j.at("cache")) {
         CachedEvent event{e.at("s").get<int>(), e.at("c").get<std::uint8_t>(), e.at("d"),
-                          e.at("b").get<std::size_t>()};
+                          e.at("b").get<std::size_t>(), e.value("i", std::uint64_t{0})};
         room->CacheBytes += event.Bytes;
         room->Cache.push_back(std::move(event));
     }
     for (const Json& o : j.at("own"))
         room->Owners[o.at(0).get<std::int32_t>()] = o.at(1).get<int>();
+    if (auto kept = j.find("kept"); kept != j.end())
+        room->KeptEvents = kept->get<std::map<std::string, std::uint64_t>>();
     return room;
 }
 

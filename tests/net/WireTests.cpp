@@ -47,6 +47,15 @@ TEST(WireRequests, EveryRequestSurvivesItsOwnEncoding) {
     auto empty = RoundTrip(RaiseEvent{11, nullptr, EventCaching::DoNotCache, Receivers::Others});
     ASSERT_TRUE(empty);
     EXPECT_TRUE(std::get<RaiseEvent>(*empty).Content.is_null());
+    EXPECT_EQ(std::get<RaiseEvent>(*empty).Number, 0u) << "an event without a number stays without";
+    auto numbered =
+        RoundTrip(RaiseEvent{12, nullptr, EventCaching::AddToRoomCache, Receivers::Others, MaxEventNumber});
+    ASSERT_TRUE(numbered);
+    EXPECT_EQ(std::get<RaiseEvent>(*numbered).Number, MaxEventNumber);
+    auto received = RoundTrip(EventsReceived{3, 41});
+    ASSERT_TRUE(received);
+    EXPECT_EQ(std::get<EventsReceived>(*received).Sender, 3);
+    EXPECT_EQ(std::get<EventsReceived>(*received).UpTo, 41u);
 
     SetRoomState state;
     state.IsOpen = false;
@@ -84,6 +93,14 @@ TEST(WireRequests, MalformedRequestsAreRefused) {
         {"options missing", op(Op::CreateRoom), {{"n", "r"}, {"p", Json::object()}}},
         {"event code too big", op(Op::RaiseEvent), {{"c", 256}, {"cache", 0}, {"to", 0}}},
         {"unknown caching", op(Op::RaiseEvent), {{"c", 1}, {"cache", 3}, {"to", 0}}},
+        {"event number 0", op(Op::RaiseEvent), {{"c", 1}, {"cache", 1}, {"to", 0}, {"i", 0}}},
+        {"event number a text", op(Op::RaiseEvent), {{"c", 1}, {"cache", 1}, {"to", 0}, {"i", "7"}}},
+        {"event number past 2^53",
+         op(Op::RaiseEvent),
+         {{"c", 1}, {"cache", 1}, {"to", 0}, {"i", std::uint64_t{1} << 53}}},
+        {"received without sender", op(Op::EventsReceived), {{"i", 4}}},
+        {"received up to 0", op(Op::EventsReceived), {{"s", 1}, {"i", 0}}},
+        {"received negative sender", op(Op::EventsReceived), {{"s", -2}, {"i", 4}}},
         {"properties a list", op(Op::SetProperties), {{"p", Json::array()}}},
         {"open a text", op(Op::SetRoomState), {{"open", "yes"}}},
         {"negative view", op(Op::RemoteCall), {{"v", -1}, {"m", "OnMove"}, {"a", Json::array()}}},

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 
 namespace ZoltTest {
 
@@ -338,23 +339,24 @@ TEST_F(RelayTest, CachedEventsAreReplayedToLaterPlayersUntilRemoved) {
     EXPECT_EQ(hb.Events[0].Sender, a.Relay.LocalActorNumber());
     EXPECT_TRUE(HeardBy(a).Events.empty()) << "events go to the others";
 
-    // The receiver removes what it got (same code and content): it reaches nobody, and later
-    // players no longer get it.
+    // The receiver's client says what it had: those leave the cache, and later players no longer
+    // get them; a removal by content (an older client's) reaches nobody.
     ASSERT_TRUE(b.Relay.RaiseEvent(10, {{"PlayerId", "P1"}}, Wire::EventCaching::RemoveFromRoomCache));
-    ASSERT_TRUE(b.Relay.RaiseEvent(11, nullptr, Wire::EventCaching::RemoveFromRoomCache));
     Sync(b);
+    ASSERT_TRUE(a.Relay.RaiseEvent(10, {{"PlayerId", "P3"}}, Wire::EventCaching::AddToRoomCache));
+    ASSERT_TRUE(Until([&] { return hb.Events.size() == 4; }));
+    Sync(a);
     auto& c = Connected("Cid");
     ASSERT_TRUE(c.Relay.JoinRoom("cache"));
     auto& hc = HeardBy(c);
-    ASSERT_TRUE(Until([&] { return c.Relay.InRoom() && !hc.Events.empty(); }));
-    ServiceFor(std::chrono::milliseconds(20));
-    ASSERT_EQ(hc.Events.size(), 1u);
-    EXPECT_EQ(hc.Events[0].Content, (Json{{"PlayerId", "P2"}}));
+    ASSERT_TRUE(Until([&] { return c.Relay.InRoom(); }));
+    ServiceFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(hc.Events.empty()) << "Bob had every cached event";
     EXPECT_TRUE(HeardBy(a).Events.empty());
 
     // Delivered to the others at once as well.
     ASSERT_TRUE(c.Relay.RaiseEvent(12, nullptr));
-    ASSERT_TRUE(Until([&] { return HeardBy(a).Events.size() == 1 && hb.Events.size() == 4; }));
+    ASSERT_TRUE(Until([&] { return HeardBy(a).Events.size() == 1 && hb.Events.size() == 5; }));
     EXPECT_EQ(HeardBy(a).Events[0].Code, 12);
 }
 
@@ -743,19 +745,41 @@ TEST(RelayLimits, TheRoomAndClientCapsHold) {
 
 namespace ZoltTest {
 
-TEST(RelayRestart, ARelayStartedAgainBringsBackItsRoomsWithTheirSeatsPropertiesCacheAndClock) {
+/// Ada and Bob in room "match" of a server that keeps its rooms in `data`.
+class RelayRestart : public ::testing::Test {
+protected:
     TempFolder data;
-    auto server = std::make_unique<ServerProcess>(std::vector<std::string>{}, data.Path());
-    OnlinePlayer a(server->Settings()), b(server->Settings());
-    a.SignUp("Ada");
-    b.SignUp("Bob");
-    ASSERT_TRUE(a.ConnectRelay());
-    ASSERT_TRUE(b.ConnectRelay());
-    Pump pump({&a.Relay, &b.Relay});
-    ASSERT_TRUE(a.Relay.CreateRoom("match", TwoPlayerRoom()));
-    ASSERT_TRUE(pump.Until([&] { return a.Relay.InRoom(); }));
-    ASSERT_TRUE(b.Relay.JoinRoom("match"));
-    ASSERT_TRUE(pump.Until([&] { return b.Relay.InRoom() && a.Relay.CurrentRoom()->PlayerCount() == 2; }));
+    std::unique_ptr<ServerProcess> server =
+        std::make_unique<ServerProcess>(std::vector<std::string>{}, data.Path());
+    OnlinePlayer a{server->Settings()}, b{server->Settings()};
+    Pump pump{&a.Relay, &b.Relay};
+
+    void SetUp() override {
+        a.SignUp("Ada");
+        b.SignUp("Bob");
+        ASSERT_TRUE(a.ConnectRelay());
+        ASSERT_TRUE(b.ConnectRelay());
+        ASSERT_TRUE(a.Relay.CreateRoom("match", TwoPlayerRoom()));
+        ASSERT_TRUE(pump.Until([&] { return a.Relay.InRoom(); }));
+        ASSERT_TRUE(b.Relay.JoinRoom("match"));
+        ASSERT_TRUE(
+            pump.Until([&] { return b.Relay.InRoom() && a.Relay.CurrentRoom()->PlayerCount() == 2; }));
+    }
+    /// A new server on the same data; both players see their link end and connect to it.
+    void StartAgain() {
+        server = std::make_unique<ServerProcess>(std::vector<std::string>{}, data.Path());
+        for (OnlinePlayer* p : {&a, &b}) {
+            p->Relay.Disconnect();
+            ASSERT_TRUE(Pump({&p->Relay})
+                            .Until([&] { return p->Relay.State() == ClientState::Disconnected; },
+                                   std::chrono::seconds(15)));
+            p->Settings = server->Settings();
+            ASSERT_TRUE(p->ConnectRelay());
+        }
+    }
+};
+
+TEST_F(RelayRestart, ARelayStartedAgainBringsBackItsRoomsWithTheirSeatsPropertiesCacheAndClock) {
     const int actorA = a.Relay.LocalActorNumber(), actorB = b.Relay.LocalActorNumber();
     int eventsB = 0;
     b.Relay.Callbacks.OnEvent = [&](std::uint8_t code, const Json&, int) { eventsB += code == 12; };
@@ -770,13 +794,7 @@ TEST(RelayRestart, ARelayStartedAgainBringsBackItsRoomsWithTheirSeatsPropertiesC
     ASSERT_GT(clockBefore, 0);
 
     ASSERT_EQ(server->Stop(), 0);
-    server = std::make_unique<ServerProcess>(std::vector<std::string>{}, data.Path());
-    for (OnlinePlayer* p : {&a, &b}) {
-        p->Relay.Disconnect();
-        ASSERT_TRUE(Pump({&p->Relay}).Until([&] { return p->Relay.State() == ClientState::Disconnected; }));
-        p->Settings = server->Settings();
-        ASSERT_TRUE(p->ConnectRelay());
-    }
+    StartAgain();
     // Nothing was lost: the same seats, the properties, the cached event, and the clock went on
     // through the restart (a clock started afresh would read about 1 s).
     ASSERT_TRUE(Pump({&a.Relay}).Until([&] { return a.Relay.ServerTime() > 0; }));
@@ -789,8 +807,47 @@ TEST(RelayRestart, ARelayStartedAgainBringsBackItsRoomsWithTheirSeatsPropertiesC
     EXPECT_EQ(b.Relay.LocalActorNumber(), actorB);
     EXPECT_EQ(b.Relay.CurrentRoom()->CustomProperties["ST"], 1000.0);
     EXPECT_EQ(b.Relay.CurrentRoom()->CustomProperties["TN"], 3);
-    ASSERT_TRUE(pump.Until([&] { return eventsB == 2; })) << "the cached event is replayed";
     ASSERT_TRUE(pump.Until([&] { return a.Relay.CurrentRoom()->PlayerCount() == 2; }));
+    pump.For(std::chrono::milliseconds(200));
+    EXPECT_EQ(eventsB, 1) << "Bob had the event before the restart: it is not heard again";
+}
+
+} // namespace ZoltTest
+
+namespace ZoltTest {
+
+TEST_F(RelayRestart, EveryCachedEventIsHeardExactlyOnceWhenTheRelayIsKilledAndStartedAgain) {
+    std::vector<std::string> heardByB, heardByA;
+    b.Relay.Callbacks.OnEvent = [&](std::uint8_t, const Json& d, int) {
+        heardByB.push_back(d.value("n", ""));
+    };
+    a.Relay.Callbacks.OnEvent = [&](std::uint8_t, const Json& d, int) {
+        heardByA.push_back(d.value("n", ""));
+    };
+
+    // A goal that the relay kept (Ada is serviced long enough for a tick or more) and sent to Bob;
+    // Bob reads it only after the relay stopped taking anything in, so the relay still has it
+    // cached when it dies and hands it to Bob again after the restart.
+    ASSERT_TRUE(a.Relay.RaiseEvent(12, {{"n", "kept"}}, Wire::EventCaching::AddToRoomCache));
+    Pump({&a.Relay}).For(std::chrono::milliseconds(300));
+    ASSERT_EQ(::kill(server->Pid(), SIGSTOP), 0);
+    ASSERT_TRUE(Pump({&b.Relay}).Until([&] { return heardByB.size() == 1; }));
+    // A goal raised into a link that still looks alive: the relay never reads it.
+    ASSERT_TRUE(a.Relay.RaiseEvent(11, {{"n", "unheard"}}, Wire::EventCaching::AddToRoomCache));
+    pump.For(std::chrono::milliseconds(100));
+    ASSERT_EQ(::kill(server->Pid(), SIGKILL), 0);
+    server->Stop();
+
+    StartAgain();
+    ASSERT_TRUE(b.Relay.JoinRoom("match"));
+    ASSERT_TRUE(a.Relay.JoinRoom("match"));
+    ASSERT_TRUE(pump.Until([&] { return a.Relay.InRoom() && b.Relay.InRoom(); })) << server->Log();
+    ASSERT_TRUE(pump.Until([&] { return heardByB.size() >= 2; })) << "the unheard goal is lost";
+    pump.For(std::chrono::milliseconds(300));
+    EXPECT_EQ(heardByB, (std::vector<std::string>{"kept", "unheard"})) << "each goal exactly once";
+    EXPECT_EQ(b.Relay.EventsHeardAgain(), 1u) << "the relay brought the kept goal back in its cache";
+    EXPECT_EQ(a.Relay.UnconfirmedEvents(), 0u) << "the relay confirmed both goals";
+    EXPECT_TRUE(heardByA.empty()) << "nothing comes back to its sender";
 }
 
 } // namespace ZoltTest
