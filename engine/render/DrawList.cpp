@@ -31,7 +31,8 @@ bool DrawCommand::operator==(const DrawCommand& o) const {
     case Kind::Clear:
         return std::memcmp(&Tint, &o.Tint, sizeof Tint) == 0;
     case Kind::Fill:
-        return SameRect(Target, o.Target) && std::memcmp(&Tint, &o.Tint, sizeof Tint) == 0;
+        return SameRect(Target, o.Target) && Exact == o.Exact &&
+               std::memcmp(&Tint, &o.Tint, sizeof Tint) == 0;
     case Kind::Quad:
         return Texture == o.Texture && Serial == o.Serial &&
                std::memcmp(Corners, o.Corners, sizeof Corners) == 0;
@@ -150,6 +151,15 @@ void DrawList::Fill(const SDL_FRect& dst, Color color) {
     _commands.push_back(c);
 }
 
+DrawCommand DrawList::ExactFill(const SDL_Rect& area, SDL_Color color) {
+    DrawCommand c;
+    c.What = DrawCommand::Kind::Fill;
+    c.Exact = true;
+    c.Tint = color;
+    c.Target = area;
+    return c;
+}
+
 void DrawList::Clip(const SDL_Rect* clip) {
     _clipping = clip != nullptr;
     if (clip) _clip = *clip;
@@ -179,6 +189,13 @@ void DrawList::Execute(SDL_Renderer* renderer, RenderResources& resources, const
         }
         break;
     case DrawCommand::Kind::Fill:
+        if (c.Exact) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, c.Tint.r, c.Tint.g, c.Tint.b, c.Tint.a);
+            SDL_RenderFillRect(renderer, &c.Target);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            break;
+        }
         if (c.Tint.a != 255)
             if (const CachedTexture* solid = resources.Solid(c.Target.w, c.Target.h, c.Tint)) {
                 // The software renderer blends a picture faster than it blends a fill.

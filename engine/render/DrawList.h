@@ -24,6 +24,7 @@ struct DrawCommand {
     const SDL_Surface* Pixels = nullptr; // the texture's pixels if kept (not compared)
     bool Opaque = false;                 // the texture has no transparent pixel
     bool Scaled = false;                 // Copy: drawn at another size than its source
+    bool Exact = false;                  // Fill: the colour written as it is, alpha too, unblended
     SDL_Rect Source{};
     SDL_Rect Target{}; // Copy and Fill: where
     SDL_Rect ClipRect{};
@@ -54,6 +55,8 @@ public:
         _clipping = false;
     }
     const std::vector<DrawCommand>& Commands() const { return _commands; }
+    /// The recorded commands, for passes that rewrite a frame before it is drawn.
+    std::vector<DrawCommand>& Edit() { return _commands; }
     size_t Size() const { return _commands.size(); }
 
     void Clear(Color color);
@@ -64,6 +67,8 @@ public:
     void Quad(const CachedTexture& texture, const SDL_Vertex (&corners)[4]);
     /// A plain rectangle of one colour (blended when translucent).
     void Fill(const SDL_FRect& dst, Color color);
+    /// A rectangle set to one pixel value (`color`'s alpha written too), blending nothing.
+    static DrawCommand ExactFill(const SDL_Rect& area, SDL_Color color);
     /// Limits what follows to `clip` (nullptr: the whole frame).
     void Clip(const SDL_Rect* clip);
 

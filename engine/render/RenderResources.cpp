@@ -140,7 +140,7 @@ bool RenderResources::DrawTurned(SDL_Renderer* renderer, const DrawCommand& copy
 }
 
 const CachedTexture* RenderResources::Solid(int width, int height, SDL_Color color) {
-    if (width <= 0 || height <= 0 || width * height > 300000) return nullptr;
+    if (!SolidFits(width, height)) return nullptr;
     char key[64];
     std::snprintf(key, sizeof key, "solid:%dx%d:%02x%02x%02x%02x", width, height, color.r, color.g, color.b,
                   color.a);

@@ -42,6 +42,10 @@ public:
     bool DrawTurned(SDL_Renderer* renderer, const DrawCommand& copy);
     /// A translucent rectangle of one colour as a texture (nullptr for very large ones).
     const CachedTexture* Solid(int width, int height, SDL_Color color);
+    /// Whether `Solid` makes a texture of that size (else the fill is blended by the renderer).
+    static bool SolidFits(int width, int height) {
+        return width > 0 && height > 0 && width * height <= 300000;
+    }
 
 private:
     std::vector<std::uint32_t> _turning; // the turned picture before it reaches its texture

@@ -100,6 +100,7 @@ void RenderSystem::RecordFrame() {
         RecordSprites(*c);
     for (Canvas* canvas : CanvasLayout::LayerCanvases())
         RecordCanvas(*canvas, _frame);
+    _flat.Apply(_frame.Edit(), _backend->Width(), _backend->Height());
 }
 
 void RenderSystem::RecordSprites(Camera& camera) {

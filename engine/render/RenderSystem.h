@@ -3,6 +3,7 @@
 #include "engine/EngineSystem.h"
 #include "engine/render/DisplayBackend.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FlatFills.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/RenderResources.h"
 
@@ -65,6 +66,7 @@ private:
     bool _guiDrewOverLastFrame = false;
     unsigned _generation = ~0u;
     DrawList _frame;
+    FlatFills _flat;
     FrameCache _cache;
     FrameCache::Outcome _lastOutcome = FrameCache::Outcome::Direct;
 };
