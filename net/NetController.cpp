@@ -95,6 +95,17 @@ void NetController::Init() {
 }
 
 void NetController::Update() {
+    // A frame that comes after this device stood still longer than its link lasts (the process
+    // was stopped or the machine slept): the relay has dropped the link and the room has moved on
+    // without this device hearing it. What it holds of the room is stale, so nothing may be drawn
+    // or decided from it: the link is given up at once, and the match's reconnection brings the
+    // room back as it is now.
+    if (_client->InRoom() && Engine::Time::UnscaledDeltaTime() * 1000 > _client->Settings().TimeoutMs / 2) {
+        MonoLog::LogWarning(MonoLogChannel::Debug, "This device stood still for " +
+                                                       std::to_string(Engine::Time::UnscaledDeltaTime()) +
+                                                       " s: its link to the relay is taken as lost");
+        _client->DropLink();
+    }
     // Everything the relay sent runs here, once per frame, on the main thread.
     if (!HoldRelay) _client->Service(FrameWaitMs);
     if (const Online::RoomInfo* room = _client->CurrentRoom(); room && _client->InRoom()) {

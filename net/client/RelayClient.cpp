@@ -108,11 +108,14 @@ bool RelayClient::Connect(const RelaySettings& settings) {
     _peer = enet_host_connect(_host, &address, Wire::ChannelCount, 0);
     if (!_peer) return false;
     enet_peer_timeout(_peer, 0, settings.TimeoutMs / 2, settings.TimeoutMs);
+    // The shared clock of the same relay reads on from the last connection's measure until the
+    // new one has its own (a returning device shows the match's clock at once, never 0); another
+    // relay's clock is measured anew.
+    if (settings.Host != _settings.Host || settings.Port != _settings.Port) _synced = false;
     _settings = settings;
     _state = ClientState::Connecting;
     _everConnected = false;
     _disconnectAsked = false;
-    _synced = false;
     _pingsSent = 0;
     _bestRtt = 1e9;
     _rttMs = 0;
@@ -133,6 +136,12 @@ void RelayClient::Disconnect() {
     enet_peer_disconnect_later(_peer, 0);
 }
 
+void RelayClient::DropLink() {
+    if (!_peer || _state == ClientState::Disconnected) return;
+    enet_peer_reset(_peer);
+    Closed(DisconnectCause::Timeout);
+}
+
 void RelayClient::Closed(DisconnectCause cause) {
     bool wasInRoom = _room.has_value();
     _redirectRoom.clear();
@@ -141,7 +150,6 @@ void RelayClient::Closed(DisconnectCause cause) {
     _peer = nullptr;
     _room.reset();
     _actor = 0;
-    _synced = false;
     _outgoing.clear();
     _pendingProperties.clear();
     _lastSeen.clear();

@@ -140,6 +140,10 @@ public:
     bool Connect(const RelaySettings& settings);
     /// Leaves the room and closes the connection; `OnDisconnected(None)` follows.
     void Disconnect();
+    /// Gives the connection up at once, without a goodbye, as a link the relay has already dropped
+    /// (this process stood still longer than the link lasts): `OnDisconnected(Timeout)` follows
+    /// within the call, and what the room held is forgotten. A new connection takes the seat back.
+    void DropLink();
     /// Reads, dispatches and sends. Waits at most `waitMs` for the first thing to arrive.
     void Service(int waitMs = 0);
 

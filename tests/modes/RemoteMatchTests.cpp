@@ -425,6 +425,33 @@ TEST_F(RemoteMatchTest, ADeviceBackInTheRoomAfterItsOpponentDeclaredItsForfeitLo
     EXPECT_TRUE(StepUntil([&] { return ResultText() == "LOSE"; }, 2));
 }
 
+TEST_F(RemoteMatchTest, AfterStandingStillLongerThanItsLinkLastsTheClockIsTheRoomsAgain) {
+    StartAsOwner();
+    MyMove();
+    Steps(10);
+    const double start = net->GetStartGameTime();
+    // The room's clock: five minutes from the start, lengthened by the time held.
+    auto roomsTimeLeft = [&](float held) { return 300 + start + held - clock; };
+    EXPECT_NEAR(Timer()->TimeLeft(), roomsTimeLeft(0), 0.1);
+    // This device stands still for 40 s (the process was stopped): nothing reaches it, and Bob,
+    // who saw it go, held the match clock for 20 s of that. (Bob's stand-in shares this process,
+    // so it stands still too; only this device's clock is looked at.)
+    net->HoldRelay = true;
+    peer->AddPauseGameTime(20);
+    Steps(5);
+    const float before = Timer()->TimeLeft();
+    Step(1, 40.0f);
+    // What the room held before the stop is stale: the clock must not run ahead on it.
+    EXPECT_GE(Timer()->TimeLeft(), roomsTimeLeft(20) - 0.1) << "the clock ran ahead on the stale room";
+    EXPECT_LE(Timer()->TimeLeft(), before + 0.01);
+    EXPECT_FALSE(net->IsInRoom());
+    net->HoldRelay = false;
+    ASSERT_TRUE(StepUntil([&] { return net->IsInRoom(); }, 5));
+    Steps(2);
+    EXPECT_NEAR(Timer()->TimeLeft(), roomsTimeLeft(20), 0.1);
+    EXPECT_FALSE(In<GameResultState>());
+}
+
 TEST_F(RemoteMatchTest, MoreThanFifteenSecondsInTheBackgroundLosesOnReturn) {
     StartAsOwner();
     Model().Score = {1, 2, true};

@@ -405,6 +405,21 @@ TEST_F(RelayTest, RemoteCallsAndOwnershipTransfer) {
     EXPECT_EQ(ha.States[0].Sender, b.Relay.LocalActorNumber());
 }
 
+TEST_F(RelayTest, AClientConnectedAgainReadsTheSharedClockOnBeforeItsFirstNewMeasure) {
+    auto& a = Connected("Ada");
+    auto& b = Connected("Bob");
+    ASSERT_TRUE(Until([&] { return a.Relay.ServerTime() > 0 && b.Relay.ServerTime() > 0; }));
+    ServiceFor(std::chrono::milliseconds(30));
+    a.Relay.Disconnect();
+    ASSERT_TRUE(Until([&] { return a.Relay.State() == Zolt::Online::ClientState::Disconnected; }));
+    ASSERT_TRUE(a.Relay.Connect(a.RelaySettings()));
+    // No answer of the new connection yet: the clock reads on as before, never 0 (a match shown
+    // at 0, or ended, on the way back into its room).
+    EXPECT_NEAR(a.Relay.ServerTime(), b.Relay.ServerTime(), 0.01);
+    ASSERT_TRUE(Until([&] { return a.Relay.IsConnectedAndReady(); }));
+    EXPECT_NEAR(a.Relay.ServerTime(), b.Relay.ServerTime(), 0.01);
+}
+
 TEST_F(RelayTest, StateStreamsArriveInOrderWithTheirSendingTimesAndTheClockAgrees) {
     auto& a = Connected("Ada");
     auto& b = Connected("Bob");
