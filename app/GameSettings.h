@@ -8,7 +8,8 @@
 
 namespace Zolt::Domain {
 
-/// The music and sound-effect switches (GameSettings.json in the user's folder).
+/// The music and sound-effect switches and the user's other choices (GameSettings.json in the user's
+/// folder).
 class GameSettings
     : public Quarnix::Data::Config<GameSettings, Quarnix::Data::Serialization::JSonSerializationPolicy> {
 public:
@@ -20,6 +21,8 @@ public:
     bool SoundEffectsEnabled = true;
     /// The computer opponent's level: 0 NORMAL, 1 EASY, 2 HARD.
     int ComputerLevel = 0;
+    /// The first match's hints on how to aim and flick were shown (they show once).
+    bool FirstMatchHintsShown = false;
 
     /// Sets the switch and the sound service's; does not save.
     void SetMusicActive(bool isActive) {
@@ -35,7 +38,7 @@ public:
         UserFiles::Save([this] { Config::Save(Quarnix::Data::StorageType::Documents); });
     }
 
-    QX_FIELDS(GameSettings, MusicEnabled, SoundEffectsEnabled, ComputerLevel)
+    QX_FIELDS(GameSettings, MusicEnabled, SoundEffectsEnabled, ComputerLevel, FirstMatchHintsShown)
 };
 
 } // namespace Zolt::Domain

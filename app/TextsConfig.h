@@ -92,6 +92,9 @@ public:
         // The pause pop-up over a match that does not stop (a cup's): its title and the line under it.
         std::string MatchGoesOn = "THE MATCH GOES ON";
         std::string ClockKeepsRunning = "In a cup the clock keeps running while this is open.";
+        // The same over a cup's shoot-out, which has no clock but a time for each kick.
+        std::string ShootoutGoesOn =
+            "In a cup the shoot-out goes on while this is open: each kick’s time runs.";
         std::string Continue = "CONTINUE";
         std::string Menu = "MENU";
         std::string Next = "NEXT";
@@ -105,8 +108,8 @@ public:
         // A player on this device, named with the side's number: "Player 1".
         std::string Player = "Player";
         QX_FIELDS(GameSceneTexts, Win, Player1Win, Player2Win, Lose, Goal, Foul, Tournament, Draw, Penalty,
-                  Shootout, Paused, MatchGoesOn, ClockKeepsRunning, Continue, Menu, Next, PlayAgain,
-                  AfterFullTime, OnPenalties, YourTurn, TimesUp, PlayerTurn, Player)
+                  Shootout, Paused, MatchGoesOn, ClockKeepsRunning, ShootoutGoesOn, Continue, Menu, Next,
+                  PlayAgain, AfterFullTime, OnPenalties, YourTurn, TimesUp, PlayerTurn, Player)
     };
     struct LiveTournamentPopupTexts {
         std::string Notification = "Are you sure to quit current tournament?";
@@ -125,7 +128,8 @@ public:
         std::string AwaitingForPlayer = "Awaiting for player";
         std::string ConnectionFailed = "Connection Failed";
         std::string MatchCancelled = "The match was cancelled: the server went away";
-        QX_FIELDS(GameMessageTexts, Loading, NoConnection, AwaitingForPlayer, ConnectionFailed, MatchCancelled)
+        QX_FIELDS(GameMessageTexts, Loading, NoConnection, AwaitingForPlayer, ConnectionFailed,
+                  MatchCancelled)
     };
     /// The sign-in pop-up: its captions, what it says while it works, and the sign-in provider's
     /// refusals by their error names (a refusal without a text here shows the provider's message).
@@ -183,6 +187,37 @@ public:
         QX_FIELDS(LeaderboardTexts, Title, GoalsDifference, Wins, Loading, SignInFirst, Empty, Player)
     };
 
+    /// The hints of the user's first match: how to aim and flick.
+    struct FirstMatchHintsTexts {
+        std::string Title = "HOW TO PLAY";
+        std::string Drag =
+            "Drag back from one of your discs and let go: the longer the drag, the harder the flick.";
+        std::string Keys =
+            "Keys: Tab or the arrows pick a disc, left and right aim, up and down set the strength, "
+            "Space flicks.";
+        std::string GotIt = "GOT IT";
+        QX_FIELDS(FirstMatchHintsTexts, Title, Drag, Keys, GotIt)
+    };
+
+    /// The list of kept replays and the bar of the replay being watched.
+    struct ReplaysTexts {
+        std::string Empty = "No replays yet: every match you finish is kept here.";
+        std::string Watch = "WATCH";
+        std::string WatchReplay = "WATCH REPLAY";
+        std::string Replay = "REPLAY";
+        std::string Pause = "PAUSE";
+        std::string Play = "PLAY";
+        std::string NextMove = "NEXT MOVE";
+        std::string Leave = "LEAVE";
+        // Why a kept replay cannot be watched.
+        std::string Damaged = "This replay file is damaged.";
+        std::string OtherVersion = "Recorded by another version of Zolt: it cannot be played here.";
+        std::string Online = "An online match: kept, but it cannot be played again yet.";
+        std::string CannotPlay = "This replay cannot be played the same here.";
+        QX_FIELDS(ReplaysTexts, Empty, Watch, WatchReplay, Replay, Pause, Play, NextMove, Leave, Damaged,
+                  OtherVersion, Online, CannotPlay)
+    };
+
     /// The teams as players read them, by the team's own name (that of its emblem picture,
     /// "tovo_flag_Brazil"). A team missing here is shown by its English name.
     struct TeamNameTexts {
@@ -206,10 +241,12 @@ public:
     AdvertTexts Advert;
     LeaderboardTexts Leaderboard;
     TeamNameTexts TeamNames;
+    FirstMatchHintsTexts FirstMatchHints;
+    ReplaysTexts Replays;
 
     QX_FIELDS(TextsConfig, SettingScene, MenuScene, ConfigurationScene, TournamentScene, GameScene,
               LiveTournamentPopup, ChatMessage, GameMessage, SignInPopup, LanguagePopup, Advert, Leaderboard,
-              TeamNames)
+              TeamNames, FirstMatchHints, Replays)
 };
 
 } // namespace Zolt::Configs

@@ -93,6 +93,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                    "Online: cut the connection this many seconds into the match (with --cut-for)");
     app.add_option("--cut-for", given.CutFor, "Online: seconds the cut connection stays down");
     app.add_flag("--no-adverts", NoAdverts, "Never show adverts");
+    app.add_flag("--hints", Hints,
+                 "Show the first match's hints (once per user) in a scripted or headless run too");
     app.add_option("--replay", given.Replay,
                    "Play a saved replay (with --headless --exit-at-end: print its result line and quit)");
     app.add_flag("--debug-panel", DebugPanel,

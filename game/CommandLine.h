@@ -35,6 +35,7 @@ struct CommandLine {
     double CutAt = -1;              // online: the relay connection goes down this many seconds into the match
     double CutFor = 0;              // ... and stays down this long
     bool NoAdverts = false;         // never show the house adverts
+    bool Hints = false;             // offer the first match's hints in a scripted or headless run too
     std::string Replay;             // a saved replay to play
     // Developer aids, marked on the ready state of start-up.
     bool DebugPanel = false;

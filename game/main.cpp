@@ -3,6 +3,7 @@
 #include "game/StopSignals.h"
 
 #include "data/DeploymentSettings.h"
+#include "match/scene/FirstMatchHints.h"
 #include "replay/play/ReplaySystem.h"
 #include "screens/HouseAdvertService.h"
 
@@ -81,6 +82,9 @@ int main(int argc, char** argv) {
     Zolt::RegisterGameScenes();
     Zolt::DeclareDiagnostics(cli);
     if (!cli.NoAdverts) Zolt::UI::Adverts::HouseAdvertService::Install();
+    // A player's own run teaches the first match; a scripted one plays as it always did unless asked.
+    Zolt::UI::Game::FirstMatchHints::Offered =
+        cli.Hints || (!cli.Headless && cli.Match.empty() && cli.Replay.empty());
     if (cli.Seed) Zolt::SeedGame(*cli.Seed);
     if (!cli.AccountName.empty()) Zolt::UseAccountFromCommandLine(cli);
     // A match that ends under --exit-at-end quits once what its end executed has run (the result

@@ -52,9 +52,10 @@ void TournamentGamePauseCommand::OnStart(const Args& args) {
     GameState::OnStart(args);
     // The match goes on behind the pop-up: the time scale is left alone.
     OpenPausePopup();
-    if (auto* panel = PausePanel()) panel->ShowMatchGoesOn();
-    if (GameSceneController* c = Controller())
-        if (auto* top = c->TopPanel.Get()) top->SetAbovePopUps(true);
+    GameSceneController* c = Controller();
+    auto* top = c ? c->TopPanel.Get() : nullptr;
+    if (auto* panel = PausePanel()) panel->ShowMatchGoesOn(top && top->IsPenaltyShot());
+    if (top) top->SetAbovePopUps(true);
 }
 
 void TournamentGamePauseCommand::BackClicked() {

@@ -123,7 +123,7 @@ void BuildTournament(Scene&) {
     GameObject* controllerObject = GameObject::Create("TournamentSceneController");
     auto* view = controllerObject->AddComponent<TournamentView>();
     view->TournamentText = Look::LocalisedLabel(canvas, "TournamentText", "", Look::HeadingSize * 1.3f, true,
-                                                Theme::TextLight, {500, 670}, {700, 70});
+                                                Theme::TextLight, {640, 670}, {700, 70});
     std::shared_ptr<Configs::TextsConfig> shownTexts = AppConfig::Texts();
     const auto& texts = shownTexts->TournamentScene;
     const std::string* roundNames[] = {&texts.QuarterFinals, &texts.SemiFinals, &texts.Final};

@@ -8,8 +8,11 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Input.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/Screen.h"
 #include "look/Look.h"
+#include "ui/EngineSeams.h"
 #include "utils/TweenExtention.h"
 
 #include <algorithm>
@@ -110,18 +113,46 @@ void GameNotificationPopupController::OnScheduledUpdate() {
     Close();
 }
 
-void GamePausePopupController::ShowMatchGoesOn() {
+void GamePausePopupController::ShowMatchGoesOn(bool shootout) {
     _matchGoesOn = true;
+    _shootout = shootout;
     WriteTexts();
+}
+
+bool GamePausePopupController::PauseKeyDown() {
+    return Engine::Input::GetKeyDown(SDLK_p) || Quarnix::UI::EngineSeams::BackKeyDown();
 }
 
 void GamePausePopupController::WriteTexts() {
     const auto& texts = AppConfig::Texts()->GameScene;
     if (auto* t = _titleText.Get()) t->SetText(_matchGoesOn ? texts.MatchGoesOn : texts.Paused);
     if (auto* t = _noteText.Get()) {
-        t->SetText(_matchGoesOn ? texts.ClockKeepsRunning : "");
+        t->SetText(!_matchGoesOn ? "" : _shootout ? texts.ShootoutGoesOn : texts.ClockKeepsRunning);
         t->GetGameObject().SetActive(_matchGoesOn);
     }
+    // Without the line the title comes down to the buttons and the panel closes round them.
+    const CardLayout& layout = _matchGoesOn ? _noteLayout : _plainLayout;
+    if (layout.PanelSize.x <= 0) return;
+    if (auto* panel = _cardPanel.Get())
+        if (auto* rect = panel->GetComponent<Engine::RectTransform>()) {
+            rect->AnchoredPosition =
+                layout.PanelCenter -
+                Engine::Vector2{Engine::Screen::ReferenceWidth / 2, Engine::Screen::ReferenceHeight / 2};
+            rect->SizeDelta = layout.PanelSize;
+        }
+    if (auto* t = _titleText.Get())
+        if (auto* rect = t->GetRectTransform())
+            rect->AnchoredPosition.y = layout.TitleY - Engine::Screen::ReferenceHeight / 2;
+}
+
+void GamePausePopupController::Continue() {
+    OnContinueClick.Invoke();
+    Close();
+}
+
+void GamePausePopupController::Update() {
+    UIPopUpController::Update();
+    if (PauseKeyDown()) Continue();
 }
 
 void GamePausePopupController::OnStart(const Quarnix::Core::Args& args) {
@@ -131,11 +162,7 @@ void GamePausePopupController::OnStart(const Quarnix::Core::Args& args) {
     Look::SetCaption(_continueBtn.Get(), texts.Continue);
     Look::SetCaption(_backBtn.Get(), texts.Menu);
     if (auto* panel = _panel.Get()) Look::PopIn(*panel);
-    if (auto* b = _continueBtn.Get())
-        _continueHandler = b->OnClick.AddListener([this] {
-            OnContinueClick.Invoke();
-            Close();
-        });
+    if (auto* b = _continueBtn.Get()) _continueHandler = b->OnClick.AddListener([this] { Continue(); });
     if (auto* b = _backBtn.Get())
         _backHandler = b->OnClick.AddListener([this] {
             OnBackClick.Invoke();

@@ -66,26 +66,40 @@ public:
     Engine::Ref<Engine::Text> _titleText;
     /// The line under the title; shown only over a match that goes on.
     Engine::Ref<Engine::Text> _noteText;
-    /// The card that rises in when the pop-up opens.
+    /// The card that rises in when the pop-up opens, and the panel drawn on it.
     Engine::Ref<Engine::GameObject> _panel;
+    Engine::Ref<Engine::GameObject> _cardPanel;
+    /// Where the panel and the title stand: with the title alone, or with the line under it.
+    struct CardLayout {
+        Engine::Vector2 PanelCenter;
+        Engine::Vector2 PanelSize;
+        float TitleY = 0;
+    };
+    CardLayout _plainLayout;
+    CardLayout _noteLayout;
     Quarnix::Core::Event<> OnContinueClick;
     Quarnix::Core::Event<> OnBackClick;
 
     /// The match is not paused behind the pop-up: the title and the line under it say that it
-    /// goes on, with the clock running.
-    void ShowMatchGoesOn();
+    /// goes on, with the clock running (`shootout`: the time of each kick, a shoot-out has no clock).
+    void ShowMatchGoesOn(bool shootout = false);
     bool IsMatchGoingOn() const { return _matchGoesOn; }
+    /// The pause keys (P, and Escape as the back key) close it as CONTINUE does.
+    static bool PauseKeyDown();
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
+    void Update() override;
     void OnReleaseResources() override;
 
 private:
     void WriteTexts();
+    void Continue();
 
     int _continueHandler = 0;
     int _backHandler = 0;
     bool _matchGoesOn = false;
+    bool _shootout = false;
 };
 
 } // namespace Zolt::UI::Game::PopUps

@@ -1,4 +1,5 @@
 #include "match/scene/GameScene.h"
+#include "match/scene/FirstMatchHints.h"
 
 #include "app/AppConfig.h"
 #include "app/GameConfig.h"
@@ -250,10 +251,15 @@ void BuildPause(GameObject& root) {
     auto* popup = root.AddComponent<PopUps::GamePausePopupController>();
     GameObject* card = Look::Fill(canvas, "Card");
     popup->_panel = card;
-    Look::Shape(Look::Place(card, "Panel", {640, 360}, {560, 420}), Panel, 28, 3, Theme::Accent)
-        ->RaycastTarget = false;
+    // The title alone sits close over the buttons; with the line under it the panel grows upwards.
+    popup->_plainLayout = {{640, 340}, {560, 380}, 452};
+    popup->_noteLayout = {{640, 360}, {560, 420}, 490};
+    GameObject* panel =
+        Look::Place(card, "Panel", popup->_plainLayout.PanelCenter, popup->_plainLayout.PanelSize);
+    Look::Shape(panel, Panel, 28, 3, Theme::Accent)->RaycastTarget = false;
+    popup->_cardPanel = panel;
     popup->_titleText = Look::LocalisedLabel(card, "Title", "", Look::HeadingSize * 1.4f, true,
-                                             Theme::TextLight, {640, 490}, {520, 70});
+                                             Theme::TextLight, {640, popup->_plainLayout.TitleY}, {520, 70});
     // Shown over a match that goes on: up to two lines between the title and the buttons.
     popup->_noteText = Look::LocalisedLabel(card, "Note", "", Look::BodySize, false, Theme::TextLight,
                                             {640, 428}, {520, 60});
@@ -296,8 +302,8 @@ void BuildResult(GameObject& root) {
     popup->_back = Look::MakeButton(card, "BtnBack", "", {640, 230}, {270, 72}, Look::ButtonKind::Primary);
     popup->_start =
         Look::MakeButton(card, "BtnStart", "", {640, 230}, {270, 72}, Look::ButtonKind::Secondary);
-    popup->_watchReplay = Look::MakeButton(card, "BtnWatchReplay", "WATCH REPLAY", {640, 108}, {300, 56},
-                                           Look::ButtonKind::Secondary);
+    popup->_watchReplay = Look::MakeButton(card, "BtnWatchReplay", AppConfig::Texts()->Replays.WatchReplay,
+                                           {640, 108}, {300, 56}, Look::ButtonKind::Secondary);
 }
 
 /// The user's turn cue: a pill on the user's half under the top panel's band, below the place of
@@ -329,6 +335,27 @@ void BuildTurnCue(GameSceneController& controller) {
                                             {640, 360}, {260, 46});
 }
 
+/// The first match's hints: a low card along the foot of the window, under the discs' kick-off
+/// places, clear of the top panel and the turn cue.
+void BuildFirstMatchHints(GameSceneController& controller) {
+    GameObject* canvas = Look::Canvas("FirstMatchHints", 2);
+    auto* hints = canvas->AddComponent<FirstMatchHints>();
+    hints->Controller = &controller;
+    GameObject* card = Look::Fill(canvas, "Card");
+    hints->_card = card;
+    Look::Panel(card, "Panel", {640, 64}, {1080, 116}, true)->RaycastTarget = false;
+    auto line = [&](const char* name, float y, float size, bool bold, Color color) {
+        Text* t = Look::LocalisedLabel(card, name, "", size, bold, color, {560, y}, {840, 32});
+        t->RaycastTarget = false;
+        t->Wrap = false; // one line each, drawn smaller where a language needs it
+        return t;
+    };
+    hints->_title = line("Title", 100, Look::BodySize, true, Theme::Accent);
+    hints->_drag = line("Drag", 66, Look::BodySize - 2, false, Theme::TextLight);
+    hints->_keys = line("Keys", 34, Look::BodySize - 2, false, Theme::TextLight);
+    hints->_gotIt = Look::MakeButton(card, "BtnGotIt", "", {1082, 64}, {160, 58}, Look::ButtonKind::Primary);
+}
+
 void BuildGame(Scene&) {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     GameObject* pitch = GameObject::Create("Pitch");
@@ -346,6 +373,7 @@ void BuildGame(Scene&) {
     controller->AIPlayerController = chat;
     GameObject::Create("KeyAim", controllerObject)->AddComponent<KeyAimComponent>()->Players = view.Players;
     BuildTurnCue(*controller);
+    BuildFirstMatchHints(*controller);
 }
 
 } // namespace

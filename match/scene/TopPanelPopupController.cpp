@@ -1,5 +1,8 @@
 #include "match/scene/TopPanelPopupController.h"
 
+#include "engine/World.h"
+#include "match/scene/GameNotificationPopupController.h"
+
 #include "engine/render/Input.h"
 
 #include <SDL2/SDL_keycode.h>
@@ -86,8 +89,10 @@ void LocalTopPanelPopupController::OnStart(const Quarnix::Core::Args& args) {
 
 void LocalTopPanelPopupController::Update() {
     TopPanelPopupController::Update();
-    // A desktop player's pause key, for as long as the button is there to press.
-    if (!Engine::Input::GetKeyDown(SDLK_p)) return;
+    // A desktop player's pause keys, for as long as the button is there to press; with the pause
+    // pop-up open (or closing by the same key) the pop-up answers them.
+    if (!GamePausePopupController::PauseKeyDown() || Engine::FindObjectOfType<GamePausePopupController>())
+        return;
     if (auto* b = _pauseBtn.Get(); b && b->GetGameObject().ActiveInHierarchy() && b->IsInteractable())
         OnPauseClicked.Invoke();
 }

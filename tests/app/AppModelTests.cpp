@@ -64,7 +64,9 @@ TEST_F(AppModelTest, SaveWritesTheEncryptedModelFileWithEveryMember) {
     EXPECT_EQ(keys, (std::vector<std::string>{"ClienDataVersion", "FacebookAccessToken",
                                               "TotalGoalsDifference", "TotalWinsDifference", "IsUserLogOut",
                                               "Player", "Game", "Settings", "UserTournament", "IsChanged"}));
-    EXPECT_EQ(j["Settings"].dump(), R"({"MusicEnabled":true,"SoundEffectsEnabled":true,"ComputerLevel":0,"IsChanged":false})");
+    EXPECT_EQ(
+        j["Settings"].dump(),
+        R"({"MusicEnabled":true,"SoundEffectsEnabled":true,"ComputerLevel":0,"FirstMatchHintsShown":false,"IsChanged":false})");
     EXPECT_EQ(j["UserTournament"].dump(), R"({"Tournament":null,"IsChanged":false})");
 }
 
@@ -162,8 +164,9 @@ TEST_F(AppModelTest, SubRecordsSaveToTheirOwnFiles) {
     settings.Save();
     auto back = Domain::GameSettings::Load(StorageType::Documents, Domain::GameSettings::FILE_NAME);
     EXPECT_FALSE(back->SoundEffectsEnabled);
-    EXPECT_EQ(dir.Read("Data/GameSettings.json"),
-              R"({"MusicEnabled":true,"SoundEffectsEnabled":false,"ComputerLevel":0,"IsChanged":false})");
+    EXPECT_EQ(
+        dir.Read("Data/GameSettings.json"),
+        R"({"MusicEnabled":true,"SoundEffectsEnabled":false,"ComputerLevel":0,"FirstMatchHintsShown":false,"IsChanged":false})");
 }
 
 TEST(GameInfo, IsOwnerWhenTheOpponentIsNotTheOwner) {

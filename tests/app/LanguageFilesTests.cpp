@@ -69,6 +69,9 @@ const std::set<std::pair<std::string, std::string>> SameAsEnglish = {
     {"German", "SettingScene/NormalText"},   // the computer's level
     {"French", "SettingScene/NormalText"},
     {"Spanish", "SettingScene/NormalText"},
+    {"German", "Replays/Pause"}, // "die Pause"
+    {"French", "Replays/Pause"},
+    {"French", "Replays/Replay"}, // "le replay"
 };
 
 TEST(LanguageFiles, EachLanguageHasEveryEnglishKeyTranslated) {

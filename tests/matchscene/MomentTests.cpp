@@ -205,7 +205,7 @@ TEST_F(MomentTest, AShootOutOnItsOwnHasNoFullTime) {
     EXPECT_FALSE(Panel().FullTimeScore());
 }
 
-TEST_F(MomentTest, ThePKeyOpensThePauseOnceAndNotAfterTheFinalWhistle) {
+TEST_F(MomentTest, ThePauseKeysOpenAndCloseThePauseAndOpenNothingAfterTheFinalWhistle) {
     using Zolt::Enums::GameType;
     using Pause = PopUps::GamePausePopupController;
     for (GameType type : {GameType::Single, GameType::TwoPlayers, GameType::Penalty}) {
@@ -214,25 +214,38 @@ TEST_F(MomentTest, ThePKeyOpensThePauseOnceAndNotAfterTheFinalWhistle) {
         SCOPED_TRACE(Quarnix::Core::EnumName(type));
         Start(type);
         ASSERT_TRUE(StepUntilIn<State::GameTurnState>(1));
-        Engine::InputDriver::Key(SDLK_p);
+        // P and Escape (the back key) each open the pause and, pressed again, close it as CONTINUE.
+        for (int key : {SDLK_p, SDLK_ESCAPE}) {
+            SCOPED_TRACE(key);
+            Engine::InputDriver::Key(key);
+            Steps(3);
+            ASSERT_EQ(Engine::FindObjectsOfType<Pause>().size(), 1u);
+            EXPECT_EQ(Engine::Time::TimeScale(), 0.0f) << "the match stands still";
+            EXPECT_TRUE(Controller()->IsPaused());
+            Engine::InputDriver::Key(key);
+            Steps(3);
+            EXPECT_EQ(Engine::FindObjectsOfType<Pause>().size(), 0u) << "closed, and not opened again";
+            EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+            EXPECT_FALSE(Controller()->IsPaused());
+        }
+        // The button opens it; the key closes it all the same.
+        dynamic_cast<PopUps::LocalTopPanelPopupController*>(Controller()->TopPanel.Get())
+            ->_pauseBtn->OnClick.Invoke();
         Steps(3);
         ASSERT_EQ(Engine::FindObjectsOfType<Pause>().size(), 1u);
-        EXPECT_EQ(Engine::Time::TimeScale(), 0.0f) << "the match stands still";
-        // Again while it is open: still one.
         Engine::InputDriver::Key(SDLK_p);
         Steps(3);
-        EXPECT_EQ(Engine::FindObjectsOfType<Pause>().size(), 1u);
-        Engine::FindObjectOfType<Pause>()->_continueBtn->OnClick.Invoke();
-        Steps(2);
         EXPECT_EQ(Engine::FindObjectOfType<Pause>(), nullptr);
         EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
-        // Once the match is over the key opens nothing over the result.
+        // Once the match is over the keys open nothing over the result.
         Model().Score = {2, 1, true};
         Controller()->StateMachine.ApplyState<State::GameResultState>();
         Steps(5);
-        Engine::InputDriver::Key(SDLK_p);
-        Steps(3);
-        EXPECT_EQ(Engine::FindObjectOfType<Pause>(), nullptr);
+        for (int key : {SDLK_p, SDLK_ESCAPE}) {
+            Engine::InputDriver::Key(key);
+            Steps(3);
+            EXPECT_EQ(Engine::FindObjectOfType<Pause>(), nullptr);
+        }
     }
 }
 

@@ -9,11 +9,14 @@
 #include "app/Tournament.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "match/scene/FirstMatchHints.h"
 #include "match/scene/ResultPopupController.h"
 #include "modes/TournamentScene.h"
 #include "modes/TournamentSceneController.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -79,6 +82,9 @@ TEST_F(ModeScreenshotTest, TheBracketAtTheStartAfterAWonRoundAfterEliminationAnd
     Save("bracket-start.png");
     EXPECT_EQ(LitRounds(), (std::vector<int>{1, 0, 0}));
     EXPECT_GT(StartGold(), 500);
+    // The title stands in the middle of the window, as every screen's title does.
+    Engine::Rect title = Area(*Bracket()->View->TournamentText.Get());
+    EXPECT_NEAR(title.X + title.Width / 2, display->Width() / 2.0f, 2);
 
     // Every slot names its teams; the matches not played yet stand "v".
     auto* opening = Bracket()->View->Groups[0]->_teams[0].Get();
@@ -273,6 +279,80 @@ TEST_F(ModeScreenshotTest, TheCupsPauseSaysTheMatchGoesOnAndKeepsTheClockAndTheT
         Steps(2);
         EXPECT_FALSE(Panel().IsAbovePopUps());
     }
+    // A shoot-out has no clock: its pause says what goes on instead.
+    Panel().StartPenaltyShot({1, 1, true});
+    Controller()->OnPause();
+    Steps(40);
+    auto* pause = Engine::FindObjectOfType<Pause>();
+    ASSERT_NE(pause, nullptr);
+    const auto& texts = Zolt::AppConfig::Texts()->GameScene;
+    EXPECT_EQ(pause->_titleText->GetText(), texts.MatchGoesOn);
+    EXPECT_EQ(pause->_noteText->GetText(), texts.ShootoutGoesOn);
+    EXPECT_EQ(texts.ShootoutGoesOn.find("clock"), std::string::npos);
+}
+
+TEST_F(ModeScreenshotTest, TheFirstMatchHintsShowOnceInTheLanguageAndGoWithGotItOrTheFirstFlick) {
+    using Zolt::UI::Game::FirstMatchHints;
+    using Language = Quarnix::Localisation::LocalisationLanguageType;
+    struct Restore {
+        ~Restore() { FirstMatchHints::Offered = false; }
+    } restore;
+    auto settings = Zolt::AppModel::Instance()->Settings;
+    auto hints = [] { return Engine::FindObjectOfType<FirstMatchHints>(true); };
+    auto x = [this](Engine::Component& c) { return Area(c).X + Area(c).Width / 2; };
+    auto startMatch = [&] {
+        Start(GameType::Single);
+        ASSERT_TRUE(StepUntilIn<State::GameTurnState>(2));
+        ASSERT_TRUE(StepUntil([&] { return Controller()->Model->Player()->IsTurn; }, 20));
+        Steps(20); // the card rises in
+    };
+
+    // A run that does not offer them (a scripted one, a test) never shows them.
+    settings->FirstMatchHintsShown = false;
+    startMatch();
+    ASSERT_NE(hints(), nullptr);
+    EXPECT_FALSE(hints()->Showing());
+    EXPECT_FALSE(settings->FirstMatchHintsShown);
+
+    FirstMatchHints::Offered = true;
+    for (Language language : {Language::English, Language::Hebrew}) {
+        std::string name = Quarnix::Core::EnumName(language);
+        SCOPED_TRACE(name);
+        ShippedLanguage shown(language);
+        const auto& texts = Zolt::AppConfig::Texts()->FirstMatchHints;
+        settings->FirstMatchHintsShown = false;
+        startMatch();
+        ASSERT_TRUE(hints()->Showing());
+        Save("first-match-hints-" + name + ".png");
+        auto* drag = dynamic_cast<Gorvane::Components::LocalisedTextWithRTLSupport*>(hints()->_drag.Get());
+        ASSERT_NE(drag, nullptr);
+        EXPECT_EQ(drag->SourceText(), texts.Drag);
+        EXPECT_EQ(drag->IsConverted(), language == Language::Hebrew);
+        EXPECT_NE(texts.Keys.find("Tab"), std::string::npos);
+        // Read from the right in Hebrew: the lines on the right, the button on the left.
+        bool buttonLeft = x(*hints()->_gotIt.Get()) < x(*drag);
+        EXPECT_EQ(buttonLeft, language == Language::Hebrew);
+        // Kept in the user's settings at once, so that they never come again.
+        EXPECT_TRUE(settings->FirstMatchHintsShown);
+        std::ifstream file(dataFolder.Path() / "GameSettings.json");
+        std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(saved.find("\"FirstMatchHintsShown\":true"), std::string::npos) << saved;
+        hints()->_gotIt->OnClick.Invoke();
+        Steps(1);
+        EXPECT_FALSE(hints()->Showing());
+    }
+
+    // The next match has none.
+    startMatch();
+    EXPECT_FALSE(hints()->Showing());
+
+    // Not put away by hand: the user's first flick does it.
+    settings->FirstMatchHintsShown = false;
+    startMatch();
+    ASSERT_TRUE(hints()->Showing());
+    FlickDriver::Flick(*Controller()->View->Players->_localPlayers[2].Get(), {1, 0, 0}, 2);
+    Steps(2);
+    EXPECT_FALSE(hints()->Showing());
 }
 
 TEST_F(ModeScreenshotTest, APauseThatStopsTheMatchSaysPausedAndDimsTheClock) {
@@ -292,6 +372,13 @@ TEST_F(ModeScreenshotTest, APauseThatStopsTheMatchSaysPausedAndDimsTheClock) {
     Save("single-pause.png");
     EXPECT_EQ(pause->_titleText->GetText(), "PAUSED");
     EXPECT_FALSE(pause->_noteText->GetGameObject().ActiveInHierarchy());
+    // With no line under it the title stands close over the buttons: no empty row between them.
+    auto gap = [](Engine::Rect a, Engine::Rect b) {
+        return std::max(b.Y - (a.Y + a.Height), a.Y - (b.Y + b.Height));
+    };
+    Engine::Rect title = Area(*pause->_titleText.Get()), go = Area(*pause->_continueBtn.Get()),
+                 back = Area(*pause->_backBtn.Get());
+    EXPECT_LE(gap(title, go), 2 * gap(go, back));
     EXPECT_LT(lightIn(), before / 2) << "a stopped match's clock lies under the glass";
 }
 
