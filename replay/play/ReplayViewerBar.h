@@ -31,6 +31,7 @@ protected:
 
 private:
     void ShowState();
+    void HidePauseButton();
 
     int _handlers[4] = {};
     bool _left = false;

@@ -1,3 +1,5 @@
+#include "app/AppConfig.h"
+#include "app/TextsConfig.h"
 #include "look/ClickSound.h"
 #include "look/Look.h"
 #include "match/scene/ResultPopupController.h"
@@ -36,8 +38,9 @@ void BuildReplays(Scene&) {
     Look::Backdrop(canvas);
     GameObject* controllerObject = GameObject::Create("ReplaysSceneController");
     auto* view = controllerObject->AddComponent<ReplaysView>();
-    view->TextTitle = Look::Label(canvas, "TextTitle", "REPLAYS", Look::HeadingSize * 1.1f, true,
-                                  UI::Theme::TextLight, {640, 660}, {700, 64});
+    view->TextTitle =
+        Look::LocalisedLabel(canvas, "TextTitle", AppConfig::Texts()->MenuScene.Replays,
+                             Look::HeadingSize * 1.1f, true, UI::Theme::TextLight, {640, 660}, {700, 64});
     view->BtnBack = Look::RoundButton(canvas, "BtnBack", "←", {78, 652}, 76, Look::ButtonKind::Secondary);
     Look::Panel(canvas, "Panel", PanelCenter, PanelSize);
     GameObject* viewport = Look::Place(canvas, "List", ListCenter, ListSize);
@@ -52,8 +55,8 @@ void BuildReplays(Scene&) {
     scroll->Content = contentRect;
     scroll->ScrollSensitivity = ReplaysView::RowHeight;
     view->Content = contentRect;
-    view->TextStatus = Look::Label(canvas, "TextStatus", "", Look::BodySize + 2, false, Color{1, 1, 1, 0.8f},
-                                   {640, 360}, {820, 60});
+    view->TextStatus = Look::LocalisedLabel(canvas, "TextStatus", "", Look::BodySize + 2, false,
+                                            Color{1, 1, 1, 0.8f}, {640, 360}, {820, 60});
     controllerObject->AddComponent<ReplaysSceneController>()->View = view;
 }
 

@@ -1,6 +1,9 @@
 #include "replay/play/ReplaysSceneController.h"
 
+#include "app/AppConfig.h"
+#include "app/GameType.h"
 #include "app/TeamNames.h"
+#include "app/TextsConfig.h"
 #include "look/ClickSound.h"
 #include "look/Look.h"
 #include "replay/play/ReplayStore.h"
@@ -50,8 +53,16 @@ void ReplaysSceneController::OnStart(const Quarnix::Core::Args& args) {
     for (std::size_t i = 0; i < _entries.size(); ++i)
         AddRow(_entries[i], static_cast<int>(i));
     if (view->TextStatus)
-        view->TextStatus->SetText(_entries.empty() ? "No replays yet: every match you finish is kept here."
-                                                   : "");
+        view->TextStatus->SetText(_entries.empty() ? AppConfig::Texts()->Replays.Empty : "");
+}
+
+std::string ReplaysSceneController::ShownProblem(const Entry& entry) {
+    const auto& texts = AppConfig::Texts()->Replays;
+    if (!entry.Record) return texts.Damaged;
+    if (entry.Record->GameVersion != ReplaySystem::CurrentGameVersion()) return texts.OtherVersion;
+    auto mode = static_cast<Enums::GameType>(entry.Record->Mode);
+    if (mode == Enums::GameType::Remote || mode == Enums::GameType::RemoteAI) return texts.Online;
+    return texts.CannotPlay;
 }
 
 void ReplaysSceneController::AddRow(Entry& entry, int row) {
@@ -70,17 +81,18 @@ void ReplaysSceneController::AddRow(Entry& entry, int row) {
                              Look::BodySize, false, Color{1, 1, 1, 0.75f}, at(-330), {220, 40});
     date->Alignment = TextAnchor::MiddleLeft;
     if (!entry.Problem.empty()) {
-        auto* problem = Look::Label(o, "Problem", entry.Problem, Look::SmallSize, false,
-                                    Color::FromRgb(0xffb4a8), at(110), {660, 44});
+        auto* problem = Look::LocalisedLabel(o, "Problem", ShownProblem(entry), Look::SmallSize, false,
+                                             Color::FromRgb(0xffb4a8), at(110), {660, 44});
         problem->Alignment = TextAnchor::MiddleLeft;
         _watchHandlers.push_back(0);
         return;
     }
-    auto* match = Look::Label(o, "Match", MatchText(*entry.Record), Look::BodySize, true,
-                              UI::Theme::TextLight, at(30), {500, 40});
+    auto* match = Look::LocalisedLabel(o, "Match", MatchText(*entry.Record), Look::BodySize, true,
+                                       UI::Theme::TextLight, at(30), {500, 40});
     match->Alignment = TextAnchor::MiddleLeft;
     match->Wrap = false;
-    Button* watch = Look::MakeButton(o, "BtnWatch", "WATCH", at(370), {150, 48}, Look::ButtonKind::Primary);
+    Button* watch = Look::MakeButton(o, "BtnWatch", AppConfig::Texts()->Replays.Watch, at(370), {150, 48},
+                                     Look::ButtonKind::Primary);
     entry.Watch = watch;
     std::size_t index = static_cast<std::size_t>(row);
     _watchHandlers.push_back(watch->OnClick.AddListener([this, index] { Watch(index); }));
@@ -96,7 +108,8 @@ void ReplaysSceneController::Watch(std::size_t index) {
     replays->Play(*_entries[index].Record, {{}, [&problem](const std::string& error) { problem = error; }});
     if (!problem.empty()) {
         _leaving = false;
-        if (ReplaysView* view = View.Get(); view && view->TextStatus) view->TextStatus->SetText(problem);
+        if (ReplaysView* view = View.Get(); view && view->TextStatus)
+            view->TextStatus->SetText(AppConfig::Texts()->Replays.CannotPlay);
     }
 }
 

@@ -44,6 +44,8 @@ public:
 
     Engine::Ref<ReplaysView> View;
 
+    /// Why the entry cannot be watched, in the language in use.
+    static std::string ShownProblem(const Entry& entry);
     const std::vector<Entry>& Entries() const { return _entries; }
     /// Plays the entry's replay in the match scene.
     void Watch(std::size_t index);
