@@ -42,7 +42,8 @@ void FirstMatchHints::LateUpdate() {
     if (_shown || _withheld || !Offered) return;
     GameSceneController* c = Controller.Get();
     if (!c || !c->Model || !c->Model->Player() || !c->Model->Player()->IsTurn) return;
-    auto settings = AppModel::Instance()->Settings;
+    std::shared_ptr<AppModel> model = AppModel::Instance();
+    std::shared_ptr<Domain::GameSettings> settings = model ? model->Settings : nullptr;
     if (!settings || settings->FirstMatchHintsShown) {
         _shown = true;
         return;

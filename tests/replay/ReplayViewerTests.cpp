@@ -1,4 +1,12 @@
 #include "matchscene/MatchSceneFixture.h"
+#include "modes/ShippedLanguage.h"
+
+#include "app/AppController.h"
+#include "app/AppModel.h"
+#include "app/AppRegistration.h"
+#include "app/GameSettings.h"
+#include "app/LocalisedTextWithRTLSupport.h"
+#include "match/scene/FirstMatchHints.h"
 
 #include "match/GameTime.h"
 #include "replay/play/ReplayStore.h"
@@ -118,6 +126,66 @@ TEST_F(ReplayViewerTest, PauseDoubleSpeedAndNextMoveStillEndWithTheMatchsLine) {
 
     ASSERT_TRUE(StepUntil([&] { return decided.has_value(); }, 60 + 600));
     EXPECT_EQ(*decided, recorded->ResultLine);
+}
+
+TEST_F(ReplayViewerTest, AReplayHasNoPauseButtonOfTheMatchNorTheFirstMatchHints) {
+    Record();
+    struct Restore {
+        ~Restore() { FirstMatchHints::Offered = false; }
+    } restore;
+    Zolt::RegisterApplication();
+    ASSERT_TRUE(StepUntil([] { return Zolt::AppController::Instance()->IsReady(); }, 1));
+    FirstMatchHints::Offered = true;
+    Zolt::AppModel::Instance()->Settings->FirstMatchHintsShown = false;
+    Watch();
+    for (int i = 0; i < 60; ++i)
+        Tick();
+    auto* panel = dynamic_cast<PopUps::LocalTopPanelPopupController*>(Controller()->TopPanel.Get());
+    ASSERT_NE(panel, nullptr);
+    // Gone, and so its key is too (the top panel answers P only while the button is there).
+    EXPECT_FALSE(panel->_pauseBtn->GetGameObject().ActiveInHierarchy()) << "the bar pauses a replay";
+    auto* hints = Engine::FindObjectOfType<FirstMatchHints>(true);
+    ASSERT_NE(hints, nullptr);
+    EXPECT_FALSE(hints->Showing());
+    EXPECT_FALSE(Zolt::AppModel::Instance()->Settings->FirstMatchHintsShown);
+}
+
+TEST_F(ReplayViewerTest, TheListAndTheBarSpeakTheLanguageInUse) {
+    using Language = Quarnix::Localisation::LocalisationLanguageType;
+    Record();
+    auto source = [](Engine::GameObject* o) {
+        auto* t = o->GetComponent<Engine::Text>();
+        auto* rtl = dynamic_cast<Gorvane::Components::LocalisedTextWithRTLSupport*>(t);
+        return rtl ? rtl->SourceText() : t->GetText();
+    };
+    for (Language language : {Language::German, Language::Hebrew}) {
+        std::string name = Quarnix::Core::EnumName(language);
+        SCOPED_TRACE(name);
+        ShippedLanguage shown(language);
+        const auto& texts = Zolt::AppConfig::Texts()->Replays;
+        Quarnix::UI::UIManager::Load<Zolt::Replay::ReplaysSceneController>();
+        Steps(3);
+        auto* list = Engine::FindObjectOfType<Zolt::Replay::ReplaysSceneController>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->Entries().size(), 1u);
+        EXPECT_EQ(source(&list->View->TextTitle->GetGameObject()),
+                  Zolt::AppConfig::Texts()->MenuScene.Replays);
+        auto* watch = list->Entries()[0].Watch.Get();
+        ASSERT_NE(watch, nullptr);
+        EXPECT_EQ(source(watch->GetGameObject().FindChild("Text")), texts.Watch);
+        // The teams' names in the language, and in Hebrew turned for reading from the right.
+        auto* match = dynamic_cast<Gorvane::Components::LocalisedTextWithRTLSupport*>(
+            watch->GetGameObject().Parent()->FindChild("Match")->GetComponent<Engine::Text>());
+        ASSERT_NE(match, nullptr);
+        EXPECT_EQ(match->IsConverted(), language == Language::Hebrew);
+        watch->OnClick.Invoke();
+        ASSERT_TRUE(StepUntil([&] { return Bar() != nullptr; }, 5));
+        Steps(2);
+        EXPECT_EQ(source(Bar()->BtnNext->GetGameObject().FindChild("Text")), texts.NextMove);
+        EXPECT_EQ(source(Bar()->BtnLeave->GetGameObject().FindChild("Text")), texts.Leave);
+        EXPECT_EQ(source(&Bar()->TextTime->GetGameObject()).rfind(texts.Replay, 0), 0u);
+        replays->Stop();
+    }
 }
 
 TEST_F(ReplayViewerTest, TheListShowsEachReplayAndWhyADamagedOneCannotPlay) {
