@@ -126,7 +126,7 @@ BackendAnswer BackendService::RealtimeToken(const std::string& player,
     std::int64_t expires = Http::UnixNow() + _settings.RealtimeTokenTtl;
     Json answer{{"RealtimeToken", _tokens.Issue(player, expires)}, {"ExpiresIn", _settings.RealtimeTokenTtl}};
     if (_assignRelay)
-        if (auto relay = _assignRelay()) answer["RelayAddress"] = *relay;
+        if (auto relay = _assignRelay(player)) answer["RelayAddress"] = *relay;
     return BackendAnswer::Ok(answer);
 }
 

@@ -79,8 +79,9 @@ public:
                                     const Backend::LeaderboardAroundRequest& request);
 
     const BackendSettings& Settings() const { return _settings; }
-    /// In a cluster: picks the relay ("host:port") a client of a new realtime token connects to.
-    void UseRelayAssigner(std::function<std::optional<std::string>()> assign) {
+    /// In a cluster: picks the relay ("host:port") the player's client of a new realtime token
+    /// connects to (the one that holds its seat, if any).
+    void UseRelayAssigner(std::function<std::optional<std::string>(const std::string& player)> assign) {
         _assignRelay = std::move(assign);
     }
 
@@ -96,7 +97,7 @@ private:
     const RealtimeTokens& _tokens;
     Log& _log;
     BackendSettings _settings;
-    std::function<std::optional<std::string>()> _assignRelay;
+    std::function<std::optional<std::string>(const std::string& player)> _assignRelay;
 };
 
 } // namespace Zolt::Server

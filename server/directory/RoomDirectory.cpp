@@ -9,32 +9,28 @@ namespace {
 // Keys: zolt:relays (sorted set: relay id by last heartbeat), zolt:relay:ID (hash: addr, cap,
 // load, given, rooms), zolt:relay:ID:rooms (set), zolt:open (sorted set: open room names by
 // creation), zolt:room:NAME (hash: relay, max, occ, open), zolt:room:NAME:pending (hash: user id
-// by the time its kept seat lapses).
+// by the time its kept seat lapses); the held seats of SeatDirectory go with their relay.
 
-const char* const ReapScript = R"(
-local dead = redis.call('ZRANGEBYSCORE', 'zolt:relays', '-inf', '(' .. ARGV[1])
+// Takes relays out with their rooms and the seats they held; answers the rooms. ARGV: "silent" and
+// the oldest live heartbeat (every relay silent since), or "one" and a relay id.
+const char* const DropScript = R"(
+local ids = {ARGV[2]}
+if ARGV[1] == 'silent' then ids = redis.call('ZRANGEBYSCORE', 'zolt:relays', '-inf', '(' .. ARGV[2]) end
 local ended = {}
-for _, id in ipairs(dead) do
+for _, id in ipairs(ids) do
   for _, name in ipairs(redis.call('SMEMBERS', 'zolt:relay:' .. id .. ':rooms')) do
     redis.call('DEL', 'zolt:room:' .. name, 'zolt:room:' .. name .. ':pending')
     redis.call('ZREM', 'zolt:open', name)
     table.insert(ended, name)
   end
-  redis.call('DEL', 'zolt:relay:' .. id .. ':rooms', 'zolt:relay:' .. id)
+  for _, user in ipairs(redis.call('SMEMBERS', 'zolt:relay:' .. id .. ':seats')) do
+    local seat = redis.call('GET', 'zolt:seat:' .. user)
+    if seat and string.sub(seat, 1, string.len(id) + 1) == id .. '\n' then redis.call('DEL', 'zolt:seat:' .. user) end
+  end
+  redis.call('DEL', 'zolt:relay:' .. id .. ':rooms', 'zolt:relay:' .. id .. ':seats', 'zolt:relay:' .. id)
   redis.call('ZREM', 'zolt:relays', id)
 end
 return ended
-)";
-
-const char* const UnregisterScript = R"(
-local id = ARGV[1]
-for _, name in ipairs(redis.call('SMEMBERS', 'zolt:relay:' .. id .. ':rooms')) do
-  redis.call('DEL', 'zolt:room:' .. name, 'zolt:room:' .. name .. ':pending')
-  redis.call('ZREM', 'zolt:open', name)
-end
-redis.call('DEL', 'zolt:relay:' .. id .. ':rooms', 'zolt:relay:' .. id)
-redis.call('ZREM', 'zolt:relays', id)
-return 1
 )";
 
 // ARGV: oldest live heartbeat.
@@ -133,7 +129,7 @@ std::optional<std::vector<std::string>> RoomDirectory::Heartbeat(const RelayEntr
                        std::to_string(relay.Load), "given", "0", "rooms", std::to_string(relay.Rooms)});
     if (!set || set->Type == RedisReply::Kind::Error) return std::nullopt;
     _link.Command({"ZADD", "zolt:relays", std::to_string(nowMs), relay.Id});
-    auto ended = _link.Script(ReapScript, {}, {std::to_string(nowMs - DeadAfterMs)});
+    auto ended = _link.Script(DropScript, {}, {"silent", std::to_string(nowMs - DeadAfterMs)});
     std::vector<std::string> rooms;
     if (ended && ended->Type == RedisReply::Kind::Array)
         for (const auto& item : ended->Items)
@@ -142,7 +138,7 @@ std::optional<std::vector<std::string>> RoomDirectory::Heartbeat(const RelayEntr
 }
 
 void RoomDirectory::Unregister(const std::string& relayId) {
-    _link.Script(UnregisterScript, {}, {relayId});
+    _link.Script(DropScript, {}, {"one", relayId});
 }
 
 std::optional<RelayEntry> RoomDirectory::AssignRelay(std::int64_t nowMs) {

@@ -6,6 +6,7 @@
 #include "server/common/Metrics.h"
 #include "server/common/Secrets.h"
 #include "server/directory/RoomDirectory.h"
+#include "server/directory/SeatDirectory.h"
 #include "server/identity/IdentityHttp.h"
 #include "server/identity/RedisFailureCounts.h"
 #include "server/main/Options.h"
@@ -246,11 +247,16 @@ int main(int argc, char** argv) {
             backend = std::make_unique<BackendService>(*store, *identity, tokens, log, options.Backend);
             if (backendDirectory) {
                 RoomDirectory& directory = *backendDirectory;
-                backend->UseRelayAssigner([&directory]() -> std::optional<std::string> {
-                    auto chosen = directory.AssignRelay(Http::UnixNow() * 1000);
-                    if (!chosen) return std::nullopt;
-                    return chosen->Address;
-                });
+                // A player with a seat held on some relay goes back there; anyone else to the
+                // relay with the most room.
+                backend->UseRelayAssigner(
+                    [&directory, seats = SeatDirectory(directory.Link())](
+                        const std::string& player) mutable -> std::optional<std::string> {
+                        if (auto seat = seats.Find(player, Http::UnixNowMs())) return seat->Address;
+                        auto chosen = directory.AssignRelay(Http::UnixNowMs());
+                        if (!chosen) return std::nullopt;
+                        return chosen->Address;
+                    });
                 // A player's calls count against one allowance, whichever process answers them.
                 limiter.UseShared([&directory](const std::string& key, double rate, double burst) {
                     return directory.Allow("backend:" + key, rate, burst, Http::UnixNowMs());

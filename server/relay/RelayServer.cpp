@@ -110,6 +110,7 @@ void RelayServer::ConfirmKept() {
 }
 
 RelayServer::~RelayServer() {
+    if (_publishedSeats) _seats.RemoveObserver(*_publishedSeats);
     if (_host) enet_host_destroy(_host);
 }
 
@@ -117,6 +118,9 @@ void RelayServer::UseDirectory(RoomDirectory& directory, std::string relayId, st
     _directory = &directory;
     _relayId = std::move(relayId);
     _relayAddress = std::move(address);
+    if (_publishedSeats) _seats.RemoveObserver(*_publishedSeats);
+    _publishedSeats = std::make_unique<PublishedSeats>(directory.Link(), _relayId);
+    _seats.AddObserver(*_publishedSeats);
     _sharedCodes.emplace(directory.Link());
     _codeTries.Share(&*_sharedCodes);
 }
@@ -124,7 +128,16 @@ void RelayServer::UseDirectory(RoomDirectory& directory, std::string relayId, st
 bool RelayServer::Register() {
     _lastBeat = {};
     Heartbeat(RelayClock::now());
-    return !_directoryDown;
+    if (_directoryDown) return false;
+    // Rooms and seats brought back from the last run are the cluster's to find again.
+    PublishAll();
+    return true;
+}
+
+void RelayServer::PublishAll() {
+    for (const auto& [name, room] : _rooms)
+        Publish(*room);
+    if (_publishedSeats) _publishedSeats->PublishAll(_seats);
 }
 
 bool RelayServer::Listen(const std::string& host, std::uint16_t port, std::string& error) {
@@ -606,8 +619,7 @@ void RelayServer::Heartbeat(RelayClock::time_point now) {
     if (_directoryDown) {
         _log.Always("relay", "the room directory answers again");
         // What changed meanwhile is published afresh.
-        for (const auto& [name, room] : _rooms)
-            Publish(*room);
+        PublishAll();
     }
     _directoryDown = false;
     for (const std::string& room : *ended)

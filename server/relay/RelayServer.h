@@ -5,6 +5,7 @@
 #include "server/directory/RoomCodes.h"
 #include "server/directory/RoomDirectory.h"
 #include "server/relay/CodeTries.h"
+#include "server/relay/PublishedSeats.h"
 #include "server/relay/Room.h"
 #include "server/relay/RoomArchive.h"
 #include "server/relay/Seats.h"
@@ -197,6 +198,8 @@ private:
     void DeleteRoom(const std::string& name);
     /// Tells the directory (when there is one) the room's state after a change.
     void Publish(const Room& room);
+    /// Every room and held seat to the directory again.
+    void PublishAll();
     void Heartbeat(RelayClock::time_point now);
     /// Sends the client to the relay at `address` to join `room` there.
     void Redirect(Client& client, const std::string& address, const std::string& room,
@@ -244,6 +247,7 @@ private:
     std::unordered_map<std::string, std::string> _codes; ///< code -> room, of the rooms waiting here
     CodeTries _codeTries;
     std::optional<RoomCodes> _sharedCodes;
+    std::unique_ptr<PublishedSeats> _publishedSeats; ///< with a directory: the held seats told to it
     bool _changed = false;
 };
 

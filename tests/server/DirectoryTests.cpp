@@ -150,6 +150,75 @@ TEST_F(DirectoryTest, ASilentRelayIsRemovedWithItsRoomsAndSearchesGoElsewhere) {
     EXPECT_EQ(late.RelayAddress, "127.0.0.1:" + std::to_string(relayB.RelayPort())) << "only live relays";
 }
 
+TEST(DirectoryHeldSeats, APlayerComingBackIsGivenTheRelayOfItsSeatUntilThatRelayGoesSilent) {
+    RedisProcess redis;
+    auto cluster = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--directory", redis.Url(), "--secrets", TestSecretsFile()});
+        return args;
+    };
+    // The seat's relay is nearly full: a player without a seat is always given the other one.
+    ServerProcess holder(cluster({"--role", "relay", "--max-clients", "4"}));
+    ServerProcess other(cluster({"--role", "relay"}));
+    ServerProcess front(cluster({"--role", "identity,backend", "--store", TestPostgres().NewDatabase()}));
+    const std::string holderAddress = "127.0.0.1:" + std::to_string(holder.RelayPort());
+    const std::string otherAddress = "127.0.0.1:" + std::to_string(other.RelayPort());
+    auto connected = [&](OnlinePlayer& p, const std::string& name) {
+        p.SignUp(name);
+        p.RelayAddress = holderAddress;
+        EXPECT_TRUE(p.ConnectRelay()) << name;
+    };
+    OnlinePlayer ada(front.Settings()), bob(front.Settings());
+    connected(ada, "Ada");
+    connected(bob, "Bob");
+    ASSERT_TRUE(ada.Relay.CreateRoom("held", TwoPlayers()));
+    Pump pump({&ada.Relay, &bob.Relay}, {&bob.Backend});
+    ASSERT_TRUE(pump.Until([&] { return ada.Relay.InRoom(); }));
+    ASSERT_TRUE(bob.Relay.JoinRoom("held"));
+    ASSERT_TRUE(pump.Until([&] { return bob.Relay.InRoom(); }));
+
+    // Bob's link goes silent: the relay holds his seat, and the directory knows where.
+    RoomDirectory probe(redis.Url());
+    auto seatKnown = [&] {
+        auto r = probe.Link().Command({"EXISTS", "zolt:seat:" + bob.PlayerId});
+        return r && r->Integer == 1;
+    };
+    bob.Relay.Disconnect();
+    ASSERT_TRUE(pump.Until(seatKnown)) << holder.Log();
+    auto newToken = [&] {
+        std::optional<Result<RealtimeToken>> token;
+        bob.Backend.GetRealtimeToken([&](const Result<RealtimeToken>& t) { token = t; });
+        EXPECT_TRUE(pump.Until([&] { return token.has_value(); }));
+        EXPECT_TRUE(token && token->Ok);
+        return token && token->Ok ? token->Value.RelayAddress : std::string();
+    };
+    EXPECT_EQ(newToken(), holderAddress) << "coming back through the backend, Bob is sent to his seat";
+    OnlinePlayer cyd(front.Settings());
+    cyd.SignUp("Cyd");
+    EXPECT_EQ(cyd.RelayAddress, otherAddress) << "a player without a seat goes to the relay with room";
+
+    // Bob is back in his seat: it is no longer held anywhere.
+    bob.RelayAddress = holderAddress;
+    ASSERT_TRUE(bob.ConnectRelay());
+    ASSERT_TRUE(bob.Relay.JoinRoom("held"));
+    ASSERT_TRUE(pump.Until([&] { return bob.Relay.InRoom() && !seatKnown(); })) << holder.Log();
+
+    // Dropped again, and then his relay dies: the seat ends void with the room, and Bob is given a
+    // live relay.
+    bob.Relay.Disconnect();
+    ASSERT_TRUE(pump.Until(seatKnown)) << holder.Log();
+    ::kill(holder.Pid(), SIGKILL);
+    ASSERT_TRUE(WaitForExit(holder.Pid(), std::chrono::seconds(5)));
+    probe.Link().Command(
+        {"ZADD", "zolt:relays", std::to_string(NowMs() - RoomDirectory::DeadAfterMs - 1000), holderAddress});
+    EXPECT_EQ(newToken(), otherAddress) << "sent to a relay that went silent";
+    EXPECT_FALSE(seatKnown()) << "the dead relay's seat is void";
+    // The live relay's next heartbeat removes the silent one with its room.
+    EXPECT_TRUE(pump.Until([&] {
+        auto room = probe.Link().Command({"EXISTS", "zolt:room:held"});
+        return room && room->Integer == 0;
+    }));
+}
+
 TEST(RoomDirectorySeats, AKeptSeatFillsTheRoomUntilItLapsesAndLimitsCountForEveryProcess) {
     RedisProcess redis;
     RoomDirectory one(redis.Url()), other(redis.Url());
