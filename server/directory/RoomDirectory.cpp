@@ -8,8 +8,10 @@ namespace {
 
 // Keys: zolt:relays (sorted set: relay id by last heartbeat), zolt:relay:ID (hash: addr, cap,
 // load, given, rooms), zolt:relay:ID:rooms (set), zolt:open (sorted set: open room names by
-// creation), zolt:room:NAME (hash: relay, max, occ, open), zolt:room:NAME:pending (hash: user id
-// by the time its kept seat lapses); the held seats of SeatDirectory go with their relay.
+// creation), zolt:kept (sorted set: open rooms whose free seats are all kept, by the first lapse),
+// zolt:room:NAME (hash: relay, max, occ, open, created), zolt:room:NAME:pending (hash: user id by
+// the time its kept seat lapses), zolt:seeking:USER (the room of the seat kept for a searcher); the held
+// seats of SeatDirectory go with their relay.
 
 // Takes relays out with their rooms and the seats they held; answers the rooms. ARGV: "silent" and
 // the oldest live heartbeat (every relay silent since), or "one" and a relay id.
@@ -21,6 +23,7 @@ for _, id in ipairs(ids) do
   for _, name in ipairs(redis.call('SMEMBERS', 'zolt:relay:' .. id .. ':rooms')) do
     redis.call('DEL', 'zolt:room:' .. name, 'zolt:room:' .. name .. ':pending')
     redis.call('ZREM', 'zolt:open', name)
+    redis.call('ZREM', 'zolt:kept', name)
     table.insert(ended, name)
   end
   for _, user in ipairs(redis.call('SMEMBERS', 'zolt:relay:' .. id .. ':seats')) do
@@ -48,8 +51,33 @@ return {best, r[1] or '', r[2] or '0', r[3] or '0', r[4] or '0'}
 )";
 
 // ARGV: user, now, oldest live heartbeat, how long a seat is kept, how many rooms to look at.
+// A room whose free seats are all kept for others leaves zolt:open for zolt:kept (by the time its
+// first kept seat lapses), so that the rooms a searcher looks at are the ones it may get; it is
+// open again once that seat lapses.
 const char* const ReserveScript = R"(
 local now = tonumber(ARGV[2])
+local seeking = 'zolt:seeking:' .. ARGV[1]
+local function keep(name, relay)
+  redis.call('HSET', 'zolt:room:' .. name .. ':pending', ARGV[1], now + tonumber(ARGV[4]))
+  redis.call('PEXPIRE', 'zolt:room:' .. name .. ':pending', ARGV[4])
+  redis.call('SET', seeking, name, 'PX', ARGV[4])
+  return {name, relay, redis.call('HGET', 'zolt:relay:' .. relay, 'addr') or ''}
+end
+-- Asking again: the seat already kept, if it still is.
+local before = redis.call('GET', seeking)
+if before then
+  local r = redis.call('HMGET', 'zolt:room:' .. before, 'relay', 'open')
+  local till = redis.call('HGET', 'zolt:room:' .. before .. ':pending', ARGV[1])
+  local beat = r[1] and redis.call('ZSCORE', 'zolt:relays', r[1])
+  if r[2] == '1' and till and tonumber(till) >= now and beat and tonumber(beat) >= tonumber(ARGV[3]) then
+    return keep(before, r[1])
+  end
+end
+for _, name in ipairs(redis.call('ZRANGEBYSCORE', 'zolt:kept', '-inf', now)) do
+  redis.call('ZREM', 'zolt:kept', name)
+  local r = redis.call('HMGET', 'zolt:room:' .. name, 'open', 'created')
+  if r[1] == '1' then redis.call('ZADD', 'zolt:open', 'NX', r[2] or now, name) end
+end
 for _, name in ipairs(redis.call('ZRANGE', 'zolt:open', 0, tonumber(ARGV[5]) - 1)) do
   local key = 'zolt:room:' .. name
   local r = redis.call('HMGET', key, 'relay', 'max', 'occ', 'open')
@@ -59,18 +87,24 @@ for _, name in ipairs(redis.call('ZRANGE', 'zolt:open', 0, tonumber(ARGV[5]) - 1
     local beat = redis.call('ZSCORE', 'zolt:relays', r[1])
     if beat and tonumber(beat) >= tonumber(ARGV[3]) and r[4] == '1' then
       local pkey = key .. ':pending'
-      local kept, mine = 0, false
+      local kept, mine, lapse = 0, false, now + tonumber(ARGV[4])
       local p = redis.call('HGETALL', pkey)
       for i = 1, #p, 2 do
-        if tonumber(p[i + 1]) < now then redis.call('HDEL', pkey, p[i])
+        local till = tonumber(p[i + 1])
+        if till < now then redis.call('HDEL', pkey, p[i])
         elseif p[i] == ARGV[1] then mine = true
-        else kept = kept + 1 end
+        else kept = kept + 1; lapse = math.min(lapse, till) end
       end
-      if mine or tonumber(r[3]) + kept < tonumber(r[2]) then
-        redis.call('HSET', pkey, ARGV[1], now + tonumber(ARGV[4]))
-        redis.call('PEXPIRE', pkey, ARGV[4])
-        return {name, r[1], redis.call('HGET', 'zolt:relay:' .. r[1], 'addr') or ''}
+      local free = tonumber(r[2]) - tonumber(r[3]) - kept
+      if mine or free > 0 then
+        if not mine and free == 1 then
+          redis.call('ZREM', 'zolt:open', name)
+          redis.call('ZADD', 'zolt:kept', lapse, name)
+        end
+        return keep(name, r[1])
       end
+      redis.call('ZREM', 'zolt:open', name)
+      redis.call('ZADD', 'zolt:kept', lapse, name)
     end
   end
 end
@@ -94,12 +128,13 @@ return ok
 // ARGV: relay, room, max, occupied, open (1/0), created.
 const char* const PublishScript = R"(
 local key = 'zolt:room:' .. ARGV[2]
-redis.call('HSET', key, 'relay', ARGV[1], 'max', ARGV[3], 'occ', ARGV[4], 'open', ARGV[5])
+redis.call('HSET', key, 'relay', ARGV[1], 'max', ARGV[3], 'occ', ARGV[4], 'open', ARGV[5], 'created', ARGV[6])
 redis.call('SADD', 'zolt:relay:' .. ARGV[1] .. ':rooms', ARGV[2])
 if ARGV[5] == '1' and tonumber(ARGV[4]) < tonumber(ARGV[3]) then
-  redis.call('ZADD', 'zolt:open', 'NX', ARGV[6], ARGV[2])
+  if not redis.call('ZSCORE', 'zolt:kept', ARGV[2]) then redis.call('ZADD', 'zolt:open', 'NX', ARGV[6], ARGV[2]) end
 else
   redis.call('ZREM', 'zolt:open', ARGV[2])
+  redis.call('ZREM', 'zolt:kept', ARGV[2])
 end
 return 1
 )";
@@ -107,6 +142,7 @@ return 1
 // ARGV: relay, room.
 const char* const RemoveScript = R"(
 redis.call('ZREM', 'zolt:open', ARGV[2])
+redis.call('ZREM', 'zolt:kept', ARGV[2])
 redis.call('DEL', 'zolt:room:' .. ARGV[2], 'zolt:room:' .. ARGV[2] .. ':pending')
 redis.call('SREM', 'zolt:relay:' .. ARGV[1] .. ':rooms', ARGV[2])
 return 1
@@ -172,10 +208,12 @@ void RoomDirectory::RemoveRoom(const std::string& relayId, const std::string& ro
     _link.Script(RemoveScript, {}, {relayId, room});
 }
 
-std::optional<SeatReservation> RoomDirectory::ReserveRandom(const std::string& userId, std::int64_t nowMs) {
+std::optional<SeatReservation> RoomDirectory::ReserveRandom(const std::string& userId, std::int64_t nowMs,
+                                                            bool* answered) {
     auto r = _link.Script(ReserveScript, {},
                           {userId, std::to_string(nowMs), std::to_string(nowMs - DeadAfterMs),
                            std::to_string(SeatHeldMs), "64"});
+    if (answered) *answered = r && r->Type != RedisReply::Kind::Error;
     if (!r || r->Type != RedisReply::Kind::Array || r->Items.size() != 3) return std::nullopt;
     return SeatReservation{r->Items[0].Text, r->Items[1].Text, r->Items[2].Text};
 }

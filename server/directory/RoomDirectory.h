@@ -55,8 +55,10 @@ public:
                      bool open, std::int64_t createdMs);
     void RemoveRoom(const std::string& relayId, const std::string& room);
     /// A seat for `userId` in the oldest open room with room for one more (seats already kept for
-    /// others count as taken). None when there is no such room.
-    std::optional<SeatReservation> ReserveRandom(const std::string& userId, std::int64_t nowMs);
+    /// others count as taken; asking again answers the seat kept). None when there is no such room;
+    /// `answered` (if given) tells that from a directory that could not be reached.
+    std::optional<SeatReservation> ReserveRandom(const std::string& userId, std::int64_t nowMs,
+                                                 bool* answered = nullptr);
     /// The live relay that holds `room`, none when no live relay does.
     std::optional<RelayEntry> RelayOfRoom(const std::string& room, std::int64_t nowMs);
     /// The player has arrived in the room: its kept seat is no longer needed.

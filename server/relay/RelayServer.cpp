@@ -386,12 +386,18 @@ void RelayServer::JoinRandom(Client& client) {
         return Fail(client, Op::JoinRandomRoom, ErrorCode::AlreadyInRoom, "Already in a room");
     if (_directory) {
         // The oldest open room of any relay, a seat kept in it for this player.
-        if (auto seat = _directory->ReserveRandom(client.UserId, UnixMillis())) {
+        bool answered = false;
+        auto seat = _directory->ReserveRandom(client.UserId, UnixMillis(), &answered);
+        if (seat) {
             if (seat->RelayId != _relayId) return Redirect(client, seat->Address, seat->Room);
             auto it = _rooms.find(seat->Room);
             if (it != _rooms.end() && !it->second->FindByUser(client.UserId))
                 return Enter(client, *it->second, false);
             if (it == _rooms.end()) _directory->RemoveRoom(_relayId, seat->Room);
+        } else if (answered) {
+            // The directory knows every open room: a seat free here by this relay's own count is
+            // kept for a player on the way to it.
+            return Fail(client, Op::JoinRandomRoom, ErrorCode::NoRandomMatchFound, "No match found");
         }
     }
     Room* best = nullptr;

@@ -103,6 +103,25 @@ TEST_F(DirectoryTest, ARandomJoinOnOneRelayFindsTheRoomOfAnotherAndFollowsItTher
     EXPECT_TRUE(three.Until([&] { return cyFailed; }));
 }
 
+TEST_F(DirectoryTest, ASeatKeptForAPlayerOnTheWayIsNotTakenByASearcherOnTheRoomsOwnRelay) {
+    OnlinePlayer& ada = Connected("Ada", relayA.RelayPort());
+    ASSERT_TRUE(ada.Relay.CreateRoom("waiting", TwoPlayers()));
+    ASSERT_TRUE(Joined(ada));
+    // Another relay kept the room's last seat for its searcher, who is on the way.
+    RoomDirectory directory(redis.Url());
+    auto kept = directory.ReserveRandom("on-the-way", NowMs());
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->Room, "waiting");
+
+    OnlinePlayer& bob = Connected("Bob", relayA.RelayPort());
+    bool failed = false;
+    bob.Relay.Callbacks.OnJoinRandomFailed = [&](int, const std::string&) { failed = true; };
+    ASSERT_TRUE(bob.Relay.JoinRandomRoom());
+    Pump pump({&ada.Relay, &bob.Relay});
+    ASSERT_TRUE(pump.Until([&] { return failed || bob.Relay.InRoom(); }));
+    EXPECT_TRUE(failed) << "the searcher took the seat kept for another player";
+}
+
 TEST_F(DirectoryTest, ARejoinByNameOnAnotherRelayIsSentToTheRoom) {
     OnlinePlayer& ada = Connected("Ada", relayA.RelayPort());
     ASSERT_TRUE(ada.Relay.CreateRoom("named", TwoPlayers()));
@@ -148,6 +167,37 @@ TEST_F(DirectoryTest, ASilentRelayIsRemovedWithItsRoomsAndSearchesGoElsewhere) {
     OnlinePlayer late(front.Settings());
     late.SignUp("Late");
     EXPECT_EQ(late.RelayAddress, "127.0.0.1:" + std::to_string(relayB.RelayPort())) << "only live relays";
+}
+
+TEST(RoomDirectorySeats, RoomsWhoseLastSeatIsKeptForSomeoneDoNotHideTheFreeRoomsBehindThem) {
+    // Thousands of searchers a second: the oldest open rooms all have their last seat kept for a
+    // player on the way to them. A searcher must still find a free room, however many such rooms
+    // come first, instead of making a room of its own that nobody may come to.
+    RedisProcess redis;
+    RoomDirectory relay(redis.Url()), backend(redis.Url());
+    std::int64_t now = NowMs();
+    ASSERT_TRUE(relay.Heartbeat(RelayEntry{"r1", "127.0.0.1:7000", 10000, 0, 0}, now));
+    constexpr int Rooms = 300;
+    for (int i = 0; i < Rooms; ++i)
+        relay.PublishRoom("r1", "room" + std::to_string(i), 2, 1, true, now - Rooms + i);
+    for (int i = 0; i < Rooms; ++i) {
+        auto seat = backend.ReserveRandom("searcher" + std::to_string(i), now);
+        ASSERT_TRUE(seat) << "searcher " << i << " found no free room";
+        EXPECT_EQ(seat->Room, "room" + std::to_string(i)) << "the oldest free room first";
+    }
+    EXPECT_FALSE(backend.ReserveRandom("one-too-many", now));
+    EXPECT_EQ(backend.ReserveRandom("searcher7", now)->Room, "room7") << "asking again keeps the seat";
+
+    // A kept seat whose player never came lapses, and its room is found again.
+    std::int64_t later = now + RoomDirectory::SeatHeldMs + 1;
+    ASSERT_TRUE(relay.Heartbeat(RelayEntry{"r1", "127.0.0.1:7000", 10000, 0, 0}, later));
+    auto again = backend.ReserveRandom("latecomer", later);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Room, "room0");
+    // A room filled by the player its seat was kept for is passed over for good.
+    relay.SeatTaken("room1", "searcher1");
+    relay.PublishRoom("r1", "room1", 2, 2, true, now - Rooms + 1);
+    EXPECT_EQ(backend.ReserveRandom("next", later)->Room, "room2");
 }
 
 TEST(DirectoryHeldSeats, APlayerComingBackIsGivenTheRelayOfItsSeatUntilThatRelayGoesSilent) {
