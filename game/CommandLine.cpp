@@ -174,6 +174,7 @@ void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const 
         remote.CutFor = cli.CutFor;
         remote.Home = cli.Home;
         remote.HomeFormation = cli.HomeFormation;
+        if (cli.MinutesGiven) remote.Minutes = cli.Minutes;
         Scripted::StartScriptedRemoteMatch(matchLine ? matchLine : finished, remote);
         return;
     }

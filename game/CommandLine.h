@@ -27,6 +27,7 @@ struct CommandLine {
     std::string HomeFormation = "1-2-2";
     std::string AwayFormation = "1-2-2";
     int Minutes = 3;
+    bool MinutesGiven = false;      // --minutes was given: an online match otherwise keeps its mode's length
     std::string Pitch;              // Regular | Mud | Sand | Neon (empty: random)
     bool Autoplay = false;          // the computer also plays the user's side
     std::string Difficulty;         // easy | normal | hard: the computer opponent (empty: the settings')

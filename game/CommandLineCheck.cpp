@@ -155,6 +155,7 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
         if (!m)
             return "--minutes " + Shown(given.Minutes) + ": expected a whole number of minutes from 1 to 90";
         Minutes = *m;
+        MinutesGiven = true;
     }
     if (given.Has("--pitch")) {
         if (given.Pitch != "Regular" && given.Pitch != "Mud" && given.Pitch != "Sand" &&

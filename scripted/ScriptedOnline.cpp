@@ -1,12 +1,16 @@
 #include "scripted/ScriptedOnline.h"
 
 #include "app/AppModel.h"
+#include "app/Duration.h"
 #include "app/TeamNames.h"
 #include "backend/BackendSession.h"
 #include "core/Enum.h"
+#include "match/PlayerComponent.h"
+#include "match/PlayersController.h"
 #include "match/scene/GameSceneController.h"
 #include "net/NetController.h"
 #include "net/OnlineServices.h"
+#include "net/ServiceClock.h"
 #include "screens/ConfigurationInitState.h"
 #include "screens/ConfigurationSceneController.h"
 #include "screens/MenuFaultNetState.h"
@@ -25,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <memory>
 
 namespace Zolt::Scripted {
@@ -52,6 +57,7 @@ public:
     bool ExitAtEnd = false;
     std::string Home;
     std::string HomeFormation;
+    int Minutes = 0;
     /// Frames the run waits after the result for the totals to reach the backend.
     static constexpr int MaxReportFrames = 600;
 
@@ -100,7 +106,11 @@ protected:
                 config->StateMachine.State());
             if (!_searchStarted && init && init->IsRunning()) {
                 _searchStarted = true;
-                if (auto* view = config->View.Get()) ChooseSide(view->Player1.Get());
+                if (auto* view = config->View.Get()) {
+                    ChooseSide(view->Player1.Get());
+                    if (auto* duration = view->Duration.Get(); duration && Minutes > 0)
+                        duration->Duration = std::make_shared<Domain::Duration>(Minutes);
+                }
                 init->OnStart();
             }
             if (_searchStarted && !_roomReported && Net::NetController::Exists()) {
@@ -113,6 +123,7 @@ protected:
             }
             return;
         }
+        if (auto* game = dynamic_cast<UI::Game::GameSceneController*>(current)) ReportFlickable(*game);
         if (auto* game = dynamic_cast<UI::Game::GameSceneController*>(current); game && !_reported) {
             const auto& args = game->StartArgs;
             // The scene's controller gets its argument record when it starts.
@@ -146,6 +157,30 @@ private:
                 if (formation && formation->Name == HomeFormation) formations->SetModel(formation);
     }
 
+    /// One line whenever this device's discs become flickable or stop being so, stamped with the
+    /// wall clock (so that the two devices of a match on one machine can be laid side by side)
+    /// and the shared clock: never should both devices of a match be flickable at once.
+    void ReportFlickable(UI::Game::GameSceneController& game) {
+        bool flickable = false;
+        if (auto* view = game.View.Get())
+            if (auto* players = view->Players.Get()) {
+                for (const auto& p : players->_localPlayers)
+                    flickable = flickable || (p && p->CanShoot());
+                if (auto* penalty = players->LocalPenaltyPlayer())
+                    flickable = flickable || penalty->CanShoot();
+            }
+        if (flickable == _flickable || _ended) return;
+        _flickable = flickable;
+        double unix =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        if (Report)
+            Report(nlohmann::json{{"event", "flickable"},
+                                  {"on", flickable},
+                                  {"unix", unix},
+                                  {"clock", Net::ServiceClock::Now()}}
+                       .dump());
+    }
+
     void Finish(const nlohmann::json& line, bool failed) {
         _reported = true;
         if (Report) Report(line.dump());
@@ -158,6 +193,7 @@ private:
     bool _reported = false;
     bool _backInMenu = false;
     bool _ended = false;
+    bool _flickable = false;
     int _quitIn = 0;
     int _quitWait = 0;
 };
@@ -173,6 +209,7 @@ void StartScriptedRemoteMatch(std::function<void(const std::string&)> report,
     run->ExitAtEnd = options.ExitAtEnd;
     run->Home = options.Home;
     run->HomeFormation = options.HomeFormation;
+    run->Minutes = options.Minutes;
     if (options.CutAt >= 0) {
         auto* cut = holder->AddComponent<ConnectionCut>();
         cut->CutAt = options.CutAt;

@@ -23,6 +23,8 @@ struct RemoteRunOptions {
     /// the screen's own choice). A team is named in full or without its "tovo_club_"/"tovo_flag_".
     std::string Home;
     std::string HomeFormation;
+    /// The match's length in minutes (0: the online mode's own). Both devices must ask for the same.
+    int Minutes = 0;
 };
 
 /// Goes online as soon as the menu is reached (once): the sign-in, the configuration scene for an
@@ -31,7 +33,9 @@ struct RemoteRunOptions {
 /// the match scene is loaded ({"event":"match","gameType":…,"home":…,"away":…,"pitch":…,"owner":…,
 /// "opponent":…}), the result line when the match ends ({"mode":"remote" or "remoteai",
 /// "score":…,"room":…,"player":…,"opponent":…,...}), and {"event":"menu"} when the run came back
-/// to the menu before a match (a failure).
+/// to the menu before a match (a failure). In the match, {"event":"flickable","on":…,"unix":…,
+/// "clock":…} whenever this device's discs become flickable or stop being so, with the wall clock
+/// and the shared clock of that frame.
 void StartScriptedRemoteMatch(std::function<void(const std::string&)> report,
                               const RemoteRunOptions& options);
 
