@@ -10,7 +10,10 @@ namespace {
 // load, given, rooms), zolt:relay:ID:rooms (set), zolt:open (sorted set: open room names by
 // creation), zolt:kept (sorted set: open rooms whose free seats are all kept, by the first lapse),
 // zolt:room:NAME (hash: relay, max, occ, open, created), zolt:room:NAME:pending (hash: user id by
-// the time its kept seat lapses), zolt:seeking:USER (the room of the seat kept for a searcher); the held
+// the time its kept seat lapses), zolt:seeking:USER (the room of the seat kept for a searcher),
+// zolt:makers (sorted set: searchers who found no room and are making one, by when),
+// zolt:awaits:USER (until when a searcher waits for a maker's room) and zolt:awaited:MAKER (that
+// searcher); the held
 // seats of SeatDirectory go with their relay.
 
 // Takes relays out with their rooms and the seats they held; answers the rooms. ARGV: "silent" and
@@ -50,7 +53,8 @@ local r = redis.call('HMGET', 'zolt:relay:' .. best, 'addr', 'cap', 'load', 'roo
 return {best, r[1] or '', r[2] or '0', r[3] or '0', r[4] or '0'}
 )";
 
-// ARGV: user, now, oldest live heartbeat, how long a seat is kept, how many rooms to look at.
+// ARGV: user, now, oldest live heartbeat, how long a seat is kept, how many rooms to look at, how
+// long a maker may take. Answers a seat, {'wait'} or false (nothing: the searcher makes a room).
 // A room whose free seats are all kept for others leaves zolt:open for zolt:kept (by the time its
 // first kept seat lapses), so that the rooms a searcher looks at are the ones it may get; it is
 // open again once that seat lapses.
@@ -73,6 +77,8 @@ if before then
     return keep(before, r[1])
   end
 end
+local awaited = tonumber(redis.call('GET', 'zolt:awaits:' .. ARGV[1]))
+if awaited and awaited >= now then return {'wait'} end
 for _, name in ipairs(redis.call('ZRANGEBYSCORE', 'zolt:kept', '-inf', now)) do
   redis.call('ZREM', 'zolt:kept', name)
   local r = redis.call('HMGET', 'zolt:room:' .. name, 'open', 'created')
@@ -108,6 +114,17 @@ for _, name in ipairs(redis.call('ZRANGE', 'zolt:open', 0, tonumber(ARGV[5]) - 1
     end
   end
 end
+-- No room: wait for the room of a searcher who found none a moment ago, or make one.
+redis.call('ZREMRANGEBYSCORE', 'zolt:makers', '-inf', '(' .. (now - tonumber(ARGV[6])))
+for _, maker in ipairs(redis.call('ZRANGE', 'zolt:makers', 0, 1)) do
+  if maker ~= ARGV[1] then
+    redis.call('ZREM', 'zolt:makers', maker)
+    redis.call('SET', 'zolt:awaits:' .. ARGV[1], now + tonumber(ARGV[6]), 'PX', ARGV[6])
+    redis.call('SET', 'zolt:awaited:' .. maker, ARGV[1], 'PX', ARGV[6])
+    return {'wait'}
+  end
+end
+redis.call('ZADD', 'zolt:makers', now, ARGV[1])
 return false
 )";
 
@@ -125,16 +142,36 @@ redis.call('PEXPIRE', KEYS[1], 60000)
 return ok
 )";
 
-// ARGV: relay, room, max, occupied, open (1/0), created.
+// ARGV: relay, room, max, occupied, open (1/0), created, maker (or ''), how long a seat is kept.
 const char* const PublishScript = R"(
 local key = 'zolt:room:' .. ARGV[2]
+local open = ARGV[5] == '1' and tonumber(ARGV[4]) < tonumber(ARGV[3])
 redis.call('HSET', key, 'relay', ARGV[1], 'max', ARGV[3], 'occ', ARGV[4], 'open', ARGV[5], 'created', ARGV[6])
 redis.call('SADD', 'zolt:relay:' .. ARGV[1] .. ':rooms', ARGV[2])
-if ARGV[5] == '1' and tonumber(ARGV[4]) < tonumber(ARGV[3]) then
+if open then
   if not redis.call('ZSCORE', 'zolt:kept', ARGV[2]) then redis.call('ZADD', 'zolt:open', 'NX', ARGV[6], ARGV[2]) end
 else
   redis.call('ZREM', 'zolt:open', ARGV[2])
   redis.call('ZREM', 'zolt:kept', ARGV[2])
+end
+if ARGV[7] ~= '' then
+  -- A room just made: the searcher waiting for it gets its seat kept.
+  redis.call('ZREM', 'zolt:makers', ARGV[7])
+  local waiting = redis.call('GET', 'zolt:awaited:' .. ARGV[7])
+  if waiting then
+    redis.call('DEL', 'zolt:awaited:' .. ARGV[7])
+    redis.call('DEL', 'zolt:awaits:' .. waiting)
+    if open then
+      local till = tonumber(ARGV[6]) + tonumber(ARGV[8])
+      redis.call('HSET', key .. ':pending', waiting, till)
+      redis.call('PEXPIRE', key .. ':pending', ARGV[8])
+      redis.call('SET', 'zolt:seeking:' .. waiting, ARGV[2], 'PX', ARGV[8])
+      if tonumber(ARGV[4]) + 1 >= tonumber(ARGV[3]) then
+        redis.call('ZREM', 'zolt:open', ARGV[2])
+        redis.call('ZADD', 'zolt:kept', till, ARGV[2])
+      end
+    end
+  end
 end
 return 1
 )";
@@ -198,24 +235,35 @@ std::vector<RelayEntry> RoomDirectory::LiveRelays(std::int64_t nowMs) {
 }
 
 void RoomDirectory::PublishRoom(const std::string& relayId, const std::string& room, int maxPlayers,
-                                int occupied, bool open, std::int64_t createdMs) {
+                                int occupied, bool open, std::int64_t createdMs, const std::string& maker) {
     _link.Script(PublishScript, {},
                  {relayId, room, std::to_string(maxPlayers), std::to_string(occupied), open ? "1" : "0",
-                  std::to_string(createdMs)});
+                  std::to_string(createdMs), maker, std::to_string(SeatHeldMs)});
 }
 
 void RoomDirectory::RemoveRoom(const std::string& relayId, const std::string& room) {
     _link.Script(RemoveScript, {}, {relayId, room});
 }
 
-std::optional<SeatReservation> RoomDirectory::ReserveRandom(const std::string& userId, std::int64_t nowMs,
-                                                            bool* answered) {
+RoomDirectory::Search RoomDirectory::SearchRandom(const std::string& userId, std::int64_t nowMs) {
     auto r = _link.Script(ReserveScript, {},
                           {userId, std::to_string(nowMs), std::to_string(nowMs - DeadAfterMs),
-                           std::to_string(SeatHeldMs), "64"});
-    if (answered) *answered = r && r->Type != RedisReply::Kind::Error;
-    if (!r || r->Type != RedisReply::Kind::Array || r->Items.size() != 3) return std::nullopt;
-    return SeatReservation{r->Items[0].Text, r->Items[1].Text, r->Items[2].Text};
+                           std::to_string(SeatHeldMs), "64", std::to_string(MakerWaitMs)});
+    Search search;
+    if (!r || r->Type == RedisReply::Kind::Error) return search;
+    if (r->Type == RedisReply::Kind::Array && r->Items.size() == 3) {
+        search.Found = Search::Outcome::Seat;
+        search.Seat = SeatReservation{r->Items[0].Text, r->Items[1].Text, r->Items[2].Text};
+    } else {
+        search.Found = r->Type == RedisReply::Kind::Array ? Search::Outcome::Wait : Search::Outcome::Nothing;
+    }
+    return search;
+}
+
+std::optional<SeatReservation> RoomDirectory::ReserveRandom(const std::string& userId, std::int64_t nowMs) {
+    auto search = SearchRandom(userId, nowMs);
+    if (search.Found != Search::Outcome::Seat) return std::nullopt;
+    return search.Seat;
 }
 
 std::optional<RelayEntry> RoomDirectory::RelayOfRoom(const std::string& room, std::int64_t nowMs) {

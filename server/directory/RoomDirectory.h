@@ -35,6 +35,8 @@ public:
     static constexpr std::int64_t HeartbeatMs = 1000;
     static constexpr std::int64_t DeadAfterMs = 5000;
     static constexpr std::int64_t SeatHeldMs = 10000;
+    /// How long a searcher who found nothing is expected to take to make its room.
+    static constexpr std::int64_t MakerWaitMs = 1500;
 
     explicit RoomDirectory(const std::string& url);
 
@@ -51,14 +53,27 @@ public:
 
     // Rooms.
     /// Publishes a room of `relayId` or its new state: `open` when random joins may pick it.
+    /// `maker`: the player who has just made it (a searcher waiting for that player's room gets
+    /// its seat kept).
     void PublishRoom(const std::string& relayId, const std::string& room, int maxPlayers, int occupied,
-                     bool open, std::int64_t createdMs);
+                     bool open, std::int64_t createdMs, const std::string& maker = {});
     void RemoveRoom(const std::string& relayId, const std::string& room);
+    /// What a random search found: a seat, nothing (the searcher makes a room now), or a room
+    /// that another searcher is making this moment (ask again shortly: its seat is kept for this
+    /// searcher once it is published), or no answer from Redis.
+    struct Search {
+        enum class Outcome { Unreachable, Seat, Nothing, Wait };
+        Outcome Found = Outcome::Unreachable;
+        SeatReservation Seat;
+    };
     /// A seat for `userId` in the oldest open room with room for one more (seats already kept for
-    /// others count as taken; asking again answers the seat kept). None when there is no such room;
-    /// `answered` (if given) tells that from a directory that could not be reached.
-    std::optional<SeatReservation> ReserveRandom(const std::string& userId, std::int64_t nowMs,
-                                                 bool* answered = nullptr);
+    /// others count as taken; asking again answers the seat kept). With no such room, the searcher
+    /// is paired with one who found nothing a moment ago and is making a room (Wait), or becomes
+    /// one (Nothing): two searchers a round trip apart then no longer make two rooms that wait for
+    /// players who never come.
+    Search SearchRandom(const std::string& userId, std::int64_t nowMs);
+    /// SearchRandom's seat; none for any other outcome.
+    std::optional<SeatReservation> ReserveRandom(const std::string& userId, std::int64_t nowMs);
     /// The live relay that holds `room`, none when no live relay does.
     std::optional<RelayEntry> RelayOfRoom(const std::string& room, std::int64_t nowMs);
     /// The player has arrived in the room: its kept seat is no longer needed.

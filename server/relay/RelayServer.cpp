@@ -381,20 +381,35 @@ Room* RelayServer::RoomOf(Client& client) {
     return it == _rooms.end() ? nullptr : it->second.get();
 }
 
-void RelayServer::JoinRandom(Client& client) {
+void RelayServer::RetryWaitingSearches() {
+    auto waiting = std::move(_waitingSearches);
+    _waitingSearches.clear();
+    for (const WaitingSearch& w : waiting)
+        if (Client* client = FindClient(w.ClientId); client && client->RoomName.empty())
+            JoinRandom(*client, w.Until);
+}
+
+void RelayServer::JoinRandom(Client& client, std::optional<RelayClock::time_point> waitUntil) {
     if (!client.RoomName.empty())
         return Fail(client, Op::JoinRandomRoom, ErrorCode::AlreadyInRoom, "Already in a room");
     if (_directory) {
         // The oldest open room of any relay, a seat kept in it for this player.
-        bool answered = false;
-        auto seat = _directory->ReserveRandom(client.UserId, UnixMillis(), &answered);
-        if (seat) {
-            if (seat->RelayId != _relayId) return Redirect(client, seat->Address, seat->Room);
-            auto it = _rooms.find(seat->Room);
+        using Outcome = RoomDirectory::Search::Outcome;
+        auto search = _directory->SearchRandom(client.UserId, UnixMillis());
+        if (search.Found == Outcome::Seat) {
+            const SeatReservation& seat = search.Seat;
+            if (seat.RelayId != _relayId) return Redirect(client, seat.Address, seat.Room);
+            auto it = _rooms.find(seat.Room);
             if (it != _rooms.end() && !it->second->FindByUser(client.UserId))
                 return Enter(client, *it->second, false);
-            if (it == _rooms.end()) _directory->RemoveRoom(_relayId, seat->Room);
-        } else if (answered) {
+            if (it == _rooms.end()) _directory->RemoveRoom(_relayId, seat.Room);
+        } else if (search.Found == Outcome::Wait) {
+            // Another searcher is making the room this one will join: asked again at each tick.
+            auto now = RelayClock::now();
+            auto until = waitUntil.value_or(now + std::chrono::milliseconds(RoomDirectory::MakerWaitMs));
+            if (now < until) return _waitingSearches.push_back({client.Id, until});
+            return Fail(client, Op::JoinRandomRoom, ErrorCode::NoRandomMatchFound, "No match found");
+        } else if (search.Found == Outcome::Nothing) {
             // The directory knows every open room: a seat free here by this relay's own count is
             // kept for a player on the way to it.
             return Fail(client, Op::JoinRandomRoom, ErrorCode::NoRandomMatchFound, "No match found");
@@ -518,7 +533,7 @@ void RelayServer::Enter(Client& client, Room& room, bool created) {
     }
     if (_directory) {
         _directory->SeatTaken(room.Name, client.UserId);
-        Publish(room);
+        Publish(room, created ? client.UserId : std::string());
     }
     _log.Info("relay", "player " + client.UserId + " joined room " + room.Name + " as actor " +
                            std::to_string(client.Actor) + (rejoined ? " (again)" : ""));
@@ -589,12 +604,12 @@ void RelayServer::DeleteRoom(const std::string& name) {
     _rooms.erase(name);
 }
 
-void RelayServer::Publish(const Room& room) {
+void RelayServer::Publish(const Room& room, const std::string& maker) {
     if (!_directory) return;
     const auto& o = room.Options;
     _directory->PublishRoom(_relayId, room.Name, o.MaxPlayers, static_cast<int>(room.Occupied({})),
-                            !o.Private && o.IsOpen && o.IsVisible && room.ActiveCount() > 0,
-                            room.CreatedAtMs);
+                            !o.Private && o.IsOpen && o.IsVisible && room.ActiveCount() > 0, room.CreatedAtMs,
+                            maker);
 }
 
 void RelayServer::Redirect(Client& client, const std::string& address, const std::string& room,
@@ -800,6 +815,7 @@ void RelayServer::OnPing(Client& client, std::span<const std::uint8_t> bytes) {
 }
 
 void RelayServer::Tick() {
+    RetryWaitingSearches();
     auto now = RelayClock::now();
     std::vector<Client*> late;
     for (auto& [id, client] : _clients)

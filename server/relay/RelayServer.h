@@ -163,7 +163,9 @@ private:
     void ConfirmKept();
 
     void Authenticate(Client& client, const Wire::Authenticate& request);
-    void JoinRandom(Client& client);
+    /// `waitUntil`: a search asked again while another searcher makes its room, until then.
+    void JoinRandom(Client& client, std::optional<RelayClock::time_point> waitUntil = {});
+    void RetryWaitingSearches();
     void Create(Client& client, const Wire::CreateRoom& request);
     void Join(Client& client, const Wire::JoinRoom& request);
 
@@ -197,7 +199,8 @@ private:
     void HandOnMaster(Room& room);
     void DeleteRoom(const std::string& name);
     /// Tells the directory (when there is one) the room's state after a change.
-    void Publish(const Room& room);
+    /// `maker`: the player who has just made the room.
+    void Publish(const Room& room, const std::string& maker = {});
     /// Every room and held seat to the directory again.
     void PublishAll();
     void Heartbeat(RelayClock::time_point now);
@@ -247,6 +250,11 @@ private:
     std::unordered_map<std::string, std::string> _codes; ///< code -> room, of the rooms waiting here
     CodeTries _codeTries;
     std::optional<RoomCodes> _sharedCodes;
+    struct WaitingSearch {
+        std::uint32_t ClientId = 0;
+        RelayClock::time_point Until;
+    };
+    std::vector<WaitingSearch> _waitingSearches;     ///< random joins waiting for a room being made
     std::unique_ptr<PublishedSeats> _publishedSeats; ///< with a directory: the held seats told to it
     bool _changed = false;
 };

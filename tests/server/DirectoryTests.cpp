@@ -200,6 +200,32 @@ TEST(RoomDirectorySeats, RoomsWhoseLastSeatIsKeptForSomeoneDoNotHideTheFreeRooms
     EXPECT_EQ(backend.ReserveRandom("next", later)->Room, "room2");
 }
 
+TEST(RoomDirectorySeats, TwoSearchersWhoFindNoRoomAMomentApartMeetInOneRoom) {
+    // The first searcher makes a room; the second, searching before that room is published, waits
+    // for it instead of making a second room that nobody would come to.
+    RedisProcess redis;
+    RoomDirectory relay(redis.Url()), backend(redis.Url());
+    using Outcome = RoomDirectory::Search::Outcome;
+    std::int64_t now = NowMs();
+    ASSERT_TRUE(relay.Heartbeat(RelayEntry{"r1", "127.0.0.1:7000", 100, 0, 0}, now));
+    EXPECT_EQ(backend.SearchRandom("ada", now).Found, Outcome::Nothing) << "no room: Ada makes one";
+    EXPECT_EQ(backend.SearchRandom("bob", now).Found, Outcome::Wait) << "Bob waits for Ada's room";
+    EXPECT_EQ(backend.SearchRandom("bob", now).Found, Outcome::Wait) << "still being made";
+    EXPECT_EQ(backend.SearchRandom("cyd", now).Found, Outcome::Nothing)
+        << "Ada's room is Bob's: Cyd makes one";
+
+    relay.PublishRoom("r1", "made-by-ada", 2, 1, true, now, "ada");
+    auto bob = backend.SearchRandom("bob", now);
+    ASSERT_EQ(bob.Found, Outcome::Seat);
+    EXPECT_EQ(bob.Seat.Room, "made-by-ada");
+    EXPECT_EQ(backend.SearchRandom("dan", now).Found, Outcome::Wait) << "Ada's room is full with Bob's seat";
+
+    // A maker who never makes its room is not waited for longer than a maker may take.
+    std::int64_t later = now + RoomDirectory::MakerWaitMs + 1;
+    ASSERT_TRUE(relay.Heartbeat(RelayEntry{"r1", "127.0.0.1:7000", 100, 0, 0}, later));
+    EXPECT_EQ(backend.SearchRandom("dan", later).Found, Outcome::Nothing);
+}
+
 TEST(DirectoryHeldSeats, APlayerComingBackIsGivenTheRelayOfItsSeatUntilThatRelayGoesSilent) {
     RedisProcess redis;
     auto cluster = [&](std::vector<std::string> args) {
