@@ -137,6 +137,8 @@ void AppInitializeState::Initialize() {
     MonoLog::Header = std::string(AppConfig::ProjectName) + " ";
     MonoLog::IsUseTimeFormat = true;
     MonoLog::Channels.push_back(Zolt::MonoLogChannel::Exceptions);
+    // A verbose log (ZOLT_VERBOSE=1) holds every channel's lines, for the one who reads it.
+    if (Engine::LogStream::IsVerbose()) MonoLog::Channels.push_back(Zolt::MonoLogChannel::All);
 
     Engine::Application::SetMultiTouchEnabled(false);
     Engine::Application::SetTargetFrameRate(60);

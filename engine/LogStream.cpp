@@ -61,6 +61,11 @@ void LogStream::SetVerbose(bool verbose) {
     State().verbose = verbose;
 }
 
+bool LogStream::IsVerbose() {
+    std::lock_guard lock(State().mutex);
+    return State().verbose;
+}
+
 void LogStream::SetStderrEnabled(bool enabled) {
     std::lock_guard lock(State().mutex);
     State().stderrEnabled = enabled;

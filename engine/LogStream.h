@@ -28,6 +28,7 @@ public:
     static void SetStderrEnabled(bool enabled);
     /// Information lines reach stderr too.
     static void SetVerbose(bool verbose);
+    static bool IsVerbose();
 };
 
 } // namespace Engine
