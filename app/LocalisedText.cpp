@@ -60,14 +60,14 @@ const std::string& LocalisedText::ElidedText(Engine::FontCache& fonts, int pixel
     std::string shown = GetText();
     if (!fits(shown)) {
         constexpr const char* Ellipsis = "\xE2\x80\xA6"; // U+2026
-        std::string start = shown;
+        std::string start = LogicalText();
         do {
             // Drop one whole character (a UTF-8 lead byte and its continuation bytes).
             while (!start.empty() && (static_cast<unsigned char>(start.back()) & 0xc0) == 0x80)
                 start.pop_back();
             if (!start.empty()) start.pop_back();
-        } while (!start.empty() && !fits(start + Ellipsis));
-        shown = start + Ellipsis;
+        } while (!start.empty() && !fits(VisualOrder(start + Ellipsis)));
+        shown = VisualOrder(start + Ellipsis);
     }
     _elision = {GetText(), pixels, Bold, width, std::move(shown)};
     return _elision.Shown;

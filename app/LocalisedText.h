@@ -44,11 +44,22 @@ public:
     /// The language the texts are shown in (the stored choice).
     static LocalisationLanguageType CurrentLanguage();
 
+    /// The text as it was drawn last: whole, or cut with an ellipsis when it did not fit.
+    const std::string& ShownText() const { return _elision.Text == GetText() ? _elision.Shown : GetText(); }
+
+protected:
+    /// The text in reading order, which a cut shortens: the text itself here; a text turned for
+    /// right-to-left reading gives its source.
+    virtual const std::string& LogicalText() const { return GetText(); }
+    /// How a shortened logical text is drawn: as it is here; turned for reading where the text is.
+    virtual std::string VisualOrder(const std::string& logical) const { return logical; }
+
 private:
     /// The pixel size the text is drawn at in a box of `boxWidth` × `boxHeight` pixels.
     int FittedPixels(Engine::FontCache& fonts, int pixels, float boxWidth, float boxHeight);
-    /// The text as drawn at `pixels` in a box `boxWidth` pixels wide: whole when it fits, else its
-    /// longest start that fits with an ellipsis after it.
+    /// The text as drawn at `pixels` in a box `boxWidth` pixels wide: whole when it fits, else the
+    /// longest start of its reading order that fits with an ellipsis after it (for a right-to-left
+    /// text: its first letters on the right, the ellipsis at the left, where its reading ends).
     const std::string& ElidedText(Engine::FontCache& fonts, int pixels, float boxWidth);
 
     SizeMap _sizeMap;

@@ -46,6 +46,10 @@ std::string LocalisedTextWithRTLSupport::Convert(const std::string& value, int w
                                 RTL::NumberFormat::Context, false);
 }
 
+std::string LocalisedTextWithRTLSupport::VisualOrder(const std::string& logical) const {
+    return _converted ? RTL::Convert(logical, RTL::NumberFormat::Context, false) : logical;
+}
+
 void LocalisedTextWithRTLSupport::SetText(std::string value) {
     _source = value;
     // The letters first: a text with none needs no language, so a label made before start-up (the

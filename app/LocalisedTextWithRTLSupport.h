@@ -26,6 +26,10 @@ public:
     bool DisableWrapping() const { return _disableWrapping; }
     void SetDisableWrapping(bool disable) { _disableWrapping = disable; }
 
+protected:
+    const std::string& LogicalText() const override { return _converted ? _source : GetText(); }
+    std::string VisualOrder(const std::string& logical) const override;
+
 private:
     /// The source converted for a line of `widthPixels` at `fontPixels` (0 width: unknown yet).
     std::string Convert(const std::string& value, int widthPixels, int fontPixels, Engine::FontCache* fonts);

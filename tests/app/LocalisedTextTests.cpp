@@ -301,4 +301,42 @@ TEST_F(LocalisedTextTest, AOneLineNameTooLongEvenAtTheSmallestSizeEndsInAnEllips
     }
 }
 
+/// The characters of a UTF-8 text, each as its bytes.
+std::vector<std::string> Characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (unsigned char c : text) {
+        if ((c & 0xc0) == 0x80 && !out.empty())
+            out.back() += static_cast<char>(c);
+        else
+            out.emplace_back(1, static_cast<char>(c));
+    }
+    return out;
+}
+
+TEST_F(LocalisedTextTest, AHebrewNameTooLongLosesItsLastLettersAndEndsInAnEllipsisWhereItsReadingEnds) {
+    Choose(LocalisationLanguageType::Hebrew);
+    // Letters and hyphens only, so that its visual order is its reading order turned round.
+    const std::string name = "אלכסנדרה-בת-שבע-רוזנבלום-גולדשטיין";
+    const Engine::Vector2 box{168, 24};
+    auto* text = Widget<LocalisedTextWithRTLSupport>({640, 360}, box, 20);
+    text->Bold = true;
+    text->Wrap = false;
+    text->Elide = true;
+    text->SetText(name);
+    Step();
+    ASSERT_TRUE(text->IsConverted());
+    const std::string& shown = text->ShownText();
+    ASSERT_NE(shown, text->GetText()) << "the case must be cut";
+    // Drawn from the left: the ellipsis first, at the left end where a Hebrew reading ends...
+    std::vector<std::string> drawn = Characters(shown);
+    ASSERT_GT(drawn.size(), 3u);
+    EXPECT_EQ(drawn.front(), "\xE2\x80\xA6") << shown;
+    // ...then the name's first letters, which a reader meets from the right.
+    std::vector<std::string> read(drawn.rbegin(), drawn.rend() - 1);
+    std::vector<std::string> letters = Characters(name);
+    ASSERT_LT(read.size(), letters.size());
+    EXPECT_EQ(read, std::vector<std::string>(letters.begin(), letters.begin() + read.size())) << shown;
+    EXPECT_EQ(text->SourceText(), name) << "the text itself is kept whole";
+}
+
 } // namespace ZoltTest
