@@ -171,6 +171,42 @@ Image* Panel(GameObject* parent, const std::string& name, Vector2 center, Vector
     return panel;
 }
 
+void Mirror(GameObject& object) {
+    if (auto* rt = object.GetComponent<RectTransform>()) {
+        Vector2 min = rt->AnchorMin, max = rt->AnchorMax;
+        rt->AnchorMin.x = 1 - max.x;
+        rt->AnchorMax.x = 1 - min.x;
+        rt->Pivot.x = 1 - rt->Pivot.x;
+        rt->AnchoredPosition.x = -rt->AnchoredPosition.x;
+    }
+    for (Text* text : object.GetComponents<Text>()) {
+        switch (text->Alignment) {
+        case TextAnchor::UpperLeft:
+            text->Alignment = TextAnchor::UpperRight;
+            break;
+        case TextAnchor::UpperRight:
+            text->Alignment = TextAnchor::UpperLeft;
+            break;
+        case TextAnchor::MiddleLeft:
+            text->Alignment = TextAnchor::MiddleRight;
+            break;
+        case TextAnchor::MiddleRight:
+            text->Alignment = TextAnchor::MiddleLeft;
+            break;
+        case TextAnchor::LowerLeft:
+            text->Alignment = TextAnchor::LowerRight;
+            break;
+        case TextAnchor::LowerRight:
+            text->Alignment = TextAnchor::LowerLeft;
+            break;
+        default:
+            break;
+        }
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        Mirror(*object.Child(i));
+}
+
 void Backdrop(GameObject* canvas) {
     Shape(Fill(canvas, "Background"), Theme::PitchDeep)->RaycastTarget = false;
     // Mown stripes, lightest in the middle.

@@ -57,6 +57,11 @@ Engine::Button* RoundButton(Engine::GameObject* parent, const std::string& name,
 /// The dark panel that groups a block of a screen or carries a pop-up.
 Engine::Image* Panel(Engine::GameObject* parent, const std::string& name, Engine::Vector2 center,
                      Engine::Vector2 size, bool accentOutline = false);
+/// Turns a part of a screen's layout round for a right-to-left language (or back again): the object
+/// and everything under it swap left and right within their parents (places, anchors, pivots), and
+/// texts aligned to one side align to the other. Pictures are not turned.
+void Mirror(Engine::GameObject& object);
+
 /// The pitch-green backdrop with faint pitch lines shared by the menu screens.
 void Backdrop(Engine::GameObject* canvas);
 

@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "app/AppModel.h"
+#include "app/LocalisedText.h"
 #include "app/SoundManager.h"
 #include "backend/BackendSession.h"
 #include "look/ClickSound.h"
@@ -73,6 +74,10 @@ void SettingInitState::UpdateTexts() {
     for (auto& [text, value] : labels)
         if (text) text->SetText(value);
     ShowComputerLevel();
+    // Read from the right in Hebrew, as the sign-in pop-up is.
+    using Language = Quarnix::Localisation::LocalisationLanguageType;
+    view->SetRightToLeft(Quarnix::Localisation::LocalisedText::LocalisedText::CurrentLanguage() ==
+                         Language::Hebrew);
     if (view->BtnLogOut)
         if (auto* label = view->BtnLogOut->GetGameObject().GetComponentInChildren<Engine::Text>(true))
             label->SetText(texts.LogOut);

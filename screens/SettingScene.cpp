@@ -78,6 +78,12 @@ void BuildSetting(Scene&) {
                                               Look::ButtonKind::Secondary, false);
     view->TextComputerLevel = view->BtnComputerLevel->GetGameObject().FindChild("Text")->GetComponent<Text>();
 
+    // What swaps sides for a right-to-left language (the title, the panel and log-out are centred).
+    for (const char* name : {"TextMusic", "TglMusics", "TglMusicsOff", "TglMusicsOn", "TextSoundEffects",
+                             "TglSoundEffects", "TglSoundEffectsOff", "TglSoundEffectsOn", "TextLanguage",
+                             "BtnChangeLenguage", "TextComputer", "BtnComputerLevel", "BtnBack"})
+        if (GameObject* o = canvas->FindChild(name)) view->Sided.emplace_back(o);
+
     // Below the panel, shown only while signed in.
     GameObject* logOut = Look::Fill(canvas, "ItemLogOut");
     view->BtnLogOut =

@@ -8,6 +8,8 @@
 #include "engine/render/Text.h"
 #include "engine/render/Toggle.h"
 
+#include <vector>
+
 namespace Zolt::UI::Setting {
 
 /// The settings scene's widgets, set when the scene is built.
@@ -33,6 +35,16 @@ public:
     Engine::Ref<Engine::Text> TextOnSoundEffects;
     /// The log-out row, shown only while the user is signed in.
     Engine::Ref<Engine::GameObject> ItemLogOut;
+    /// What stands left or right of the middle: the rows' labels and controls and the back button.
+    std::vector<Engine::Ref<Engine::GameObject>> Sided;
+
+    /// Lays the scene out for reading from the right (labels on the right, their controls on the
+    /// left, the back button at the top right pointing right) or from the left.
+    void SetRightToLeft(bool rightToLeft);
+    bool IsRightToLeft() const { return _rightToLeft; }
+
+private:
+    bool _rightToLeft = false;
 };
 
 } // namespace Zolt::UI::Setting

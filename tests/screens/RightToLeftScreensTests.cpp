@@ -139,6 +139,42 @@ TEST_F(RightToLeftScreensTest, MenuSettingsAndConfigurationShowEveryHebrewTextRi
     ExpectShapedHebrew({c.SearchForOpponent});
 }
 
+TEST_F(RightToLeftScreensTest, TheSettingsReadFromTheRightLabelsRightControlsLeftBackAtTheTopRight) {
+    LaunchToMenuInHebrew();
+    Click(Menu()->View->BtnSetting.Get());
+    ASSERT_TRUE(StepUntil([&] { return Settings() != nullptr; }, 20));
+    Step(3);
+    Setting::SettingView& view = *Settings()->View.Get();
+    auto middle = [](Engine::Component& c) {
+        Engine::Rect r = c.GetGameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+        return r.X + r.Width / 2;
+    };
+    const float half = display->Width() / 2.0f;
+    struct Row {
+        const char* name;
+        Engine::Text* label;
+        Engine::Component* control;
+    } rows[] = {{"music", view.TextMusic.Get(), view.TglMusics.Get()},
+                {"effects", view.TextSoundEffects.Get(), view.TglSoundEffects.Get()},
+                {"language", view.TextLanguage.Get(), view.BtnChangeLenguage.Get()},
+                {"computer", view.TextComputer.Get(), view.BtnComputerLevel.Get()}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_GT(middle(*row.label), half);
+        EXPECT_LT(middle(*row.control), half);
+        EXPECT_EQ(row.label->Alignment, Engine::TextAnchor::MiddleRight);
+    }
+    // OFF on the right of its switch and ON on the left, as the switch reads.
+    EXPECT_GT(middle(*view.TextOffMusic.Get()), middle(*view.TglMusics.Get()));
+    EXPECT_LT(middle(*view.TextOnMusic.Get()), middle(*view.TglMusics.Get()));
+    EXPECT_GT(middle(*view.BtnBack.Get()), half);
+    EXPECT_EQ(view.BtnBack->GetGameObject().FindChild("Text")->GetComponent<Engine::Text>()->GetText(), "→");
+    std::string error;
+    ASSERT_TRUE(
+        display->SaveScreenshot(std::filesystem::path(ZOLT_TEST_OUTPUT_DIR) / "setting-Hebrew.png", error))
+        << error;
+}
+
 TEST_F(RightToLeftScreensTest, SharedPopUpsAndTheBracketShowHebrewRightToLeft) {
     LaunchToMenuInHebrew();
     auto texts = AppConfig::Texts();
