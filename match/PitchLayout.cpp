@@ -17,6 +17,8 @@
 #include "match/PhotonView.h"
 #include "match/PlayerComponent.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 namespace Zolt::UI::Game::PitchLayout {
@@ -50,6 +52,9 @@ constexpr Color ArrowColor = Zolt::UI::Theme::Accent;
 // stands out from the gold turn ring and the white disc edge on the green, mud, sand and neon pitches.
 constexpr Color OpponentRimColor = Color::FromRgb(0x2f7dff);
 constexpr Color OpponentRimEdge{0.02f, 0.05f, 0.15f, 0.8f};
+constexpr Color OpponentStudColor = Color::FromRgb(0xffffff);
+constexpr int OpponentStuds = 6;
+constexpr float OpponentStudRadius = DiscRadius + 0.2f;
 
 SpriteRenderer* Sprite(GameObject& o, SpriteShape shape, Vector2 size, int layer, int order = 0,
                        Color color = Color::White()) {
@@ -155,6 +160,21 @@ Components::PlayerComponent* Disc(GameObject& pieces, GameObject& helpers, const
         ->OutlineWidth = 0.05f;
     Sprite(*mark, SpriteShape::CircleOutline, {d + 0.38f, d + 0.38f}, PieceLayer, -1, OpponentRimColor)
         ->OutlineWidth = 0.2f;
+    // Studs round the rim: its outline is toothed where the user's discs are round, so the other
+    // side reads apart without telling blue from the disc's colours (as in colour-blind eyes).
+    for (int i = 0; i < OpponentStuds; ++i) {
+        float degrees = 360.0f * static_cast<float>(i) / OpponentStuds;
+        float angle = degrees * std::numbers::pi_v<float> / 180;
+        Vector3 at2 =
+            at + Vector3{std::cos(angle) * OpponentStudRadius, std::sin(angle) * OpponentStudRadius, 0};
+        GameObject* stud = Child(*mark, "Stud" + std::to_string(i), at2);
+        stud->GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0, 0, degrees + 45));
+        Sprite(*stud, SpriteShape::RoundedRect, {0.42f, 0.42f}, PieceLayer, 1, OpponentRimEdge)
+            ->CornerRadius = 0.06f;
+        GameObject* face = Child(*stud, "Face", at2);
+        Sprite(*face, SpriteShape::RoundedRect, {0.3f, 0.3f}, PieceLayer, 2, OpponentStudColor)
+            ->CornerRadius = 0.04f;
+    }
     mark->SetActive(false);
     disc->opponentMark = mark;
     GameObject* ring = Child(*o, "SelectionCircle", at);

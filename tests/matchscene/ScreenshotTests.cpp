@@ -82,8 +82,9 @@ struct SameTeamCase {
     bool sameTeam;
 };
 
-/// A match whose two sides play one team: the other side's discs wear a blue rim at all times,
-/// on every pitch; the user's discs, and both sides of a match of two teams, wear none.
+/// A match whose two sides play one team: the other side's discs wear a blue rim with white studs
+/// round it at all times, on every pitch; the user's discs, and both sides of a match of two teams,
+/// wear none.
 class SameTeamScreenshotTest : public MatchScreenshotTest,
                                public ::testing::WithParamInterface<SameTeamCase> {
 protected:
@@ -113,6 +114,18 @@ protected:
         }
         return blue;
     }
+    /// How many of 72 points of the frame on a circle round the disc's rim are near white: what
+    /// stands out of the rim, seen without its colours (as eyes that tell no blue or red do).
+    int LightOutline(Components::PlayerComponent& disc) {
+        Engine::Vector3 at = disc.GetTransform().Position();
+        int light = 0;
+        for (int i = 0; i < 72; ++i) {
+            float a = static_cast<float>(i) * 6.2831853f / 72;
+            Color c = FramePixel(OnScreen(at + Engine::Vector3{1.33f * std::cos(a), 1.33f * std::sin(a), 0}));
+            if (0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.85f) ++light;
+        }
+        return light;
+    }
 };
 
 TEST_P(SameTeamScreenshotTest, TheOtherSidesDiscsAreMarkedOnlyWhenBothPlayOneTeam) {
@@ -127,6 +140,13 @@ TEST_P(SameTeamScreenshotTest, TheOtherSidesDiscsAreMarkedOnlyWhenBothPlayOneTea
         else
             EXPECT_LE(BlueRim(Remote(i)), 2) << name << " remote disc " << i;
         EXPECT_LE(BlueRim(Local(i)), 2) << name << " local disc " << i;
+        // The mark differs in shape too: light studs stand round the rim, where a plain disc's
+        // outline is round (a pitch line may cross a few points).
+        if (c.sameTeam)
+            EXPECT_GE(LightOutline(Remote(i)), 5) << name << " remote disc " << i;
+        else
+            EXPECT_LE(LightOutline(Remote(i)), 2) << name << " remote disc " << i;
+        EXPECT_LE(LightOutline(Local(i)), 2) << name << " local disc " << i;
     }
 }
 
