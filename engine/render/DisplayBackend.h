@@ -29,6 +29,9 @@ public:
     /// Whether what was drawn stays on the target from one frame to the next (it does not behind a
     /// swap of buffers), so that a frame may be drawn as the last one mended where it changed.
     virtual bool KeepsPicture() const { return false; }
+    /// The surface the software renderer draws the frame on, for drawing into it directly
+    /// (nullptr on another renderer).
+    virtual SDL_Surface* SoftwareSurface() { return nullptr; }
 
     /// Nothing new was drawn this frame: the picture shown stays, without a present.
     void SetFrameUnchanged(bool unchanged) { _frameUnchanged = unchanged; }

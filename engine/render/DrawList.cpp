@@ -219,10 +219,14 @@ void DrawList::Execute(SDL_Renderer* renderer, RenderResources& resources, const
     }
     case DrawCommand::Kind::Copy: {
         SDL_Texture* texture = c.Texture;
+        unsigned long serial = c.Serial;
+        const SDL_Surface* pixels = c.Pixels;
         bool plain = c.Tint.r == 255 && c.Tint.g == 255 && c.Tint.b == 255 && c.Tint.a == 255;
         if (!plain)
             if (const CachedTexture* baked = resources.Tinted(c)) {
                 texture = baked->Texture;
+                serial = baked->Serial;
+                pixels = baked->Pixels;
                 plain = true;
             }
         if (plain) {
@@ -234,8 +238,13 @@ void DrawList::Execute(SDL_Renderer* renderer, RenderResources& resources, const
         }
         // An opaque picture copied straight and untinted needs no blending.
         bool opaque = texture == c.Texture && c.Opaque && c.Tint.a == 255 && c.Angle == 0;
-        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const SDL_Rect* src = c.HasSource ? &c.Source : nullptr;
+        // A blended copy straight into the software renderer's frame skips its clear pixels.
+        if (plain && !opaque && c.Angle == 0 && !c.Scaled && pixels &&
+            resources.DrawRuns(renderer, texture, serial, *pixels, src, c.Target,
+                               within || c.HasClip ? &clip : nullptr))
+            break;
+        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (c.Angle == 0) {
             SDL_RenderCopy(renderer, texture, src, &c.Target);
         } else if (const CachedTexture* turned = plain ? resources.Turned(renderer, texture, c) : nullptr) {

@@ -26,6 +26,7 @@ public:
     void ToggleFullscreen() override {}
     unsigned Generation() const override { return _generation; }
     bool KeepsPicture() const override { return true; }
+    SDL_Surface* SoftwareSurface() override { return _surface.get(); }
 
 private:
     void Make(int width, int height);

@@ -174,7 +174,37 @@ const CachedTexture* RenderResources::Tinted(const DrawCommand& copy) {
             out[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
-    return Textures.Put(key, std::move(baked), false);
+    return Textures.Put(key, std::move(baked));
+}
+
+} // namespace Engine
+
+namespace Engine {
+
+bool RenderResources::DrawRuns(SDL_Renderer* renderer, SDL_Texture* texture, unsigned long serial,
+                               const SDL_Surface& picture, const SDL_Rect* source, const SDL_Rect& at,
+                               const SDL_Rect* clip) {
+    // The kept pixels are in the frame's order; the texture must be too, or the renderer would
+    // blend it another way.
+    Uint32 format = 0;
+    if (!_frameSurface || picture.format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_GetRenderTarget(renderer) || SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    if (!_spans.Usable(_frameSurface->format->format)) return false;
+    auto it = _runs.find(serial);
+    if (it == _runs.end()) it = _runs.emplace(serial, KeptRuns{PixelRuns(picture), _frame}).first;
+    it->second.LastUsed = _frame;
+    // What the renderer was asked to draw before lands first.
+    SDL_RenderFlush(renderer);
+    const SDL_Rect all{0, 0, _frameSurface->w, _frameSurface->h};
+    return _spans.Draw(*_frameSurface, clip ? *clip : all, picture, it->second.Runs, source, at);
+}
+
+void RenderResources::EndFrame() {
+    ++_frame;
+    for (auto it = _runs.begin(); it != _runs.end();)
+        it = _frame - it->second.LastUsed > TextureCache::EvictAfterFrames ? _runs.erase(it) : std::next(it);
 }
 
 } // namespace Engine

@@ -4,11 +4,13 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/ShapeRasterizer.h"
+#include "engine/render/SpanCopy.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -47,8 +49,29 @@ public:
         return width > 0 && height > 0 && width * height <= 300000;
     }
 
+    /// The software renderer's own target while frames are drawn onto it (nullptr: another
+    /// renderer, or none), for copies made straight into it.
+    void SetFrameSurface(SDL_Surface* surface) { _frameSurface = surface; }
+    /// Draws a blended, untinted, unturned and unscaled copy of `texture` (its serial and kept pixels)
+    /// straight into the software renderer's frame, run by run, under `clip` (in frame pixels);
+    /// false (nothing drawn) when the renderer draws into a picture of its own, on another renderer,
+    /// or for pixels the runs cannot take.
+    bool DrawRuns(SDL_Renderer* renderer, SDL_Texture* texture, unsigned long serial,
+                  const SDL_Surface& picture, const SDL_Rect* source, const SDL_Rect& at,
+                  const SDL_Rect* clip);
+    /// Forgets the runs of pictures no longer drawn.
+    void EndFrame();
+
 private:
+    struct KeptRuns {
+        PixelRuns Runs;
+        long LastUsed;
+    };
     std::vector<std::uint32_t> _turning; // the turned picture before it reaches its texture
+    SDL_Surface* _frameSurface = nullptr;
+    SpanCopy _spans;
+    std::unordered_map<unsigned long, KeptRuns> _runs; // by texture serial
+    long _frame = 0;
 };
 
 } // namespace Engine

@@ -36,10 +36,12 @@ void RenderSystem::OnShutdown() {
 
 void RenderSystem::OnEndFrame() {
     _resources->Textures.EndFrame();
+    _resources->EndFrame();
 }
 
 void RenderSystem::Prepare() {
     if (_backend) _resources->Textures.SetRenderer(_backend->Renderer(), _backend->Generation());
+    _resources->SetFrameSurface(_backend ? _backend->SoftwareSurface() : nullptr);
 }
 
 void RenderSystem::OnDraw() {

@@ -26,7 +26,7 @@ class TextureCache {
 public:
     static constexpr long EvictAfterFrames = 300;
     /// Textures up to this many pixels keep their pixels for tinted copies.
-    static constexpr int KeepPixelsUpTo = 256 * 256;
+    static constexpr int KeepPixelsUpTo = 512 * 512;
 
     /// Forgets every texture when the renderer changes. A new `generation` means the renderer the
     /// textures were made by is gone (and took them with it); the same generation with nullptr

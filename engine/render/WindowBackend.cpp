@@ -95,6 +95,11 @@ void WindowBackend::Poll(std::vector<SDL_Event>& out) {
         out.push_back(e);
 }
 
+SDL_Surface* WindowBackend::SoftwareSurface() {
+    // The software renderer draws on the window's own surface (made again after a resize).
+    return _software && _window ? SDL_GetWindowSurface(_window.get()) : nullptr;
+}
+
 SurfacePtr WindowBackend::ReadFrame() {
     SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, Width(), Height(), 32, SDL_PIXELFORMAT_ARGB8888));
     if (!frame) return nullptr;

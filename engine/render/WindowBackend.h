@@ -25,6 +25,7 @@ public:
     void ToggleFullscreen() override;
     /// The software renderer draws into the window's own picture, which stays between frames.
     bool KeepsPicture() const override { return _software; }
+    SDL_Surface* SoftwareSurface() override;
     bool IsFullscreen() const { return _fullscreen; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpanCopy.h"
 
 #include <cmath>
 #include <cstring>
@@ -165,6 +166,97 @@ TEST_F(RenderTest, AnEngineTurnedCopyHasThePixelsOfTheRenderersTurnAtEveryAngle)
     EXPECT_TRUE(declined(*abgr, {300, 301, 64, 64}, Color::White(), 90));
     EXPECT_TRUE(declined(*abgr, {300, 301, 64, 64}, Color::White(), -180));
     EXPECT_TRUE(declined(*board, {400, 200, 150, 18}, Color::White(), 17));
+}
+
+} // namespace
+} // namespace ZoltTest
+
+namespace ZoltTest {
+namespace {
+
+// A blended copy made straight into the software renderer's frame, run by run, must give the
+// renderer's own pixels: soft edges over a busy background, tints, a part of a picture, a clip,
+// the frame's edges, pictures mostly clear (text) and mostly opaque (a board).
+TEST_F(RenderTest, ACopyDrawnRunByRunHasThePixelsOfTheRenderersBlend) {
+    RenderResources& resources = world->GetSystem<RenderSystem>()->Resources();
+    resources.Textures.SetRenderer(display->Renderer(), display->Backend()->Generation());
+    SDL_Renderer* r = display->Renderer();
+    const CachedTexture* disc =
+        resources.Textures.Put("test:argb-soft", SoftDisc(90, SDL_PIXELFORMAT_ARGB8888));
+    const CachedTexture* other =
+        resources.Textures.Put("test:abgr-soft", SoftDisc(90, SDL_PIXELFORMAT_ABGR8888));
+    const CachedTexture* board = resources.Shape(ShapeKind::RoundedRect, 301, 47, 12, 0);
+    const CachedTexture* ring = resources.Shape(ShapeKind::Circle, 150, 150, 0, 4);
+    ASSERT_TRUE(disc && other && board && ring);
+    const SDL_Rect clip{330, 310, 47, 33}, part{10, 20, 61, 37};
+    const struct {
+        const char* What;
+        const CachedTexture* Picture;
+        SDL_FRect At;
+        Color Tint;
+        const SDL_Rect* Source;
+        const SDL_Rect* Within;
+    } cases[] = {
+        {"a soft disc", disc, {300, 301, 90, 90}, Color::White(), nullptr, nullptr},
+        {"a tinted, translucent disc", disc, {301, 300, 90, 90}, {0.2f, 0.9f, 0.5f, 0.4f}, nullptr, nullptr},
+        {"a board", board, {200, 200, 325, 71}, Color::White(), nullptr, nullptr},
+        {"a faint board", board, {200, 200, 325, 71}, {1, 1, 1, 0.1f}, nullptr, nullptr},
+        {"a ring", ring, {600, 300, 174, 174}, {1, 1, 1, 0.09f}, nullptr, nullptr},
+        {"part of a disc", disc, {500, 100, 61, 37}, Color::White(), &part, nullptr},
+        {"a disc under a clip", disc, {300, 301, 90, 90}, Color::White(), nullptr, &clip},
+        {"a disc cut by the frame's corner", disc, {-31, -44, 90, 90}, Color::White(), nullptr, nullptr},
+        {"a disc cut by the frame's far edges",
+         disc,
+         {1230, 671, 90, 90},
+         {1, 0.5f, 0.5f, 0.7f},
+         nullptr,
+         nullptr},
+        {"a disc in another pixel order", other, {300, 301, 90, 90}, Color::White(), nullptr, nullptr},
+    };
+    auto background = [&] {
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawColor(r, 29, 122, 75, 255);
+        SDL_RenderClear(r);
+        // Something under the copy that is not one colour, and a translucent frame.
+        for (int i = 0; i < 12; ++i) {
+            SDL_Rect stripe{i * 107, 0, 53, 720};
+            SDL_SetRenderDrawColor(r, static_cast<Uint8>(i * 20), 40, static_cast<Uint8>(255 - i * 20),
+                                   static_cast<Uint8>(100 + i * 10));
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(r, &stripe);
+        }
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    };
+    SDL_Surface* frame = display->Backend()->SoftwareSurface();
+    ASSERT_TRUE(frame);
+    const bool fast = SpanCopy().Usable(frame->format->format);
+    for (const auto& c : cases) {
+        DrawList list;
+        list.Copy(*c.Picture, c.At, c.Tint, 0, c.Source);
+        ASSERT_EQ(list.Size(), 1u) << c.What;
+        const DrawCommand& copy = list.Commands().front();
+        resources.SetFrameSurface(nullptr);
+        background();
+        DrawList::Execute(r, resources, copy, c.Within);
+        SurfacePtr expected = display->LastFrame();
+        resources.SetFrameSurface(frame);
+        background();
+        DrawList::Execute(r, resources, copy, c.Within);
+        SurfacePtr drawn = display->LastFrame();
+        resources.SetFrameSurface(nullptr);
+        ASSERT_TRUE(expected && drawn);
+        EXPECT_EQ(DifferingRows(*expected, *drawn), 0) << c.What;
+    }
+    // Where the blend matches the renderer's here, a copy of a picture in the frame's order is made
+    // run by run (and one in another order is not).
+    if (fast) {
+        resources.SetFrameSurface(frame);
+        EXPECT_TRUE(resources.DrawRuns(r, disc->Texture, disc->Serial, *disc->Pixels, nullptr,
+                                       {10, 10, 90, 90}, nullptr));
+        EXPECT_FALSE(resources.DrawRuns(r, other->Texture, other->Serial, *other->Pixels, nullptr,
+                                        {10, 10, 90, 90}, nullptr));
+        resources.SetFrameSurface(nullptr);
+    }
 }
 
 } // namespace
