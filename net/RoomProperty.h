@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/wire/MatchEvents.h"
+
 #include <string>
 
 namespace Zolt::Net {
@@ -15,8 +17,9 @@ struct RoomProperty {
     static constexpr const char* TurnNumber = "TN";
     static constexpr const char* TurnPlayer = "TP";
     /// The backend id of the player who lost the match by staying away (set by the device that
-    /// declared it before it left), so that the absent device, back in the room, finds its loss.
-    static constexpr const char* Forfeited = "FF";
+    /// declared it before it left, or by the server when that player's seat was given up), so that
+    /// the absent device, back in the room, finds its loss.
+    static constexpr const char* Forfeited = Wire::Match::ForfeitedKey;
     /// The pitch type of the match, as JSON of its integer value.
     static constexpr const char* Physics = "Physics";
     /// A player's team and formation, under "Team" followed by the backend player id.

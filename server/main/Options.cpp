@@ -264,7 +264,8 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
         ->check(CLI::Range(200, 600000))
         ->capture_default_str();
     app.add_option("--absence-tolerance-ms", r.AbsenceToleranceMs,
-                   "milliseconds a player may be away from a match before the other is given it")
+                   "milliseconds the game lets a player be away from a match before the other is given it "
+                   "(seats should live at least this long)")
         ->check(CLI::Range(std::int64_t{0}, std::int64_t{3600000}))
         ->capture_default_str();
     app.add_option("--seat-ttl-ms", r.SeatTtlMs,

@@ -1,17 +1,13 @@
 // The relay's record of the matches played in its rooms, and when it hands one to the results.
 #include "server/relay/RelayServer.h"
 
+#include "net/wire/Control.h"
 #include "net/wire/MatchEvents.h"
 #include "server/common/Http.h"
 
 namespace Zolt::Server {
 
 namespace {
-
-std::int64_t SteadyMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(RelayClock::now().time_since_epoch())
-        .count();
-}
 
 Results::DeviceReport ReportOf(const Wire::ReportResult& r) {
     Results::DeviceReport report;
@@ -60,43 +56,69 @@ void RelayServer::Report(Client& client, const Wire::ReportResult& request) {
     SettleMatch(*room, false);
 }
 
-void RelayServer::MarkAway(Room& room, const std::string& userId, bool away) {
-    if (!room.Match) return;
-    // Away counts from when the player first went (a held place given up later keeps that time).
-    if (away && room.Match->AwaySince(userId)) return;
-    room.Match->SetAway(userId, away ? std::optional<std::int64_t>(SteadyMs()) : std::nullopt);
+void RelayServer::SetPresence(Room& room, const std::string& userId, Results::Presence presence) {
+    if (room.Match) room.Match->SetPresence(userId, presence);
+}
+
+void RelayServer::PlayerLeft(Room& room, const std::string& userId) {
+    // A seat given up has made the player gone already; one who left on purpose (or whose link
+    // went with no seats kept) is waited for as long as a seat would be.
+    if (!room.Match || room.Match->PresenceOf(userId) != Results::Presence::In) return;
+    room.Match->SetPresence(userId, Results::Presence::Held);
+    room.LeftMatchAt[userId] = RelayClock::now();
+}
+
+void RelayServer::WaitForLeavers(Room& room, RelayClock::time_point now) {
+    for (auto it = room.LeftMatchAt.begin(); it != room.LeftMatchAt.end();) {
+        bool back = !room.Match || room.Match->PresenceOf(it->first) != Results::Presence::Held;
+        bool over = now - it->second >= _seats.TtlFor(std::chrono::milliseconds(room.Options.PlayerTtlMs));
+        if (!back && over) SetPresence(room, it->first, Results::Presence::Gone);
+        it = back || over ? room.LeftMatchAt.erase(it) : std::next(it);
+    }
+}
+
+void RelayServer::SeatHeld(const HeldSeat& seat) {
+    if (Room* room = FindRoom(seat.Room)) SetPresence(*room, seat.UserId, Results::Presence::Held);
+}
+
+void RelayServer::SeatReclaimed(const HeldSeat& seat) {
+    if (Room* room = FindRoom(seat.Room)) SetPresence(*room, seat.UserId, Results::Presence::In);
+}
+
+void RelayServer::SeatExpired(const HeldSeat& seat) {
+    Room* room = FindRoom(seat.Room);
+    if (!room) return;
+    SetPresence(*room, seat.UserId, Results::Presence::Gone);
+    SettleMatch(*room, false);
 }
 
 void RelayServer::SettleMatch(Room& room, bool closing) {
     if (!room.Match || !_results) return;
     const Results::MatchRecord& m = *room.Match;
-    std::optional<Results::Outcome> outcome;
-    if (m.BothReported()) {
-        std::string loser = m.AgreedForfeitLoser();
-        outcome = loser.empty() ? m.Decide() : m.Forfeit(loser);
-    } else {
-        // A player away past the tolerance (or when the room closes) who gave no result of its own
-        // loses the match, whether or not its game ever comes back, if the other player stayed or
-        // gave its result.
-        std::int64_t now = SteadyMs();
-        auto gone = [&](const std::string& p) {
-            auto since = m.AwaySince(p);
-            return since && !m.HasReported(p) && (closing || now - *since >= _settings.AbsenceToleranceMs);
-        };
-        auto stood = [&](const std::string& p) { return !m.AwaySince(p) || m.HasReported(p); };
-        if (gone(m.First()) && stood(m.Second()))
-            outcome = m.Forfeit(m.First());
-        else if (gone(m.Second()) && stood(m.First()))
-            outcome = m.Forfeit(m.Second());
-    }
+    std::optional<Results::Outcome> outcome = m.Settle(closing);
     if (!outcome) {
         if (closing)
             _log.Failure("results", "match of room " + room.Name + " closed undecided; nothing recorded");
         return;
     }
     _results->Record(m, *outcome, Http::UnixNow());
+    if (outcome->Verdict == Results::Decision::Forfeit && !closing) {
+        // The room names the loser, as a device that declares a forfeit does: a device that has not
+        // declared it yet, or the absent one back in the room, ends the match as the server did.
+        std::string loser = outcome->FirstGoals < outcome->SecondGoals ? m.First() : m.Second();
+        nlohmann::json change{{Wire::Match::ForfeitedKey, loser}};
+        if (room.Properties.value(Wire::Match::ForfeitedKey, nlohmann::json()) !=
+            change[Wire::Match::ForfeitedKey]) {
+            room.Properties.update(change);
+            Broadcast(room,
+                      Wire::EncodeControl(static_cast<std::uint8_t>(Wire::Notice::PropertiesChanged),
+                                          {{"p", change}, {"s", 0}}),
+                      0);
+        }
+    }
     room.Match.reset();
     room.MatchDecided = true;
+    _changed = true;
 }
 
 } // namespace Zolt::Server

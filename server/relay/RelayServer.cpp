@@ -50,6 +50,13 @@ RelayServer::RelayServer(RelaySettings settings, const RealtimeTokens& tokens, L
     : _settings(settings), _tokens(tokens), _log(log), _started(RelayClock::now()), _lastTick(_started),
       _lastStats(_started), _seats(std::chrono::milliseconds(settings.SeatTtlMs)),
       _codeTries(settings.CodeTries) {
+    if (_settings.SeatTtlMs > 0 && _settings.SeatTtlMs < _settings.AbsenceToleranceMs)
+        _log.Failure("relay", "seats are kept for " + std::to_string(_settings.SeatTtlMs) +
+                                  " ms, less than the game's absence tolerance (" +
+                                  std::to_string(_settings.AbsenceToleranceMs) +
+                                  " ms): a player whose seat is given up loses its match although "
+                                  "its game would still let it come back; raise --seat-ttl-ms");
+    _seats.AddObserver(*this);
     if (!_settings.ArchiveFile.empty()) {
         _archive.emplace(_settings.ArchiveFile);
         Restore();
@@ -74,16 +81,21 @@ void RelayServer::Restore() {
                                            std::chrono::duration<double>(reading - 1.0));
     }
     auto now = RelayClock::now();
-    for (auto& room : state->Rooms) {
-        for (auto& [number, actor] : room->Actors) {
+    for (auto& kept : state->Rooms) {
+        _nextRoomSerial = std::max(_nextRoomSerial, kept->Serial + 1);
+        std::string name = kept->Name;
+        Room& room = *_rooms.emplace(name, std::move(kept)).first->second;
+        for (auto& [number, actor] : room.Actors) {
             actor.ClientId = 0;
             actor.InactiveSince = now;
-            _seats.Hold(room->Name, number, actor.UserId, now,
-                        _seats.TtlFor(std::chrono::milliseconds(room->Options.PlayerTtlMs)));
+            _seats.Hold(room.Name, number, actor.UserId, now,
+                        _seats.TtlFor(std::chrono::milliseconds(room.Options.PlayerTtlMs)));
         }
-        _nextRoomSerial = std::max(_nextRoomSerial, room->Serial + 1);
-        std::string name = room->Name;
-        _rooms.emplace(name, std::move(room));
+        // A player of the match who had left on purpose: its wait starts again from now.
+        if (room.Match)
+            for (const std::string& p : {room.Match->First(), room.Match->Second()})
+                if (!room.FindByUser(p) && room.Match->PresenceOf(p) == Results::Presence::Held)
+                    room.LeftMatchAt[p] = now;
     }
     _log.Info("relay",
               "brought back " + std::to_string(_rooms.size()) + " rooms, clock at " + std::to_string(Now()));
@@ -269,6 +281,11 @@ void RelayServer::OnDisconnect(ENetPeer* peer) {
 void RelayServer::EndHandshake(std::uint32_t host) {
     auto it = _handshakes.find(host);
     if (it != _handshakes.end() && --it->second == 0) _handshakes.erase(it);
+}
+
+Room* RelayServer::FindRoom(const std::string& name) {
+    auto it = _rooms.find(name);
+    return it == _rooms.end() ? nullptr : it->second.get();
 }
 
 RelayServer::Client* RelayServer::FindClient(std::uint32_t id) {
@@ -512,7 +529,7 @@ void RelayServer::Enter(Client& client, Room& room, bool created) {
     client.RoomName = room.Name;
     client.Actor = actor->Number;
     room.EmptySince.reset();
-    MarkAway(room, client.UserId, false);
+    SetPresence(room, client.UserId, Results::Presence::In);
     if (room.Master == 0 || !room.FindActor(room.Master) || !room.FindActor(room.Master)->Active()) {
         int before = room.Master;
         room.Master = room.FirstActive();
@@ -553,7 +570,6 @@ void RelayServer::Leave(Client& client, bool keepPlace) {
         // A silent link: the seat waits for its player.
         a->ClientId = 0;
         a->InactiveSince = RelayClock::now();
-        MarkAway(*room, a->UserId, true);
         _seats.Hold(room->Name, actor, client.UserId, a->InactiveSince, seatTtl);
         Broadcast(*room, NoticeBytes(Notice::PlayerLeft, {{"a", actor}, {"in", true}}), 0);
         if (room->Master == actor) HandOnMaster(*room);
@@ -571,7 +587,7 @@ void RelayServer::Leave(Client& client, bool keepPlace) {
 }
 
 void RelayServer::RemoveActor(Room& room, int actor, bool announce) {
-    if (RoomActor* gone = room.FindActor(actor)) MarkAway(room, gone->UserId, true);
+    if (RoomActor* gone = room.FindActor(actor)) PlayerLeft(room, gone->UserId);
     room.Actors.erase(actor);
     if (announce) Broadcast(room, NoticeBytes(Notice::PlayerLeft, {{"a", actor}, {"in", false}}), 0);
     for (auto it = room.Owners.begin(); it != room.Owners.end();) {
@@ -841,6 +857,7 @@ void RelayServer::Tick() {
     }
     std::vector<std::string> expired;
     for (auto& [name, room] : _rooms) {
+        WaitForLeavers(*room, now);
         SettleMatch(*room, false);
         if (room->Actors.empty()) {
             if (!room->EmptySince) room->EmptySince = now;

@@ -49,11 +49,12 @@ struct RelaySettings {
     double AuthTimeoutSeconds = 5;
     std::uint32_t PeerTimeoutMs = 5000; ///< a silent client counts as dropped after this
     int StatsIntervalSeconds = 0;       ///< 0: no periodic counter line
-    /// How long a player of a match may be away from its room before the server gives the match
-    /// to the other player (the game's own absence tolerance).
+    /// How long the game lets a player of a match be away before it gives the match to the other
+    /// player. Seats should live at least this long (the relay says so at start when they do not),
+    /// so that the server never gives away a match the game would still let the player come back to.
     std::int64_t AbsenceToleranceMs = 15000;
-    /// How long a dropped player's seat is kept at least (a room may ask for longer): at least
-    /// the game's absence tolerance, so that a player back in time finds its match.
+    /// How long a dropped player's seat is kept at least (a room may ask for longer; 0: none). A
+    /// player of a match whose seat is given up loses it 0:3.
     std::uint32_t SeatTtlMs = 20000;
     /// Where the relay keeps its rooms as they change, so that a restart brings them back (with
     /// every player's seat held for its return); empty: nowhere.
@@ -89,10 +90,10 @@ struct RelaySnapshot {
 /// The realtime relay: ENet clients that authenticate with a backend realtime token, rooms with
 /// their master client, properties, raised events and event cache, remote calls, view ownership,
 /// state streams and the shared clock. Single-threaded: `Poll` does all the work.
-class RelayServer {
+class RelayServer : private SeatObserver {
 public:
     RelayServer(RelaySettings settings, const RealtimeTokens& tokens, Log& log);
-    ~RelayServer();
+    ~RelayServer() override;
     RelayServer(const RelayServer&) = delete;
     RelayServer& operator=(const RelayServer&) = delete;
 
@@ -188,10 +189,21 @@ private:
     // The match record of a room.
     void StartMatch(Room& room);
     void NoteGoal(Room& room, const Client& client, const Wire::RaiseEvent& request);
-    void MarkAway(Room& room, const std::string& userId, bool away);
-    /// Records the match once it is decided: both reports in, or a player away past the absence
-    /// tolerance (at once when the room closes) without a result of its own.
+    void SetPresence(Room& room, const std::string& userId, Results::Presence presence);
+    /// A player of the room's match is out of it with no seat held (left on purpose, or no seats
+    /// are kept): it may come back for as long as a seat would live.
+    void PlayerLeft(Room& room, const std::string& userId);
+    /// Players who left on purpose and stayed out as long as a seat lives are gone for good.
+    void WaitForLeavers(Room& room, RelayClock::time_point now);
+    /// Records the match once it is decided: both reports in, or a player gone for good (its seat
+    /// given up, or left on purpose; any player away when the room closes) without a result of its
+    /// own. A forfeit the server decided is named in the room's properties for the devices.
     void SettleMatch(Room& room, bool closing);
+    // The seats of a match's players: a player is away while its seat is held, and loses the match
+    // when the seat is given up.
+    void SeatHeld(const HeldSeat& seat) override;
+    void SeatReclaimed(const HeldSeat& seat) override;
+    void SeatExpired(const HeldSeat& seat) override;
 
     /// Puts the client into the room as a new or returning actor and sends it the room.
     void Enter(Client& client, Room& room, bool created);
@@ -209,6 +221,7 @@ private:
                   const std::string& code = {});
 
     Room* RoomOf(Client& client);
+    Room* FindRoom(const std::string& name);
     Client* FindClient(std::uint32_t id);
     void Fail(Client& client, Wire::Op op, Wire::ErrorCode code, const std::string& message);
     void Send(Client& client, const std::vector<std::uint8_t>& bytes);

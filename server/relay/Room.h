@@ -55,6 +55,9 @@ struct Room {
     /// The match played in the room, from its start until the server has decided it.
     std::optional<Results::MatchRecord> Match;
     bool MatchDecided = false; ///< a room holds one match: a later start call starts none
+    /// Players of the match who left the room on purpose without a result, and when: they keep no
+    /// seat, but the match waits for them as long as a seat would.
+    std::map<std::string, RelayClock::time_point> LeftMatchAt;
     /// A private room's code while the room waits for its second player; empty otherwise.
     std::string Code;
 

@@ -19,6 +19,54 @@ double UnixSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+Json ReportJson(const std::string& player, const Results::DeviceReport& r) {
+    return {{"u", player},
+            {"g", {r.Own, r.Other, r.OwnAtFullTime, r.OtherAtFullTime}},
+            {"e", static_cast<int>(r.HowEnded)}};
+}
+
+/// The match under way in a room: its players and start, every goal event with its judgement,
+/// the results the devices gave and where each player is.
+Json MatchJson(const Results::MatchRecord& m) {
+    Json goals = Json::array();
+    for (const Results::GoalEvent& g : m.Goals())
+        goals.push_back({{"s", g.Sender}, {"f", g.ForSender}, {"x", g.Foul}, {"t", g.At}});
+    Json reports = Json::array();
+    for (const std::string& p : {m.First(), m.Second()})
+        if (const auto& r = m.ReportOf(p)) reports.push_back(ReportJson(p, *r));
+    return {{"a", m.First()},
+            {"b", m.Second()},
+            {"t", m.StartedAt()},
+            {"goals", goals},
+            {"reports", reports},
+            {"in", {static_cast<int>(m.PresenceOf(m.First())), static_cast<int>(m.PresenceOf(m.Second()))}}};
+}
+
+Results::MatchRecord MatchFrom(const std::string& room, const Json& j) {
+    Results::MatchRecord m(room, j.at("a").get<std::string>(), j.at("b").get<std::string>(),
+                           j.at("t").get<std::int64_t>());
+    for (const Json& g : j.at("goals"))
+        m.AddGoal(g.at("s").get<std::string>(), g.at("f").get<bool>(), g.at("x").get<bool>(),
+                  g.at("t").get<std::int64_t>());
+    for (const Json& r : j.at("reports")) {
+        const Json& g = r.at("g");
+        int ending = r.at("e").get<int>();
+        if (ending < 0 || ending > static_cast<int>(Results::Ending::Forfeit))
+            throw std::runtime_error("room " + room + ": a result of an unknown ending");
+        m.Report(r.at("u").get<std::string>(),
+                 Results::DeviceReport{g.at(0).get<int>(), g.at(1).get<int>(), g.at(2).get<int>(),
+                                       g.at(3).get<int>(), static_cast<Results::Ending>(ending)});
+    }
+    const std::string players[] = {m.First(), m.Second()};
+    for (int i = 0; i < 2; ++i) {
+        int where = j.at("in").at(i).get<int>();
+        if (where < 0 || where > static_cast<int>(Results::Presence::Gone))
+            throw std::runtime_error("room " + room + ": a player of the match is nowhere");
+        m.SetPresence(players[i], static_cast<Results::Presence>(where));
+    }
+    return m;
+}
+
 Json RoomJson(const Room& room) {
     Json actors = Json::array();
     for (const auto& [number, actor] : room.Actors)
@@ -32,10 +80,18 @@ Json RoomJson(const Room& room) {
     Json owners = Json::array();
     for (const auto& [view, actor] : room.Owners)
         owners.push_back({view, actor});
-    return {{"n", room.Name},         {"serial", room.Serial}, {"o", Wire::RoomOptionsJson(room.Options)},
-            {"next", room.NextActor}, {"master", room.Master}, {"actors", actors},
-            {"p", room.Properties},   {"cache", cache},        {"own", owners},
-            {"kept", room.KeptEvents}};
+    return {{"n", room.Name},
+            {"serial", room.Serial},
+            {"o", Wire::RoomOptionsJson(room.Options)},
+            {"next", room.NextActor},
+            {"master", room.Master},
+            {"actors", actors},
+            {"p", room.Properties},
+            {"cache", cache},
+            {"own", owners},
+            {"kept", room.KeptEvents},
+            {"m", room.Match ? MatchJson(*room.Match) : Json()},
+            {"md", room.MatchDecided}};
 }
 
 std::unique_ptr<Room> RoomFrom(const Json& j) {
@@ -66,6 +122,9 @@ std::unique_ptr<Room> RoomFrom(const Json& j) {
         room->Owners[o.at(0).get<std::int32_t>()] = o.at(1).get<int>();
     if (auto kept = j.find("kept"); kept != j.end())
         room->KeptEvents = kept->get<std::map<std::string, std::uint64_t>>();
+    // Rooms kept before matches were: none under way.
+    if (auto m = j.find("m"); m != j.end() && !m->is_null()) room->Match = MatchFrom(room->Name, *m);
+    room->MatchDecided = j.value("md", false);
     return room;
 }
 

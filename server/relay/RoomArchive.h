@@ -12,7 +12,8 @@
 namespace Zolt::Server {
 
 /// What the relay keeps of itself so that a restart can bring its matches back: every room (its
-/// options, players by actor number, master, custom properties, event cache and view owners) and
+/// options, players by actor number, master, custom properties, event cache, view owners and the
+/// record of the match under way, so that it is recorded when it ends after the restart) and
 /// the reading of the shared clock, with the wall-clock time it was kept at.
 struct RelayArchiveState {
     double ClockAt = 0;       ///< the shared clock when kept

@@ -118,13 +118,33 @@ std::string MatchRecord::AgreedForfeitLoser() const {
     return {};
 }
 
-void MatchRecord::SetAway(const std::string& player, std::optional<std::int64_t> sinceMs) {
-    if (player == _first) _firstAway = sinceMs;
-    if (player == _second) _secondAway = sinceMs;
+const std::optional<DeviceReport>& MatchRecord::ReportOf(const std::string& player) const {
+    static const std::optional<DeviceReport> none;
+    return player == _first ? _firstReport : player == _second ? _secondReport : none;
 }
 
-std::optional<std::int64_t> MatchRecord::AwaySince(const std::string& player) const {
-    return player == _first ? _firstAway : player == _second ? _secondAway : std::nullopt;
+void MatchRecord::SetPresence(const std::string& player, Presence presence) {
+    if (player == _first) _firstPresence = presence;
+    if (player == _second) _secondPresence = presence;
+}
+
+Presence MatchRecord::PresenceOf(const std::string& player) const {
+    return player == _first ? _firstPresence : player == _second ? _secondPresence : Presence::Gone;
+}
+
+std::optional<Outcome> MatchRecord::Settle(bool closing) const {
+    if (BothReported()) {
+        std::string loser = AgreedForfeitLoser();
+        return loser.empty() ? Decide() : Forfeit(loser);
+    }
+    auto gone = [&](const std::string& p) {
+        Presence where = PresenceOf(p);
+        return !HasReported(p) && (where == Presence::Gone || (closing && where == Presence::Held));
+    };
+    auto stood = [&](const std::string& p) { return PresenceOf(p) == Presence::In || HasReported(p); };
+    if (gone(_first) && stood(_second)) return Forfeit(_first);
+    if (gone(_second) && stood(_first)) return Forfeit(_second);
+    return std::nullopt;
 }
 
 } // namespace Zolt::Server::Results

@@ -30,6 +30,13 @@ struct GoalEvent {
     std::int64_t At = 0;
 };
 
+/// Where a player of the match is, as the relay sees it.
+enum class Presence {
+    In,   ///< in the room
+    Held, ///< its link went silent; its seat waits for it
+    Gone, ///< out of the room for good: its seat was given up, or it left on purpose
+};
+
 enum class Decision {
     Agreed,   ///< both devices and the relay's count say the same
     Disputed, ///< they do not: recorded, no board changes
@@ -80,9 +87,16 @@ public:
     /// forfeit; empty otherwise.
     std::string AgreedForfeitLoser() const;
 
-    /// Where the player is: in the room, or away since `sinceMs` (a steady clock's milliseconds).
-    void SetAway(const std::string& player, std::optional<std::int64_t> sinceMs);
-    std::optional<std::int64_t> AwaySince(const std::string& player) const;
+    /// The report of `player`'s device, if it gave one.
+    const std::optional<DeviceReport>& ReportOf(const std::string& player) const;
+
+    void SetPresence(const std::string& player, Presence presence);
+    Presence PresenceOf(const std::string& player) const;
+    /// The judgement as things stand, none while the match is still open: both reports in, or a
+    /// player gone for good without a result of its own while the other stayed or gave its result
+    /// (that player loses 0:3, whether or not its game ever comes back). When the room closes
+    /// (`closing`) a held seat counts as given up.
+    std::optional<Outcome> Settle(bool closing) const;
 
 private:
     std::string _room;
@@ -92,8 +106,8 @@ private:
     std::vector<GoalEvent> _goals;
     std::optional<DeviceReport> _firstReport;
     std::optional<DeviceReport> _secondReport;
-    std::optional<std::int64_t> _firstAway;
-    std::optional<std::int64_t> _secondAway;
+    Presence _firstPresence = Presence::In;
+    Presence _secondPresence = Presence::In;
 };
 
 } // namespace Zolt::Server::Results

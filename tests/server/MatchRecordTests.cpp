@@ -2,12 +2,14 @@
 // forfeits and boards a real zolt-server writes from what its relay saw.
 #include "net/wire/MatchEvents.h"
 #include "server/results/MatchRecord.h"
+#include "server/store/OpenStore.h"
 #include "support/OnlinePlayer.h"
 #include "support/ServerProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 
 namespace ZoltTest {
 
@@ -83,12 +85,48 @@ TEST(MatchJudgement, AForfeitIsThreeNilForThePlayerWhoStayed) {
     EXPECT_EQ(m.AgreedForfeitLoser(), "a");
 }
 
+TEST(MatchJudgement, OnlyAPlayerGoneForGoodWithoutAResultLosesAndOnlyIfTheOtherStayed) {
+    using P = Presence;
+    struct Case {
+        const char* What;
+        P A, B;
+        bool AReported;
+        bool Closing;
+        const char* Loser; ///< nullptr: nothing decided yet
+    };
+    const Case cases[] = {
+        {"both in the room", P::In, P::In, false, false, nullptr},
+        {"a's seat is held: a may still come back", P::Held, P::In, false, false, nullptr},
+        {"a's seat was given up", P::Gone, P::In, false, false, "a"},
+        {"a gone, b's own seat held", P::Gone, P::Held, false, false, nullptr},
+        {"both gone: nobody stayed to win it", P::Gone, P::Gone, false, false, nullptr},
+        {"b gone after a gave its result", P::Gone, P::Gone, true, false, "b"},
+        {"a gone after giving its result, b still playing", P::Gone, P::In, true, false, nullptr},
+        {"the room closes with a's seat held", P::Held, P::In, false, true, "a"},
+        {"the room closes with both seats held", P::Held, P::Held, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        MatchRecord m("room", "a", "b", 100);
+        m.SetPresence("a", c.A);
+        m.SetPresence("b", c.B);
+        if (c.AReported) m.Report("a", Said(1, 0, 1, 0, Ending::FullTime));
+        auto o = m.Settle(c.Closing);
+        ASSERT_EQ(o.has_value(), c.Loser != nullptr);
+        if (!o) continue;
+        EXPECT_EQ(o->Verdict, Decision::Forfeit);
+        EXPECT_EQ(o->FirstGoals < o->SecondGoals ? "a" : "b", std::string(c.Loser));
+    }
+}
+
 /// Two signed-in players of a real server who meet in a room and play a match through its relay
 /// as the game does: the start call, goal events with their judgement, their results.
 class RecordedMatchTest : public ::testing::Test {
 protected:
-    explicit RecordedMatchTest(std::vector<std::string> args = {"--absence-tolerance-ms", "300"})
-        : server(std::make_unique<ServerProcess>(std::move(args))) {}
+    /// The game tolerates 300 ms of absence here; a dropped player's seat lives 1 s.
+    explicit RecordedMatchTest(std::vector<std::string> args = {"--absence-tolerance-ms", "300",
+                                                                "--seat-ttl-ms", "1000"})
+        : args(std::move(args)), server(std::make_unique<ServerProcess>(this->args, data / "data")) {}
 
     std::unique_ptr<OnlinePlayer> Player(const std::string& name) {
         auto p = std::make_unique<OnlinePlayer>(server->Settings());
@@ -105,8 +143,7 @@ protected:
         }
         return true;
     }
-    void Meet() {
-        std::string room = "match-" + a->PlayerId;
+    void Meet(const std::string& room = "match") {
         Zolt::Wire::RoomOptions options;
         options.MaxPlayers = 2;
         ASSERT_TRUE(a->Relay.CreateRoom(room, options));
@@ -135,6 +172,38 @@ protected:
         return server->Store().Leaderboard(board, *position, 1).at(0).Value;
     }
 
+    /// The server killed (no time to keep anything more) and started again on the same data.
+    /// The games find their links gone before it is back.
+    void KillAndStartAgain() {
+        ASSERT_EQ(::kill(server->Pid(), SIGKILL), 0);
+        server->Stop();
+        for (OnlinePlayer* p : {a.get(), b.get()})
+            p->Relay.Disconnect();
+        ASSERT_TRUE(Until([&] {
+            return a->Relay.State() == Zolt::Online::ClientState::Disconnected &&
+                   b->Relay.State() == Zolt::Online::ClientState::Disconnected;
+        }));
+        server = std::make_unique<ServerProcess>(args, data / "data");
+    }
+    /// The player's game connects to the server again and goes back into `room` (none: into no
+    /// room).
+    void Back(OnlinePlayer& p, const std::string& room = "match") {
+        p.Relay.Disconnect();
+        ASSERT_TRUE(Until([&] { return p.Relay.State() == Zolt::Online::ClientState::Disconnected; }));
+        p.Settings = server->Settings();
+        ASSERT_TRUE(p.ConnectRelay());
+        if (room.empty()) return;
+        ASSERT_TRUE(p.Relay.JoinRoom(room));
+        ASSERT_TRUE(Until([&] { return p.Relay.InRoom(); })) << server->Log();
+    }
+    std::string RoomProperty(const OnlinePlayer& p, const std::string& key) {
+        const auto* room = p.Relay.CurrentRoom();
+        if (!room || !room->CustomProperties.contains(key)) return {};
+        return room->CustomProperties[key].get<std::string>();
+    }
+
+    TempFolder data;
+    std::vector<std::string> args;
     std::unique_ptr<ServerProcess> server;
     std::unique_ptr<OnlinePlayer> a = Player("Anna");
     std::unique_ptr<OnlinePlayer> b = Player("Boris");
@@ -176,10 +245,13 @@ TEST_F(RecordedMatchTest, ADisputedMatchIsRecordedAndLoggedAndChangesNoBoard) {
     EXPECT_NE(server->Log().find("disputed"), std::string::npos) << server->Log();
 }
 
-TEST_F(RecordedMatchTest, APlayerWhoStaysAwayLosesThreeNilWhetherOrNotItComesBack) {
+TEST_F(RecordedMatchTest, APlayerWhoStaysAwayLosesThreeNilWhenItsSeatIsGivenUpWhetherOrNotItComesBack) {
     Meet();
     Goal(*b, true); // b was leading when it went
     b->Relay.Disconnect();
+    // Past the game's tolerance its seat still waits for it: nothing is decided yet.
+    Until([] { return false; }, std::chrono::milliseconds(600));
+    EXPECT_TRUE(Matches(*a).empty()) << "decided while the seat was held";
     ASSERT_TRUE(Recorded(*a, 1)) << server->Log();
     auto row = Matches(*a).at(0);
     EXPECT_EQ(row.Decision, "forfeit");
@@ -187,9 +259,11 @@ TEST_F(RecordedMatchTest, APlayerWhoStaysAwayLosesThreeNilWhetherOrNotItComesBac
     EXPECT_EQ(Board("zolt.goals_difference", *b), -3);
     EXPECT_EQ(Board("zolt.wins_difference", *b), -1);
     EXPECT_EQ(Board("zolt.wins_difference", *a), 1);
+    // The room says so, for a device that has not declared it yet (or one that comes back).
+    ASSERT_TRUE(Until([&] { return RoomProperty(*a, "FF") == b->PlayerId; })) << server->Log();
     // Its report when it comes back changes nothing.
     ASSERT_TRUE(b->ConnectRelay());
-    ASSERT_TRUE(b->Relay.JoinRoom("match-" + a->PlayerId));
+    ASSERT_TRUE(b->Relay.JoinRoom("match"));
     ASSERT_TRUE(Until([&] { return b->Relay.InRoom(); }));
     ASSERT_TRUE(b->Relay.ReportResult(ReportResult{1, 0, 1, 0, MatchEnding::FullTime}));
     // Nor does a second start of the match in the same room.
@@ -203,15 +277,126 @@ TEST_F(RecordedMatchTest, APlayerWhoStaysAwayLosesThreeNilWhetherOrNotItComesBac
     EXPECT_EQ(Board("zolt.wins_difference", *b), -1);
 }
 
+TEST_F(RecordedMatchTest, APlayerBackWithinItsSeatsLifeLosesNothingHoweverItWent) {
+    const struct {
+        const char* How;
+        bool OnPurpose; ///< left the room (no seat kept) instead of a link gone silent
+    } cases[] = {{"its link went silent", false}, {"it left the room on purpose", true}};
+    std::size_t played = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.How);
+        const std::string room = c.OnPurpose ? "left" : "dropped";
+        Meet(room);
+        if (c.OnPurpose)
+            b->Relay.LeaveRoom();
+        else
+            b->Relay.Disconnect();
+        // Away for longer than the game's tolerance but not the seat's life.
+        Until([] { return false; }, std::chrono::milliseconds(500));
+        EXPECT_EQ(Matches(*a).size(), played) << server->Log();
+        if (c.OnPurpose) {
+            ASSERT_TRUE(b->Relay.JoinRoom(room));
+            ASSERT_TRUE(Until([&] { return b->Relay.InRoom(); })) << server->Log();
+        } else {
+            Back(*b, room);
+        }
+        Until([] { return false; }, std::chrono::milliseconds(700)); // past the seat's life
+        Goal(*a, true);
+        ASSERT_TRUE(a->Relay.ReportResult(ReportResult{1, 0, 1, 0, MatchEnding::FullTime}));
+        ASSERT_TRUE(b->Relay.ReportResult(ReportResult{0, 1, 0, 1, MatchEnding::FullTime}));
+        ASSERT_TRUE(Recorded(*a, ++played)) << server->Log();
+        EXPECT_EQ(Matches(*a).at(0).Decision, "agreed") << server->Log();
+        a->Relay.LeaveRoom();
+        b->Relay.LeaveRoom();
+        ASSERT_TRUE(Until([&] {
+            return a->Relay.State() == Zolt::Online::ClientState::ConnectedToMaster &&
+                   b->Relay.State() == Zolt::Online::ClientState::ConnectedToMaster;
+        }));
+    }
+    EXPECT_EQ(Matches(*a).size(), 2u);
+    EXPECT_EQ(Board("zolt.wins_difference", *b), -2);
+}
+
+/// A seat that outlives the restart of its server, so that the games have time to come back.
+class RestartedMatchTest : public RecordedMatchTest {
+protected:
+    RestartedMatchTest() : RecordedMatchTest({"--absence-tolerance-ms", "300", "--seat-ttl-ms", "2500"}) {}
+};
+
+TEST_F(RestartedMatchTest, AMatchUnderWayOutlivesAServerKilledAndStartedAgain) {
+    struct Case {
+        const char* What;
+        bool AReportsFirst; ///< a's result was in before the kill
+        bool ABack, BBack;
+        const char* Decision; ///< of the match recorded, none when nothing is
+        int GoalsA, GoalsB;
+    };
+    const Case cases[] = {
+        {"both games come back and agree", true, true, true, "agreed", 2, 1},
+        {"only one game comes back", false, true, false, "forfeit", 3, 0},
+        {"neither comes back: the match is void", false, false, false, nullptr, 0, 0},
+    };
+    std::size_t recorded = 0;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string room = "match" + std::to_string(++n);
+        if (n > 1) {
+            Back(*a, "");
+            Back(*b, "");
+        }
+        Meet(room);
+        Goal(*a, true);
+        Goal(*b, false); // b's own goal
+        Goal(*b, true);
+        if (c.AReportsFirst) {
+            ASSERT_TRUE(a->Relay.ReportResult(ReportResult{2, 1, 2, 1, MatchEnding::FullTime}));
+        }
+        // The server keeps its rooms within a tick of a change.
+        Until([] { return false; }, std::chrono::milliseconds(200));
+        KillAndStartAgain();
+        if (c.ABack) {
+            Back(*a, room);
+            if (!c.AReportsFirst) {
+                ASSERT_TRUE(a->Relay.ReportResult(ReportResult{2, 1, 2, 1, MatchEnding::FullTime}));
+            }
+        }
+        if (c.BBack) {
+            Back(*b, room);
+            ASSERT_TRUE(b->Relay.ReportResult(ReportResult{1, 2, 1, 2, MatchEnding::FullTime}));
+        }
+        if (!c.Decision) {
+            // Both seats given up: nobody lost a match its server took away.
+            Until([] { return false; }, std::chrono::milliseconds(3500));
+            EXPECT_EQ(Matches(*a).size(), recorded) << server->Log();
+            EXPECT_EQ(Matches(*b).size(), recorded);
+            continue;
+        }
+        ASSERT_TRUE(Recorded(*a, ++recorded)) << server->Log();
+        auto row = Matches(*a).at(0);
+        EXPECT_EQ(row.Room, room);
+        EXPECT_EQ(row.Decision, c.Decision) << server->Log();
+        EXPECT_EQ(std::make_pair(row.FirstGoals, row.SecondGoals), std::make_pair(c.GoalsA, c.GoalsB));
+        EXPECT_EQ(Matches(*b).size(), recorded) << "recorded once";
+    }
+    // Two matches won by a: the boards moved by those two only.
+    EXPECT_EQ(Board("zolt.wins_difference", *a), 2);
+    EXPECT_EQ(Board("zolt.wins_difference", *b), -2);
+    EXPECT_EQ(Board("zolt.goals_difference", *a), 4);
+}
+
 TEST_F(RecordedMatchTest, AMatchWhoseServerWentAwayRecordsNothing) {
     Meet();
     Goal(*a, true);
-    const auto data = server->DataDir();
+    Until([] { return false; }, std::chrono::milliseconds(200));
+    ASSERT_EQ(::kill(server->Pid(), SIGKILL), 0);
     server->Stop();
-    ServerProcess again({}, data);
-    EXPECT_TRUE(again.Store().MatchesOf(a->PlayerId, 10).empty());
-    EXPECT_FALSE(again.Store().PositionOf("zolt.wins_difference", a->PlayerId));
-    EXPECT_FALSE(again.Store().PositionOf("zolt.wins_difference", b->PlayerId));
+    // What the store holds with the server gone (read beside it, as the next start would).
+    auto store = Zolt::Server::OpenStore("", data / "data", 1);
+    EXPECT_TRUE(store->MatchesOf(a->PlayerId, 10).empty());
+    EXPECT_TRUE(store->MatchesOf(b->PlayerId, 10).empty());
+    EXPECT_FALSE(store->PositionOf("zolt.wins_difference", a->PlayerId));
+    EXPECT_FALSE(store->PositionOf("zolt.wins_difference", b->PlayerId));
 }
 
 } // namespace ZoltTest
