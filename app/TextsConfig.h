@@ -226,6 +226,13 @@ public:
         QX_FIELDS(TeamNameTexts, Names)
     };
 
+    /// The match's line of keys: with the keyboard, and with a game controller plugged in.
+    struct KeyHintTexts {
+        std::string Keys = "Tab: disc   \u2190 \u2192: aim   \u2191 \u2193: strength   Space: flick";
+        std::string Pad = "LB RB: disc   Stick: aim   Trigger: strength   A: flick";
+        QX_FIELDS(KeyHintTexts, Keys, Pad)
+    };
+
     TextsConfig() : StreamingConfig(FILE_NAME) {}
 
     SettingSceneTexts SettingScene;
@@ -243,10 +250,11 @@ public:
     TeamNameTexts TeamNames;
     FirstMatchHintsTexts FirstMatchHints;
     ReplaysTexts Replays;
+    KeyHintTexts KeyHint;
 
     QX_FIELDS(TextsConfig, SettingScene, MenuScene, ConfigurationScene, TournamentScene, GameScene,
               LiveTournamentPopup, ChatMessage, GameMessage, SignInPopup, LanguagePopup, Advert, Leaderboard,
-              TeamNames, FirstMatchHints, Replays)
+              TeamNames, FirstMatchHints, Replays, KeyHint)
 };
 
 } // namespace Zolt::Configs

@@ -25,6 +25,7 @@
 #include "match/scene/AIPlayerController.h"
 #include "match/scene/FieldFraming.h"
 #include "match/scene/GameNotificationPopupController.h"
+#include "match/scene/KeyHintComponent.h"
 #include "match/scene/ResultPopupController.h"
 #include "match/scene/TopPanelPopupController.h"
 #include "match/scene/TurnCueComponent.h"
@@ -371,9 +372,11 @@ void BuildGame(Scene&) {
         camera->GetGameObject().AddComponent<FieldFraming>()->Controller = controller;
     controller->AIPlayerComponent = computer;
     controller->AIPlayerController = chat;
-    GameObject::Create("KeyAim", controllerObject)->AddComponent<KeyAimComponent>()->Players = view.Players;
+    auto* keys = GameObject::Create("KeyAim", controllerObject)->AddComponent<KeyAimComponent>();
+    keys->Players = view.Players;
     BuildTurnCue(*controller);
     BuildFirstMatchHints(*controller);
+    BuildKeyHint(*keys);
 }
 
 } // namespace
