@@ -71,6 +71,7 @@ void TournamentInitState::OnStart(const Quarnix::Core::Args& args) {
         }
         stored->SetTournament(std::make_shared<Domain::Tournament>(init->LocalTeam, init->Duration,
                                                                    Game::GameRandom::Generator()));
+        _drawnNow = true;
     }
     const Domain::Tournament& cup = *stored->Tournament;
     for (size_t i = 0; i < view->Groups.size(); ++i) {
@@ -118,7 +119,9 @@ void TournamentInitState::StartMatch() {
 void TournamentInitState::BackStep() {
     auto stored = Stored();
     const Domain::Tournament* cup = stored ? stored->Tournament.get() : nullptr;
-    if (!cup || cup->Rounds.size() <= 1 || cup->IsFinished()) {
+    // A draw just made in the set-up goes back there unasked; a cup kept from before (opened from
+    // the menu, or after a match) is thrown away only when the player says so.
+    if (!cup || cup->IsFinished() || (_drawnNow && cup->Rounds.size() <= 1)) {
         Leave();
         return;
     }

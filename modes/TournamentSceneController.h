@@ -90,6 +90,8 @@ private:
     ::Zolt::UI::PopUps::LeaveQuestion _leaveQuestion;
     int _startHandler = 0;
     int _backHandler = 0;
+    /// The cup was drawn as this bracket opened (from the cup's set-up), not kept from before.
+    bool _drawnNow = false;
     Quarnix::Core::HandlerId _backClickHandler = 0;
 };
 

@@ -160,6 +160,22 @@ TEST_F(TournamentTest, ANewCupShowsItsFirstRoundWithTheUserLitAndLeavesAtOnceBef
     EXPECT_FALSE(Cup());
 }
 
+TEST_F(TournamentTest, ACupKeptFromBeforeIsNotDroppedUnaskedEvenBeforeItsFirstMatch) {
+    OpenNewCup();
+    // The game closed on the new bracket; the menu's TOURNAMENT opens the kept cup again.
+    Quarnix::UI::UIManager::Load<TournamentSceneController>();
+    ASSERT_TRUE(StepUntilFound<TournamentSceneController>(1));
+    Steps(3);
+    ASSERT_EQ(StoredRounds(), 1u);
+    Bracket()->View->Back->OnClick.Invoke();
+    Steps(2);
+    ASSERT_NE(LeaveQuestion(), nullptr) << "BACK would throw the kept cup away unasked";
+    LeaveQuestion()->_cancelBtn->OnClick.Invoke();
+    Steps(2);
+    EXPECT_TRUE(Cup());
+    EXPECT_NE(Bracket(), nullptr);
+}
+
 TEST_F(TournamentTest, StartPlaysTheCurrentOpponentWithADrawnFormation) {
     OpenNewCup();
     std::string opponent = Cup()->GetCurrentOpponentTeam().Name;
