@@ -156,8 +156,12 @@ int main(int argc, char** argv) {
             store =
                 OpenStore(options.Store, options.DataDir, static_cast<std::size_t>(options.StoreConnections));
             store->Purge(Http::UnixNow() - 24 * 3600);
-            // The relay records the matches of its rooms.
+            // The relay records the matches of its rooms (and so opens the store too).
             results = std::make_unique<Results::ResultsRecorder>(*store, log, options.Backend.Boards);
+            if (options.RunRelay && !options.RunBackend && options.Store.empty())
+                log.Failure("relay",
+                            "the matches of this relay are recorded in zolt.db of its own data folder, "
+                            "where no backend reads them; give it the backend's --store");
         }
 
         RaiseFileLimit();

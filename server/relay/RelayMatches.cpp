@@ -121,4 +121,17 @@ void RelayServer::SettleMatch(Room& room, bool closing) {
     _changed = true;
 }
 
+void RelayServer::VoidLostMatches() {
+    for (auto& [name, room] : _rooms) {
+        if (!room->Match) continue;
+        auto holder = _directory->RelayOfRoom(name, Http::UnixNowMs());
+        if (holder && holder->Id == _relayId) continue;
+        _log.Always("results", "match of room " + name +
+                                   " ended void: its relay was out of the room directory; nothing recorded");
+        room->Match.reset();
+        room->MatchDecided = true;
+        _changed = true;
+    }
+}
+
 } // namespace Zolt::Server

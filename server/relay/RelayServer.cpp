@@ -74,6 +74,7 @@ void RelayServer::Restore() {
     double unixNow =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     double away = unixNow - state->UnixSecondsAt;
+    _archiveAgeMs = static_cast<std::int64_t>(std::max(0.0, away) * 1000);
     if (away >= 0 && away < 24 * 3600) {
         // The shared clock goes on from its last reading as if the relay had never stopped.
         double reading = state->ClockAt + away;
@@ -653,6 +654,12 @@ void RelayServer::Heartbeat(RelayClock::time_point now) {
         _directoryDown = true;
         return;
     }
+    // Out of the directory for longer than a relay may be silent (stopped, frozen, cut off from it,
+    // or kept in its archive that long): the other relays may have ended its rooms void.
+    bool late = _lastBeatOk ? MillisBetween(*_lastBeatOk, now) > RoomDirectory::DeadAfterMs
+                            : _archiveAgeMs > RoomDirectory::DeadAfterMs;
+    _lastBeatOk = now;
+    if (late) VoidLostMatches();
     if (_directoryDown) {
         _log.Always("relay", "the room directory answers again");
         // What changed meanwhile is published afresh.

@@ -199,6 +199,9 @@ private:
     /// given up, or left on purpose; any player away when the room closes) without a result of its
     /// own. A forfeit the server decided is named in the room's properties for the devices.
     void SettleMatch(Room& room, bool closing);
+    /// The matches of rooms that the directory no longer names under this relay ended void with
+    /// them: nothing is recorded against either player.
+    void VoidLostMatches();
     // The seats of a match's players: a player is away while its seat is held, and loses the match
     // when the seat is given up.
     void SeatHeld(const HeldSeat& seat) override;
@@ -253,6 +256,8 @@ private:
     std::string _relayAddress;
     RelayClock::time_point _lastBeat{};
     bool _directoryDown = false;
+    std::optional<RelayClock::time_point> _lastBeatOk; ///< the last heartbeat the directory took
+    std::int64_t _archiveAgeMs = 0;                    ///< how old the rooms brought back at start were
     mutable std::mutex _snapshotMutex;
     RelaySnapshot _snapshot;
     RelayClock::time_point _lastRate;

@@ -5,6 +5,7 @@
 #include "server/store/OpenStore.h"
 #include "support/OnlinePlayer.h"
 #include "support/ServerProcess.h"
+#include "support/ServiceProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -397,6 +398,86 @@ TEST_F(RecordedMatchTest, AMatchWhoseServerWentAwayRecordsNothing) {
     EXPECT_TRUE(store->MatchesOf(b->PlayerId, 10).empty());
     EXPECT_FALSE(store->PositionOf("zolt.wins_difference", a->PlayerId));
     EXPECT_FALSE(store->PositionOf("zolt.wins_difference", b->PlayerId));
+}
+
+} // namespace ZoltTest
+
+namespace ZoltTest {
+
+TEST(ClusterMatch, AMatchOnARelayTheClusterGaveUpOnIsVoidAndMovesNoBoard) {
+    RedisProcess redis;
+    const std::string store = TestPostgres().NewDatabase();
+    auto cluster = [&](std::vector<std::string> args) {
+        args.insert(args.end(),
+                    {"--directory", redis.Url(), "--secrets", TestSecretsFile(), "--store", store});
+        return args;
+    };
+    ServerProcess front(cluster({"--role", "identity,backend"}));
+    ServerProcess relay(cluster({"--role", "relay"}));
+    // The other relay of the cluster: its heartbeat ends the rooms of a relay that went silent.
+    ServerProcess other(cluster({"--role", "relay"}));
+    OnlinePlayer a(front.Settings()), b(front.Settings());
+    a.SignUp("Ada");
+    b.SignUp("Bob");
+    Pump pump({&a.Relay, &b.Relay});
+    auto play = [&](const std::string& room) {
+        for (OnlinePlayer* p : {&a, &b}) {
+            p->Relay.Disconnect();
+            ASSERT_TRUE(
+                pump.Until([&] { return p->Relay.State() == Zolt::Online::ClientState::Disconnected; }));
+            p->RelayAddress = "127.0.0.1:" + std::to_string(relay.RelayPort());
+            ASSERT_TRUE(p->ConnectRelay()) << relay.Log();
+        }
+        Zolt::Wire::RoomOptions options;
+        options.MaxPlayers = 2;
+        ASSERT_TRUE(a.Relay.CreateRoom(room, options));
+        ASSERT_TRUE(pump.Until([&] { return a.Relay.InRoom(); }));
+        ASSERT_TRUE(b.Relay.JoinRoom(room));
+        ASSERT_TRUE(
+            pump.Until([&] { return b.Relay.InRoom() && a.Relay.CurrentRoom()->PlayerCount() == 2; }));
+        ASSERT_TRUE(a.Relay.RemoteCall(100, Zolt::Wire::Match::StartCall, nlohmann::json::array({1.0})));
+        ASSERT_TRUE(a.Relay.RaiseEvent(Zolt::Wire::Match::GoalForSender,
+                                       {{Zolt::Wire::Match::FoulKey, false}},
+                                       Zolt::Wire::EventCaching::AddToRoomCache));
+    };
+    auto report = [&] {
+        ASSERT_TRUE(a.Relay.ReportResult(ReportResult{1, 0, 1, 0, MatchEnding::FullTime}));
+        ASSERT_TRUE(b.Relay.ReportResult(ReportResult{0, 1, 0, 1, MatchEnding::FullTime}));
+        pump.For(std::chrono::milliseconds(300));
+    };
+    auto matches = [&] { return relay.Store().MatchesOf(a.PlayerId, 10); };
+
+    play("kept");
+    report();
+    ASSERT_EQ(matches().size(), 1u) << relay.Log();
+    EXPECT_EQ(matches().at(0).Decision, "agreed");
+
+    play("lost");
+    pump.For(std::chrono::milliseconds(200));
+    // Frozen for longer than the directory waits for a relay's heartbeat.
+    ASSERT_EQ(::kill(relay.Pid(), SIGSTOP), 0);
+    const bool ended =
+        pump.Until([&] { return other.Log().find("room lost ended void") != std::string::npos; },
+                   std::chrono::seconds(15));
+    ASSERT_EQ(::kill(relay.Pid(), SIGCONT), 0);
+    ASSERT_TRUE(ended) << other.Log();
+    // The relay hears that at its first heartbeat after the freeze.
+    pump.Until([&] { return relay.Log().find("match of room lost ended void") != std::string::npos; });
+    // The players back in the room finish the match: it counts for nobody.
+    for (OnlinePlayer* p : {&a, &b}) {
+        p->Relay.Disconnect();
+        ASSERT_TRUE(pump.Until([&] { return p->Relay.State() == Zolt::Online::ClientState::Disconnected; }));
+        ASSERT_TRUE(p->ConnectRelay());
+        ASSERT_TRUE(p->Relay.JoinRoom("lost"));
+        ASSERT_TRUE(pump.Until([&] { return p->Relay.InRoom(); })) << relay.Log();
+    }
+    report();
+    EXPECT_EQ(matches().size(), 1u) << relay.Log();
+    EXPECT_NE(relay.Log().find("match of room lost ended void"), std::string::npos);
+    EXPECT_EQ(relay.Store().Leaderboard("zolt.wins_difference", 0, 10).size(), 2u);
+    auto position = relay.Store().PositionOf("zolt.wins_difference", a.PlayerId);
+    ASSERT_TRUE(position);
+    EXPECT_EQ(relay.Store().Leaderboard("zolt.wins_difference", *position, 1).at(0).Value, 1);
 }
 
 } // namespace ZoltTest
