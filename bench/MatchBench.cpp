@@ -2,16 +2,14 @@
 // headless and not drawn, against the match's own pitch (built by the pitch builder: pitch, walls,
 // posts, nets, goal triggers, ten discs and the ball) copied into bare Bullet (bench/BarePitch.h)
 // and stepped for as many game seconds as the match lasted, given the very flicks the measured
-// match made (which disc, what impulse, at which frame), so that both move the same pieces as
-// much. Both are timed per second of game time (read the real-time column: the time is measured
-// by hand).
-// match-frame: one drawn frame of a match under way at 1280 × 720 on the software renderer
-// against the same picture copied as one full-screen opaque texture to the same renderer.
-// window-frame: the same at 1920 × 1080 drawn as a window draws it (a window's picture is not
-// kept from one frame to the next, so every frame is painted whole from the cached parts),
-// against one opaque full-frame copy of that picture.
-// ui-frame: one frame of the menu with every widget drawn (not the cached picture, though nothing
-// moved), against the menu's picture copied as one opaque texture.
+// match made (which disc, what impulse, at which frame, with every piece put where the match had
+// it at that moment), so that both move the same pieces as much. Both are timed per second of game time (read
+// the real-time column: the time is measured by hand). match-frame: one drawn frame of a match under way at
+// 1280 × 720 on the software renderer against the same picture copied as one full-screen opaque texture to
+// the same renderer. window-frame: the same at 1920 × 1080 drawn as a window draws it (a window's picture is
+// not kept from one frame to the next, so every frame is painted whole from the cached parts), against one
+// opaque full-frame copy of that picture. ui-frame: one frame of the menu with every widget drawn (not the
+// cached picture, though nothing moved), against the menu's picture copied as one opaque texture.
 #include "bench/BarePitch.h"
 #include "bench/FrameCopy.h"
 #include "engine/Application.h"
@@ -62,6 +60,9 @@ struct RecordedFlick {
     long Frame = 0;
     size_t Disc = 0;
     Engine::Vector3 Impulse{};
+    /// Where every disc (in hierarchy order) and then the ball stood when the flick was made: the
+    /// pieces rest between turns, and the match puts them back in formation after a goal.
+    std::vector<Engine::Vector3> Places;
 };
 
 /// How long the last measured match lasted and the flicks it had; the baseline replays them.
@@ -107,10 +108,19 @@ void MatchSimMeasured(benchmark::State& state) {
             if (listening) continue;
             // Once the discs are there, every flick is written down (outside the timed part).
             auto discs = Engine::FindObjectsOfType<Zolt::UI::Game::Components::PlayerComponent>();
+            std::vector<Engine::Rigidbody*> pieces;
+            for (auto* disc : discs)
+                pieces.push_back(disc->GetBody());
+            Engine::GameObject* ball = Engine::FindWithTag("ball");
+            pieces.push_back(ball ? ball->GetComponent<Engine::Rigidbody>() : nullptr);
             for (size_t i = 0; i < discs.size(); ++i)
-                discs[i]->OnMoveCompleted.Add([&flicks, &frames, i](const Zolt::Domain::MoveData& move) {
-                    flicks.push_back({frames, i, move.Force});
-                });
+                discs[i]->OnMoveCompleted.Add(
+                    [&flicks, &frames, i, pieces](const Zolt::Domain::MoveData& move) {
+                        std::vector<Engine::Vector3> places;
+                        for (Engine::Rigidbody* body : pieces)
+                            places.push_back(body ? body->Position() : Engine::Vector3{});
+                        flicks.push_back({frames, i, move.Force, std::move(places)});
+                    });
             listening = !discs.empty();
         }
         double wall = std::chrono::duration<double>(spent).count();
@@ -151,6 +161,17 @@ void MatchSimBaseline(benchmark::State& state) {
             for (; next < length.Flicks.size() && length.Flicks[next].Frame <= f; ++next) {
                 const RecordedFlick& flick = length.Flicks[next];
                 if (bare.Discs.empty()) continue;
+                // The pieces where the match had them, at rest.
+                std::vector<btRigidBody*> pieces = bare.Discs;
+                pieces.push_back(bare.Ball);
+                for (size_t i = 0; i < pieces.size() && i < flick.Places.size(); ++i) {
+                    if (!pieces[i]) continue;
+                    btTransform pose = pieces[i]->getWorldTransform();
+                    pose.setOrigin(btVector3(flick.Places[i].x, flick.Places[i].y, flick.Places[i].z));
+                    pieces[i]->setWorldTransform(pose);
+                    pieces[i]->setLinearVelocity(btVector3(0, 0, 0));
+                    pieces[i]->setAngularVelocity(btVector3(0, 0, 0));
+                }
                 btRigidBody& disc = *bare.Discs[flick.Disc % bare.Discs.size()];
                 const btScalar inverseMass = disc.getInvMass();
                 Bench::BarePitch::Kick(disc, btVector3(flick.Impulse.x, flick.Impulse.y, flick.Impulse.z) *
