@@ -12,8 +12,8 @@ namespace {
 // zolt:room:NAME (hash: relay, max, occ, open, created), zolt:room:NAME:pending (hash: user id by
 // the time its kept seat lapses), zolt:seeking:USER (the room of the seat kept for a searcher),
 // zolt:makers (sorted set: searchers who found no room and are making one, by when),
-// zolt:awaits:USER (until when a searcher waits for a maker's room) and zolt:awaited:MAKER (that
-// searcher); the held
+// zolt:awaits:USER (until when a searcher waits for a maker's room, and the maker) and
+// zolt:awaited:MAKER (that searcher); the held
 // seats of SeatDirectory go with their relay.
 
 // Takes relays out with their rooms and the seats they held; answers the rooms. ARGV: "silent" and
@@ -77,8 +77,8 @@ if before then
     return keep(before, r[1])
   end
 end
-local awaited = tonumber(redis.call('GET', 'zolt:awaits:' .. ARGV[1]))
-if awaited and awaited >= now then return {'wait'} end
+local awaited = redis.call('GET', 'zolt:awaits:' .. ARGV[1])
+if awaited and tonumber(string.match(awaited, '^%d+')) >= now then return {'wait'} end
 for _, name in ipairs(redis.call('ZRANGEBYSCORE', 'zolt:kept', '-inf', now)) do
   redis.call('ZREM', 'zolt:kept', name)
   local r = redis.call('HMGET', 'zolt:room:' .. name, 'open', 'created')
@@ -119,7 +119,7 @@ redis.call('ZREMRANGEBYSCORE', 'zolt:makers', '-inf', '(' .. (now - tonumber(ARG
 for _, maker in ipairs(redis.call('ZRANGE', 'zolt:makers', 0, 1)) do
   if maker ~= ARGV[1] then
     redis.call('ZREM', 'zolt:makers', maker)
-    redis.call('SET', 'zolt:awaits:' .. ARGV[1], now + tonumber(ARGV[6]), 'PX', ARGV[6])
+    redis.call('SET', 'zolt:awaits:' .. ARGV[1], string.format('%d ', now + tonumber(ARGV[6])) .. maker, 'PX', ARGV[6])
     redis.call('SET', 'zolt:awaited:' .. maker, ARGV[1], 'PX', ARGV[6])
     return {'wait'}
   end
@@ -160,8 +160,11 @@ if ARGV[7] ~= '' then
   local waiting = redis.call('GET', 'zolt:awaited:' .. ARGV[7])
   if waiting then
     redis.call('DEL', 'zolt:awaited:' .. ARGV[7])
+    -- Only for a searcher still waiting (one that gave up has made a room of its own).
+    local awaits = redis.call('GET', 'zolt:awaits:' .. waiting)
+    local still = awaits and tonumber(string.match(awaits, '^%d+')) >= tonumber(ARGV[6])
     redis.call('DEL', 'zolt:awaits:' .. waiting)
-    if open then
+    if open and still then
       local till = tonumber(ARGV[6]) + tonumber(ARGV[8])
       redis.call('HSET', key .. ':pending', waiting, till)
       redis.call('PEXPIRE', key .. ':pending', ARGV[8])
@@ -173,6 +176,16 @@ if ARGV[7] ~= '' then
     end
   end
 end
+return 1
+)";
+
+// KEYS: the searcher's wait. ARGV: the searcher.
+const char* const StopWaitingScript = R"(
+local awaits = redis.call('GET', KEYS[1])
+if not awaits then return 0 end
+redis.call('DEL', KEYS[1])
+local maker = string.match(awaits, ' (.*)$')
+if maker and redis.call('GET', 'zolt:awaited:' .. maker) == ARGV[1] then redis.call('DEL', 'zolt:awaited:' .. maker) end
 return 1
 )";
 
@@ -258,6 +271,10 @@ RoomDirectory::Search RoomDirectory::SearchRandom(const std::string& userId, std
         search.Found = r->Type == RedisReply::Kind::Array ? Search::Outcome::Wait : Search::Outcome::Nothing;
     }
     return search;
+}
+
+void RoomDirectory::StopWaiting(const std::string& userId) {
+    _link.Script(StopWaitingScript, {"zolt:awaits:" + userId}, {userId});
 }
 
 std::optional<SeatReservation> RoomDirectory::ReserveRandom(const std::string& userId, std::int64_t nowMs) {

@@ -36,7 +36,7 @@ public:
     static constexpr std::int64_t DeadAfterMs = 5000;
     static constexpr std::int64_t SeatHeldMs = 10000;
     /// How long a searcher who found nothing is expected to take to make its room.
-    static constexpr std::int64_t MakerWaitMs = 1500;
+    static constexpr std::int64_t MakerWaitMs = 3000;
 
     explicit RoomDirectory(const std::string& url);
 
@@ -72,6 +72,8 @@ public:
     /// one (Nothing): two searchers a round trip apart then no longer make two rooms that wait for
     /// players who never come.
     Search SearchRandom(const std::string& userId, std::int64_t nowMs);
+    /// A searcher told Wait gives up waiting: the room being made is not kept for it.
+    void StopWaiting(const std::string& userId);
     /// SearchRandom's seat; none for any other outcome.
     std::optional<SeatReservation> ReserveRandom(const std::string& userId, std::int64_t nowMs);
     /// The live relay that holds `room`, none when no live relay does.

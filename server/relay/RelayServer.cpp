@@ -402,9 +402,13 @@ Room* RelayServer::RoomOf(Client& client) {
 void RelayServer::RetryWaitingSearches() {
     auto waiting = std::move(_waitingSearches);
     _waitingSearches.clear();
-    for (const WaitingSearch& w : waiting)
-        if (Client* client = FindClient(w.ClientId); client && client->RoomName.empty())
+    for (const WaitingSearch& w : waiting) {
+        Client* client = FindClient(w.ClientId);
+        if (client && client->RoomName.empty())
             JoinRandom(*client, w.Until);
+        else if (_directory)
+            _directory->StopWaiting(w.UserId); // gone, or in a room by now
+    }
 }
 
 void RelayServer::JoinRandom(Client& client, std::optional<RelayClock::time_point> waitUntil) {
@@ -425,7 +429,8 @@ void RelayServer::JoinRandom(Client& client, std::optional<RelayClock::time_poin
             // Another searcher is making the room this one will join: asked again at each tick.
             auto now = RelayClock::now();
             auto until = waitUntil.value_or(now + std::chrono::milliseconds(RoomDirectory::MakerWaitMs));
-            if (now < until) return _waitingSearches.push_back({client.Id, until});
+            if (now < until) return _waitingSearches.push_back({client.Id, client.UserId, until});
+            _directory->StopWaiting(client.UserId);
             return Fail(client, Op::JoinRandomRoom, ErrorCode::NoRandomMatchFound, "No match found");
         } else if (search.Found == Outcome::Nothing) {
             // The directory knows every open room: a seat free here by this relay's own count is

@@ -270,6 +270,7 @@ private:
     std::optional<RoomCodes> _sharedCodes;
     struct WaitingSearch {
         std::uint32_t ClientId = 0;
+        std::string UserId;
         RelayClock::time_point Until;
     };
     std::vector<WaitingSearch> _waitingSearches;     ///< random joins waiting for a room being made

@@ -218,12 +218,21 @@ TEST(RoomDirectorySeats, TwoSearchersWhoFindNoRoomAMomentApartMeetInOneRoom) {
     auto bob = backend.SearchRandom("bob", now);
     ASSERT_EQ(bob.Found, Outcome::Seat);
     EXPECT_EQ(bob.Seat.Room, "made-by-ada");
-    EXPECT_EQ(backend.SearchRandom("dan", now).Found, Outcome::Wait) << "Ada's room is full with Bob's seat";
+    EXPECT_EQ(backend.SearchRandom("dan", now).Found, Outcome::Wait) << "Dan waits for Cyd's room";
+    // Dan gives up before Cyd's room is there (and makes one of his own): Cyd's room is free for
+    // the next searcher, not kept for Dan.
+    backend.StopWaiting("dan");
+    relay.PublishRoom("r1", "made-by-cyd", 2, 1, true, now, "cyd");
+    auto eve = backend.SearchRandom("eve", now);
+    ASSERT_EQ(eve.Found, Outcome::Seat) << "Cyd's room was kept for Dan, who had gone";
+    EXPECT_EQ(eve.Seat.Room, "made-by-cyd");
+    EXPECT_EQ(backend.SearchRandom("dan", now).Found, Outcome::Nothing);
 
-    // A maker who never makes its room is not waited for longer than a maker may take.
+    // A maker who never makes its room (Dan) is not waited for longer than a maker may take.
+    EXPECT_EQ(backend.SearchRandom("fay", now).Found, Outcome::Wait);
     std::int64_t later = now + RoomDirectory::MakerWaitMs + 1;
     ASSERT_TRUE(relay.Heartbeat(RelayEntry{"r1", "127.0.0.1:7000", 100, 0, 0}, later));
-    EXPECT_EQ(backend.SearchRandom("dan", later).Found, Outcome::Nothing);
+    EXPECT_EQ(backend.SearchRandom("fay", later).Found, Outcome::Nothing);
 }
 
 TEST(DirectoryHeldSeats, APlayerComingBackIsGivenTheRelayOfItsSeatUntilThatRelayGoesSilent) {
