@@ -273,6 +273,15 @@ void NetController::OnEventCall(std::uint8_t eventCode, const Json& content, int
         GoalForRemoteHandler.Invoke(foul);
         break;
     case EVENT_TURN: {
+        // A hand-over of a turn the room has passed (made by a device whose view of the room was
+        // stale: frozen, or its link already dead) names a turn owner that no longer holds.
+        if (auto turn = table.find(RoomProperty::TurnNumber);
+            turn != table.end() && turn->is_number_integer() && turn->get<int>() < TurnNumber()) {
+            MonoLog::Log(MonoLogChannel::Debug, "A hand-over of turn " + turn->dump() +
+                                                    " ignored: the room is at turn " +
+                                                    std::to_string(TurnNumber()));
+            break;
+        }
         auto it = table.find("PlayerId");
         std::string id;
         if (it != table.end()) id = it->is_string() ? it->get<std::string>() : it->dump();

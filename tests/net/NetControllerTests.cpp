@@ -128,6 +128,38 @@ TEST_F(NetControllerTest, GoalsAndTurnsArriveNamedFromTheReceiversSide) {
     EXPECT_TRUE(replayed.empty());
 }
 
+TEST_F(NetControllerTest, AHandOverOfATurnTheRoomHasPassedIsIgnored) {
+    Side& a = Join("Ada");
+    Side& b = Join("Bob");
+    Pair(a, b);
+    std::vector<std::string> heard;
+    b.Net->NextTurn.Add([&](const std::string& id) { heard.push_back(id); });
+    a.Net->Turn(b.Player->PlayerId);
+    ASSERT_TRUE(Frames([&] { return heard.size() == 1 && b.Net->TurnNumber() == 1; }));
+    // Bob finished a move for Ada while she was away and took turn 2; a hand-over of turn 1 that
+    // Ada's device sends later (made while its link was already dead, sent again on its return)
+    // names a turn that is over.
+    b.Net->ClaimTurn(b.Player->PlayerId);
+    ASSERT_TRUE(Frames([&] { return a.Net->TurnNumber() == 2; }));
+    struct Case {
+        const char* Name;
+        Json Content;
+        bool Heard;
+    };
+    const Case cases[] = {
+        {"a turn that is over", {{"PlayerId", a.Player->PlayerId}, {"TN", 1}}, false},
+        {"the room's turn", {{"PlayerId", a.Player->PlayerId}, {"TN", 2}}, true},
+        {"no turn named (an older device)", {{"PlayerId", a.Player->PlayerId}}, true},
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        ASSERT_TRUE(a.Net->Client().RaiseEvent(NetController::EVENT_TURN, c.Content,
+                                               Zolt::Wire::EventCaching::AddToRoomCache));
+        Frames([&] { return !heard.empty(); }, 30);
+        EXPECT_EQ(heard.size(), c.Heard ? 1u : 0u) << c.Name;
+    }
+}
+
 TEST_F(NetControllerTest, AnUndeliveredGoalWaitsInTheCacheForTheReturningPlayer) {
     Side& a = Join("Ada");
     Side& b = Join("Bob");
