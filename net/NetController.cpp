@@ -179,12 +179,21 @@ void NetController::Turn(const std::string& id) {
     _client->SetRoomProperties(Json{{RoomProperty::TurnNumber, next}, {RoomProperty::TurnPlayer, id}});
     RaiseCached(EVENT_TURN, Json{{"PlayerId", id}, {RoomProperty::TurnNumber, next}});
     _handOver = HandOver{RoomName(), next, id};
+    KeepTurnNumber(next);
 }
 
 void NetController::ClaimTurn(const std::string& id) {
     const int next = TurnNumber() + 1;
     _client->SetRoomProperties(Json{{RoomProperty::TurnNumber, next}, {RoomProperty::TurnPlayer, id}});
     _handOver = HandOver{RoomName(), next, id};
+    KeepTurnNumber(next);
+}
+
+void NetController::KeepTurnNumber(int turn) {
+    // Out of the room the last number seen in it stands; one made here counts at once, since the
+    // link may end before the next frame reads the room.
+    _lastTurnRoom = RoomName();
+    _lastTurnNumber = turn;
 }
 
 std::string NetController::RoomName() const {

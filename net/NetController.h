@@ -172,6 +172,8 @@ private:
     /// Sends this device's last hand-over again when the room it is back in does not have it (it
     /// went into a link that was already dead, or to a relay that was stopped before keeping it).
     void RepeatHandOver();
+    /// The turn number just made here is the last one seen in the room.
+    void KeepTurnNumber(int turn);
     std::string RoomName() const;
 
     /// The last hand-over this device made (or claim): the turn number and its player.

@@ -160,6 +160,37 @@ TEST_F(NetControllerTest, AHandOverOfATurnTheRoomHasPassedIsIgnored) {
     }
 }
 
+TEST_F(NetControllerTest, AHandOverMadeJustBeforeTheLinkEndsIsTheTurnNumberOutOfTheRoom) {
+    Side& a = Join("Ada");
+    Side& b = Join("Bob");
+    Pair(a, b);
+    // The turn command that starts after a hand-over reads the turn number; when the link ended in
+    // the same frame, the number out of the room must be the one just made, or the device takes
+    // its own hand-over, once back, for a later turn of the opponent's.
+    struct Case {
+        const char* Name;
+        std::function<void()> HandOver;
+    };
+    const Case cases[] = {
+        {"a hand-over to the opponent", [&] { a.Net->Turn(b.Player->PlayerId); }},
+        {"a turn taken here", [&] { a.Net->ClaimTurn(a.Player->PlayerId); }},
+    };
+    for (const Case& c : cases) {
+        if (!a.Net->IsInRoom()) {
+            ASSERT_TRUE(
+                Frames([&] { return a.Net->Client().State() == Zolt::Online::ClientState::Disconnected; }));
+            ASSERT_TRUE(a.Net->Client().Connect(a.Player->RelaySettings()));
+            ASSERT_TRUE(Frames([&] { return a.Net->Client().IsConnectedAndReady(); }));
+            ASSERT_TRUE(a.Net->Client().JoinRoom("match"));
+            ASSERT_TRUE(Frames([&] { return a.Net->IsInRoom(); }));
+        }
+        const int before = a.Net->TurnNumber();
+        c.HandOver();
+        a.Net->Client().Disconnect();
+        EXPECT_EQ(a.Net->TurnNumber(), before + 1) << c.Name;
+    }
+}
+
 TEST_F(NetControllerTest, AnUndeliveredGoalWaitsInTheCacheForTheReturningPlayer) {
     Side& a = Join("Ada");
     Side& b = Join("Bob");
