@@ -233,6 +233,26 @@ public:
         QX_FIELDS(KeyHintTexts, Keys, Pad)
     };
 
+    /// Playing a friend by a code, and the rematch after an online match.
+    struct FriendTexts {
+        std::string PlayAFriend = "PLAY A FRIEND";
+        std::string Title = "PLAY A FRIEND";
+        std::string CreateCode = "CREATE A CODE";
+        std::string OrJoin = "Or type your friend's code";
+        std::string CodeHint = "Six letters";
+        std::string Join = "JOIN";
+        std::string YourCode = "YOUR CODE: {0}";
+        std::string GiveCode = "Give this code to your friend. ← cancels";
+        std::string WrongCode = "No game waits under that code: check it, or ask your friend for a new one";
+        std::string TooManyTries = "Too many wrong codes: wait a few minutes before trying again";
+        std::string Rematch = "REMATCH";
+        std::string RematchOffered = "{0} wants a rematch";
+        std::string RematchWaiting = "Waiting for {0} to accept";
+        std::string RematchOff = "No rematch: {0} has left";
+        QX_FIELDS(FriendTexts, PlayAFriend, Title, CreateCode, OrJoin, CodeHint, Join, YourCode, GiveCode,
+                  WrongCode, TooManyTries, Rematch, RematchOffered, RematchWaiting, RematchOff)
+    };
+
     TextsConfig() : StreamingConfig(FILE_NAME) {}
 
     SettingSceneTexts SettingScene;
@@ -252,9 +272,11 @@ public:
     ReplaysTexts Replays;
     KeyHintTexts KeyHint;
 
+    FriendTexts Friend;
+
     QX_FIELDS(TextsConfig, SettingScene, MenuScene, ConfigurationScene, TournamentScene, GameScene,
               LiveTournamentPopup, ChatMessage, GameMessage, SignInPopup, LanguagePopup, Advert, Leaderboard,
-              TeamNames, FirstMatchHints, Replays, KeyHint)
+              TeamNames, FirstMatchHints, Replays, KeyHint, Friend)
 };
 
 } // namespace Zolt::Configs

@@ -92,6 +92,13 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--cut-at", given.CutAt,
                    "Online: cut the connection this many seconds into the match (with --cut-for)");
     app.add_option("--cut-for", given.CutFor, "Online: seconds the cut connection stays down");
+    app.add_flag(
+        "--create-code", CreateCode,
+        "Online: make a private room for a friend, print {\"event\":\"code\",\"code\":...} and play them");
+    app.add_option("--join-code", given.JoinCode,
+                   "Online: join the friend's private room that waits under CODE");
+    app.add_flag("--rematch", Rematch,
+                 "Online: after the match, offer a rematch and play it once both accept");
     app.add_flag("--no-adverts", NoAdverts, "Never show adverts");
     app.add_flag("--hints", Hints,
                  "Show the first match's hints (once per user) in a scripted or headless run too");
@@ -175,6 +182,9 @@ void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const 
         remote.Home = cli.Home;
         remote.HomeFormation = cli.HomeFormation;
         if (cli.MinutesGiven) remote.Minutes = cli.Minutes;
+        if (cli.CreateCode) remote.Friend = Net::FriendMatch::Create();
+        if (!cli.JoinCode.empty()) remote.Friend = Net::FriendMatch::Join(cli.JoinCode);
+        remote.Rematch = cli.Rematch;
         Scripted::StartScriptedRemoteMatch(matchLine ? matchLine : finished, remote);
         return;
     }

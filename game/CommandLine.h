@@ -35,6 +35,9 @@ struct CommandLine {
     bool ExitAtEnd = false;         // print the result line and quit when the match ends
     double CutAt = -1;              // online: the relay connection goes down this many seconds into the match
     double CutFor = 0;              // ... and stays down this long
+    bool CreateCode = false;        // online: a private room for a friend, its code printed
+    std::string JoinCode;           // online: the friend's private room under this code
+    bool Rematch = false;           // online: after the match, offer a rematch and play it
     bool NoAdverts = false;         // never show the house adverts
     bool Hints = false;             // offer the first match's hints in a scripted or headless run too
     std::string Replay;             // a saved replay to play
@@ -53,7 +56,7 @@ struct CommandLine {
     /// The flags as typed, before they are checked.
     struct Given {
         std::string Frames, FixedDt, Seed, Minutes, DataDir, Screenshot, Match, Home, Away, HomeFormation,
-            AwayFormation, Pitch, Account, CutAt, CutFor, Replay, Difficulty, AutoplayDifficulty;
+            AwayFormation, Pitch, Account, CutAt, CutFor, Replay, Difficulty, AutoplayDifficulty, JoinCode;
         /// The flags that were on the command line, by name ("--minutes").
         std::vector<std::string> Present;
         bool Has(const std::string& flag) const;

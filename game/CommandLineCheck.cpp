@@ -6,6 +6,7 @@
 #include "app/TeamNames.h"
 #include "match/scene/ComputerLevel.h"
 #include "modes/GameModes.h"
+#include "net/wire/RoomCode.h"
 
 #include <algorithm>
 #include <charconv>
@@ -166,7 +167,8 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
     // What goes into a match needs the match.
     if (Match.empty()) {
         for (const char* flag : {"--home", "--away", "--home-formation", "--away-formation", "--minutes",
-                                 "--pitch", "--autoplay", "--exit-at-end", "--cut-at", "--cut-for"})
+                                 "--pitch", "--autoplay", "--exit-at-end", "--cut-at", "--cut-for",
+                                 "--create-code", "--join-code", "--rematch"})
             if (given.Has(flag))
                 return std::string(flag) + " needs --match (single, two, tournament or penalty)";
         return std::nullopt;
@@ -181,6 +183,17 @@ std::optional<std::string> CommandLine::Take(const Given& given) {
             return "--cut-for " + Shown(given.CutFor) + ": expected seconds, more than 0";
         CutAt = *at;
         CutFor = *length;
+    }
+    for (const char* flag : {"--create-code", "--join-code", "--rematch"})
+        if (given.Has(flag) && Match != "remote") return std::string(flag) + " needs --match remote";
+    if (given.Has("--create-code") && given.Has("--join-code"))
+        return "--create-code and --join-code cannot go together: one player makes the code, the other joins";
+    if (given.Has("--join-code")) {
+        auto code = Wire::NormaliseRoomCode(given.JoinCode);
+        if (!code)
+            return "--join-code " + Shown(given.JoinCode) +
+                   ": expected the six letters of a code (no I, L or O)";
+        JoinCode = *code;
     }
     // Online, the configuration screen keeps the user's own formation unless one is asked for.
     if (Match == "remote" && !given.Has("--home-formation")) HomeFormation.clear();

@@ -6,6 +6,7 @@
 #include "core/UnseededRandom.h"
 #include "data/JSonSerializer.h"
 #include "net/GetPlayerProfileCommand.h"
+#include "net/wire/Protocol.h"
 
 #include <random>
 
@@ -27,6 +28,8 @@ void JoinOrCreateGameState::OnStart(const Quarnix::Core::Args& args) {
     NetState::OnStart(args);
     if (!args.empty())
         if (const auto* team = std::any_cast<UI::Game::GameTeam>(&args[0])) _localTeam = *team;
+    if (args.size() > 1)
+        if (const auto* friendMatch = std::any_cast<FriendMatch>(&args[1])) _friend = *friendMatch;
     Game = std::make_shared<Domain::GameInfo>();
     NetController* controller = Controller();
     if (!controller) {
@@ -38,7 +41,68 @@ void JoinOrCreateGameState::OnStart(const Quarnix::Core::Args& args) {
     _entered = controller->PlayerEntered.Add([this](const Online::Player& p) { OnPlayerEntered(p); });
     _createFailed = controller->CreateRoomFailed.Add(
         [this](int, const std::string& message) { Fail("Unable to create a room: " + message); });
+    if (_friend) {
+        _joinFailed =
+            controller->JoinRoomFailed.Add([this](int code, const std::string&) { OnJoinFailed(code); });
+        StartFriendMatch();
+        return;
+    }
     if (!controller->Client().JoinRandomRoom()) Fail("Unable to look for a room");
+}
+
+void JoinOrCreateGameState::StartFriendMatch() {
+    Online::RelayClient& client = Controller()->Client();
+    Wire::RoomOptions options;
+    options.MaxPlayers = 2;
+    options.PublishUserId = true;
+    options.Private = true;
+    bool sent = false;
+    switch (_friend->What) {
+    case FriendMatch::Kind::CreateCode:
+        MonoLog::Log(MonoLogChannel::Debug, "Creating a room for a friend");
+        sent = client.CreateRoom("", options);
+        break;
+    case FriendMatch::Kind::JoinCode:
+        MonoLog::Log(MonoLogChannel::Debug, "Joining a friend's room by its code");
+        sent = client.JoinByCode(_friend->Code);
+        break;
+    case FriendMatch::Kind::Rematch:
+        if (_friend->MakesRoom) {
+            options.ExpectedUsers = {_friend->Friend};
+            sent = client.CreateRoom(_friend->Room, options);
+        } else {
+            sent = client.JoinRoom(_friend->Room);
+        }
+        break;
+    }
+    if (!sent) Fail("Unable to reach the friend's room");
+}
+
+void JoinOrCreateGameState::OnJoinFailed(int code) {
+    if (!_friend) return;
+    if (_friend->What == FriendMatch::Kind::Rematch && !_friend->MakesRoom &&
+        code == static_cast<int>(Wire::ErrorCode::GameDoesNotExist) && _rematchAsks < RematchWait) {
+        // The other device makes the room: it may not have yet.
+        _rematchAsks += RematchRetry;
+        ScheduleUpdate(RematchRetry, false);
+        return;
+    }
+    if (_friend->What == FriendMatch::Kind::Rematch)
+        return Fail("The other player did not come back", FriendFailure::FriendGone);
+    if (code == static_cast<int>(Wire::ErrorCode::LimitExceeded))
+        return Fail("Too many wrong codes", FriendFailure::TooManyTries);
+    if (code == static_cast<int>(Wire::ErrorCode::GameDoesNotExist) ||
+        code == static_cast<int>(Wire::ErrorCode::NotAllowed))
+        return Fail("No game waits under that code", FriendFailure::WrongCode);
+    Fail("Unable to join the friend's room (" + std::to_string(code) + ")");
+}
+
+std::string JoinOrCreateGameState::Code() const {
+    if (!_friend || _friend->What != FriendMatch::Kind::CreateCode || !IsRunning() ||
+        !NetController::Exists())
+        return {};
+    const Online::RoomInfo* room = NetController::Instance()->Client().CurrentRoom();
+    return room ? room->Code : std::string();
 }
 
 void JoinOrCreateGameState::OnJoinRandomFailed() {
@@ -74,7 +138,10 @@ void JoinOrCreateGameState::OnJoinedRoom() {
         client.SetRoomProperties(physics);
     }
     if (players != 2) {
-        ScheduleUpdate(CreatorWait, false);
+        // A friend is waited for as long as the user likes; a rematch for as long as the other
+        // device asks for the room.
+        if (!_friend) ScheduleUpdate(CreatorWait, false);
+        if (_friend && _friend->What == FriendMatch::Kind::Rematch) ScheduleUpdate(RematchWait, false);
         return;
     }
     Game->Id = room->Name;
@@ -89,6 +156,7 @@ void JoinOrCreateGameState::OnPlayerEntered(const Online::Player& player) {
     MonoLog::LogFormat(MonoLogChannel::Debug, "Player entered {0} number {1}",
                        {player.UserId, player.ActorNumber});
     if (!room || room->PlayerCount() != 2 || _processing) return;
+    if (_friend) UnscheduleUpdate();
     client.SetRoomVisible(false);
     ProcessRoom();
 }
@@ -167,11 +235,20 @@ void JoinOrCreateGameState::OnUpdate() {
 }
 
 void JoinOrCreateGameState::OnScheduledUpdate() {
+    if (_friend && _friend->What == FriendMatch::Kind::Rematch) {
+        if (!_friend->MakesRoom && !Controller()->Client().CurrentRoom()) {
+            if (!Controller()->Client().JoinRoom(_friend->Room)) Fail("Unable to reach the friend's room");
+            return;
+        }
+        Fail("The other player did not come back", FriendFailure::FriendGone);
+        return;
+    }
     Fail("Nobody joined in time");
 }
 
-void JoinOrCreateGameState::Fail(const std::string& why) {
+void JoinOrCreateGameState::Fail(const std::string& why, FriendFailure failure) {
     if (!IsRunning()) return;
+    Failure = failure;
     MonoLog::Log(MonoLogChannel::Error, why);
     if (NetController* controller = Controller(); controller && controller->Client().CurrentRoom())
         controller->Client().LeaveRoom();
@@ -185,8 +262,9 @@ void JoinOrCreateGameState::OnReleaseResources() {
         controller->JoinedRoom.Remove(_joined);
         controller->PlayerEntered.Remove(_entered);
         controller->CreateRoomFailed.Remove(_createFailed);
+        controller->JoinRoomFailed.Remove(_joinFailed);
     }
-    _joinRandomFailed = _joined = _entered = _createFailed = 0;
+    _joinRandomFailed = _joined = _entered = _createFailed = _joinFailed = 0;
     NetState::OnReleaseResources();
 }
 

@@ -88,9 +88,10 @@ void NetController::Init() {
                                                       state.Data.size());
     };
     ServiceClock::Install();
-    cb.OnJoinRoomFailed = [](int code, const std::string& message) {
+    cb.OnJoinRoomFailed = [this](int code, const std::string& message) {
         MonoLog::Log(MonoLogChannel::Debug, "OnPhotonJoinRoomFailed!!!!!!!!!!!!!!!!!!");
         MonoLog::Log(MonoLogChannel::Debug, "ERROR CODE " + std::to_string(code) + " " + message);
+        if (!JoinRoomFailed.Empty()) JoinRoomFailed.Invoke(code, message);
     };
 }
 
@@ -153,6 +154,11 @@ Quarnix::Core::StateCommand* NetController::StartSearchGame(const UI::Game::Game
     // A search started again keeps no order to leave the next room from a search stopped earlier.
     _leaveWhenInRoom = false;
     UnscheduleUpdate();
+    if (NextFriendMatch) {
+        FriendMatch friendMatch = *NextFriendMatch;
+        NextFriendMatch.reset();
+        return StateMachine.ApplyState<States::JoinOrCreateGameState>({localTeam, friendMatch});
+    }
     return StateMachine.ApplyState<States::JoinOrCreateGameState>({localTeam});
 }
 

@@ -6,6 +6,7 @@
 #include "core/StateMachine.h"
 #include "match/MatchResult.h"
 #include "match/MoveData.h"
+#include "net/FriendMatch.h"
 #include "net/MessageType.h"
 #include "net/RoomProperty.h"
 #include "net/client/RelayClient.h"
@@ -75,12 +76,16 @@ public:
     Quarnix::Core::Event<> JoinedRoom;
     Quarnix::Core::Event<> JoinRandomFailed;
     Quarnix::Core::Event<int, const std::string&> CreateRoomFailed;
+    /// A join by name or by code was refused (the relay's error code and message).
+    Quarnix::Core::Event<int, const std::string&> JoinRoomFailed;
     Quarnix::Core::Event<const Online::Player&> PlayerEntered;
     Online::DisconnectCause LastDisconnectCause = Online::DisconnectCause::None;
 
     /// Applies the search for an opponent with the user's team; answers the search state, whose
     /// token reports the outcome.
     Quarnix::Core::StateCommand* StartSearchGame(const UI::Game::GameTeam& localTeam);
+    /// The next search meets this friend instead of a random opponent (taken by `StartSearchGame`).
+    std::optional<FriendMatch> NextFriendMatch;
 
     /// Leaves the room being searched for or entered (a room that is reported only later is left
     /// as soon as it is) and returns the net states to online.

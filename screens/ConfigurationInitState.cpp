@@ -9,7 +9,9 @@
 #include "look/LoadingPopupController.h"
 #include "modes/GameModes.h"
 #include "modes/TournamentSceneController.h"
+#include "net/NetController.h"
 #include "screens/ConfigurationSearchOponnentState.h"
+#include "screens/FriendPopupController.h"
 #include "screens/MenuSceneController.h"
 #include "ui/UIManager.h"
 
@@ -92,6 +94,35 @@ void ConfigurationInitState::OnStart(const Quarnix::Core::Args& args) {
         if (auto* duration = view->Duration.Get()) duration->SetDurationByIndex(*mode.FixedDurationIndex);
     // A shoot-out runs without a clock: its length is no choice and is not shown.
     if (!mode.ShowsDuration) Hide(view->Duration.Get());
+    // A friend is met only online.
+    if (auto* friendButton = view->Friend.Get()) {
+        if (mode.Start == Game::Strategy::ConfigurationStart::OpponentSearch && _gameType == GameType::Remote)
+            _friendHandler = friendButton->OnClick.AddListener([this] { OnFriend(); });
+        else
+            Hide(friendButton);
+    }
+}
+
+void ConfigurationInitState::OnFriend() {
+    if (_friendPopUp) return;
+    PlayClick();
+    auto* popUp = UIManager::OpenPopUp<PopUps::FriendPopupController>();
+    if (!popUp) return;
+    _friendPopUp = popUp;
+    _friendClosed = popUp->Closed().Add([this](Quarnix::UI::UIPopUpController& p) {
+        p.Closed().Remove(_friendClosed);
+        _friendClosed = 0;
+        _friendPopUp.Reset();
+        if (const auto& choice = static_cast<PopUps::FriendPopupController&>(p).Choice())
+            StartFriendMatch(*choice);
+    });
+}
+
+void ConfigurationInitState::StartFriendMatch(const Net::FriendMatch& friendMatch) {
+    ConfigurationView* view = View();
+    if (!view) return;
+    Net::NetController::Instance()->NextFriendMatch = friendMatch;
+    StartMatch(*view);
 }
 
 void ConfigurationInitState::OnStart() {
@@ -153,7 +184,12 @@ void ConfigurationInitState::OnReleaseResources() {
         if (auto* start = view->Start.Get(); start && _startHandler)
             start->OnClick.RemoveListener(_startHandler);
         if (auto* back = view->Back.Get(); back && _backHandler) back->OnClick.RemoveListener(_backHandler);
+        if (auto* friendButton = view->Friend.Get(); friendButton && _friendHandler)
+            friendButton->OnClick.RemoveListener(_friendHandler);
     }
+    if (auto* popUp = _friendPopUp.Get(); popUp && _friendClosed) popUp->Closed().Remove(_friendClosed);
+    _friendClosed = 0;
+    _friendHandler = 0;
     if (auto* controller = Controller(); controller && _backClickHandler)
         controller->BackClick.Remove(_backClickHandler);
     _startHandler = _backHandler = _backClickHandler = 0;

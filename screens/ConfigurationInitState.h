@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/Ref.h"
+#include "net/FriendMatch.h"
+#include "ui/UIPopUpController.h"
+
 #include "app/GameType.h"
 #include "screens/ConfigurationState.h"
 
@@ -13,6 +17,11 @@ public:
     void OnStart();
     void OnBack();
     void OnBackClick();
+    /// PLAY A FRIEND: opens the pop-up that makes a code or takes the friend's; what it chose
+    /// starts the search for that friend.
+    void OnFriend();
+    /// Starts the search for `friendMatch` with the side as chosen, as the pop-up's choice does.
+    void StartFriendMatch(const Net::FriendMatch& friendMatch);
 
     Enums::GameType GameType() const { return _gameType; }
 
@@ -27,6 +36,9 @@ private:
     int _startHandler = 0;
     int _backHandler = 0;
     int _backClickHandler = 0;
+    int _friendHandler = 0;
+    Quarnix::Core::HandlerId _friendClosed = 0;
+    Engine::Ref<Quarnix::UI::UIPopUpController> _friendPopUp;
 };
 
 } // namespace Zolt::UI::Configuration::States

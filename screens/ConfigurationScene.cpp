@@ -1,3 +1,4 @@
+#include "app/AppConfig.h"
 #include "look/Look.h"
 #include "look/PlayerInfoComponent.h"
 #include "screens/ConfigurationSceneController.h"
@@ -139,6 +140,13 @@ SearchRemoteOpponentComponent* SearchPanel(GameObject* canvas) {
     GameObject* window = Look::Place(frame, "Window", At(0, 0), {150, 150});
     window->AddComponent<Image>()->RaycastTarget = false;
     search->_slots = window->AddComponent<SlotsLineComponent>();
+    GameObject* code = Look::Place(o, "CodePanel", At(0, 10), {440, 240});
+    Look::Shape(code, Color{0.02f, 0.12f, 0.07f, 0.96f}, 22, 3, Theme::Accent)->RaycastTarget = false;
+    search->_codeText = Look::Label(code, "Code", "", 76, true, Theme::Accent, At(0, 30), {420, 110});
+    search->_codeNote = Look::LocalisedLabel(code, "Note", "", Look::SmallSize, false, Theme::TextLight,
+                                             At(0, -70), {420, 60});
+    search->_codePanel = code;
+    code->SetActive(false);
     GameObject* player = Look::Place(o, "LocalPlayer", At(0, -150), {400, 60});
     auto* info = player->AddComponent<Zolt::UI::Components::PlayerInfoComponent>();
     GameObject* avatar = Look::Place(player, "Avatar", At(-150, 0), {56, 56});
@@ -181,6 +189,8 @@ void BuildConfiguration(Scene&) {
     Look::Label(vs, "Text", "VS", 34, true, Theme::TextDark, At(0, 0), {92, 92});
     view->Duration = DurationSelector(canvas);
     view->Start = Look::RoundButton(canvas, "Start", "▶", {1180, FootY + 6}, 100, Look::ButtonKind::Primary);
+    view->Friend = Look::MakeButton(canvas, "Friend", AppConfig::Texts()->Friend.PlayAFriend,
+                                    {210, FootY + 6}, {300, 64}, Look::ButtonKind::Secondary, false);
     controllerObject->AddComponent<ConfigurationSceneController>()->View = view;
 }
 

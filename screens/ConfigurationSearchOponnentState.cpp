@@ -3,6 +3,7 @@
 #include "app/AppConfig.h"
 #include "app/AppModel.h"
 #include "app/MonoLogChannel.h"
+#include "core/Args.h"
 #include "core/MonoLog.h"
 #include "look/ClickSound.h"
 #include "look/NotificationPopupController.h"
@@ -50,6 +51,7 @@ void ConfigurationSearchOponnentState::OnStart(const Quarnix::Core::Args& args) 
                                  static_cast<Engine::Component*>(view->Player2.Get()),
                                  static_cast<Engine::Component*>(view->VSImage.Get()),
                                  static_cast<Engine::Component*>(view->Start.Get()),
+                                 static_cast<Engine::Component*>(view->Friend.Get()),
                                  static_cast<Engine::Component*>(view->Duration.Get())})
         if (c) c->GetGameObject().SetActive(false);
     // Leaving is possible in every phase of the search, while pictures load and while connecting.
@@ -122,14 +124,20 @@ void ConfigurationSearchOponnentState::OnScheduledUpdate() {
 void ConfigurationSearchOponnentState::StartSearch() {
     if (_leaving) return;
     NetController* net = NetController::Instance();
+    _friend = net->NextFriendMatch.has_value();
+    if (_friend) _joinedHandler = net->JoinedRoom.Add([this] { ShowCode(); });
     Quarnix::Core::StateCommand* state = net->StartSearchGame(_initArgs.LocalTeam);
     _search = state;
     if (!state) {
+        if (_friend) return OnFriendSearchFailed(nullptr);
         OnSearchFailed();
         return;
     }
     _searchResponder.emplace([this](Quarnix::Core::StateCommand* s) { OnSearchSucceeded(s); },
-                             [this](Quarnix::Core::StateCommand*) { OnSearchFailed(); });
+                             [this](Quarnix::Core::StateCommand* s) {
+                                 if (_friend) return OnFriendSearchFailed(s);
+                                 OnSearchFailed();
+                             });
     state->AsyncToken.AddResponder(*_searchResponder);
 }
 
@@ -149,6 +157,38 @@ void ConfigurationSearchOponnentState::OnSearchSucceeded(Quarnix::Core::StateCom
     _initArgs.PhisicsType = join->GamePhysicType;
     _initArgs.GameType = Enums::GameType::Remote;
     StartMatch(join->Game->Opponent, Enums::GameType::Remote);
+}
+
+void ConfigurationSearchOponnentState::ShowCode() {
+    auto* join = dynamic_cast<Net::States::JoinOrCreateGameState*>(_search.Get());
+    std::string code = join ? join->Code() : std::string();
+    if (code.empty() || code == _shownCode) return;
+    _shownCode = code;
+    MonoLog::Log(MonoLogChannel::Debug, "Waiting for a friend with a code");
+    if (auto* search = View() ? View()->Search.Get() : nullptr) search->ShowCode(code);
+}
+
+void ConfigurationSearchOponnentState::OnFriendSearchFailed(Quarnix::Core::StateCommand* state) {
+    _searchResponder.reset();
+    _search.Reset();
+    const auto& texts = AppConfig::Texts()->Friend;
+    auto* join = dynamic_cast<Net::States::JoinOrCreateGameState*>(state);
+    Net::FriendFailure failure = join ? join->Failure : Net::FriendFailure::Other;
+    std::string line = AppConfig::Texts()->GameMessage.ConnectionFailed;
+    if (failure == Net::FriendFailure::WrongCode) line = texts.WrongCode;
+    if (failure == Net::FriendFailure::TooManyTries) line = texts.TooManyTries;
+    if (failure == Net::FriendFailure::FriendGone) {
+        auto model = AppModel::Instance();
+        std::string name = model && model->Game && model->Game->Opponent ? model->Game->Opponent->Name : "";
+        try {
+            line = Quarnix::Core::CompositeFormat(texts.RematchOff, {name});
+        } catch (const Quarnix::Core::FormatError&) {
+            line = texts.RematchOff;
+        }
+    }
+    _failureLine = line;
+    MonoLog::Log(MonoLogChannel::Debug, "The search for a friend failed: " + line);
+    ShowNotice(line);
 }
 
 void ConfigurationSearchOponnentState::OnSearchFailed() {
@@ -223,9 +263,13 @@ void ConfigurationSearchOponnentState::OnStopped(Enums::GameType gameType) {
 }
 
 void ConfigurationSearchOponnentState::ShowConnectionFailed() {
+    ShowNotice(AppConfig::Texts()->GameMessage.ConnectionFailed);
+}
+
+void ConfigurationSearchOponnentState::ShowNotice(const std::string& line) {
     if (_errorPopup || _leaving) return;
     auto* popUp = UIManager::OpenPopUp<PopUps::NotificationPopupController>(
-        {PopUps::NotificationPopupController::OpenArgs(AppConfig::Texts()->GameMessage.ConnectionFailed)});
+        {PopUps::NotificationPopupController::OpenArgs(line)});
     if (!popUp) {
         OnBackClick();
         return;
@@ -264,6 +308,8 @@ void ConfigurationSearchOponnentState::OnBackClick() {
     if (NetController* net = NetController::Instance()) {
         net->Updated.Remove(_updatedHandler);
         _updatedHandler = 0;
+        // A friend not met yet is not met by the next search either.
+        net->NextFriendMatch.reset();
         net->StopSearchGame();
     }
     UnscheduleUpdate();
@@ -286,6 +332,9 @@ void ConfigurationSearchOponnentState::Unsubscribe() {
     if (_updatedHandler && NetController::Exists())
         NetController::Instance()->Updated.Remove(_updatedHandler);
     _updatedHandler = 0;
+    if (_joinedHandler && NetController::Exists())
+        NetController::Instance()->JoinedRoom.Remove(_joinedHandler);
+    _joinedHandler = 0;
     if (auto* popUp = _errorPopup.Get(); popUp && _popUpClosed) popUp->Closed().Remove(_popUpClosed);
     _popUpClosed = 0;
     RemoveSearchResponder();

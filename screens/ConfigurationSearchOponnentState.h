@@ -27,6 +27,11 @@ namespace Zolt::UI::Configuration::States {
 /// against the computer dressed as a random real player (`RemoteAI`). A relay that cannot be
 /// reached within `ConnectLimit` seconds, or a backend that fails, ends in "Connection Failed"
 /// and the menu. Back (and the back key) return to the menu in every phase.
+///
+/// When the net controller has a friend to meet (`NetController::NextFriendMatch`) the search is
+/// for that friend: the panel shows the code of the room made for the friend while it waits, and a
+/// search that fails (a wrong or expired code, too many wrong codes, a rematch the other left) says
+/// why in one line and goes back to the menu: a friend's match never falls back to the computer.
 class ConfigurationSearchOponnentState : public ConfigurationState {
 public:
     static constexpr float SoundSpeed = 0.15f;
@@ -44,6 +49,10 @@ public:
     Quarnix::Core::StateCommand* StartSearchToken() const { return _search.Get(); }
     bool IsSearching() const { return _search.Get() != nullptr; }
     bool IsConnecting() const { return _connectStarted >= 0; }
+    /// The code shown for the friend to type ("" when none is shown).
+    const std::string& ShownCode() const { return _shownCode; }
+    /// The line the failed search for a friend showed ("" while it has not failed).
+    const std::string& FailureLine() const { return _failureLine; }
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
@@ -56,6 +65,10 @@ private:
     void StartSearch();
     void OnSearchSucceeded(Quarnix::Core::StateCommand* state);
     void OnSearchFailed();
+    /// A search for a friend failed: the line why, and the menu after it.
+    void OnFriendSearchFailed(Quarnix::Core::StateCommand* state);
+    void ShowCode();
+    void ShowNotice(const std::string& line);
     void StartMatch(std::shared_ptr<Domain::PlayerInfo> opponent, Enums::GameType gameType);
     void OnStopped(Enums::GameType gameType);
     void ShowConnectionFailed();
@@ -70,6 +83,10 @@ private:
     Engine::Ref<PopUps::NotificationPopupController> _errorPopup;
     float _connectStarted = -1;
     bool _leaving = false;
+    bool _friend = false;
+    std::string _shownCode;
+    std::string _failureLine;
+    Quarnix::Core::HandlerId _joinedHandler = 0;
     int _backHandler = 0;
     int _backClickHandler = 0;
     Quarnix::Core::HandlerId _loadedHandler = 0, _errorHandler = 0, _stoppedHandler = 0, _updatedHandler = 0,

@@ -20,6 +20,8 @@ public:
     Engine::Ref<Components::DurationComponent> Duration;
     Engine::Ref<Engine::Button> Back;
     Engine::Ref<Engine::Button> Start;
+    /// PLAY A FRIEND, beside an online match's start (hidden in the other modes).
+    Engine::Ref<Engine::Button> Friend;
     Engine::Ref<Engine::Text> ConfigurationText;
     Engine::Ref<Engine::Image> VSImage;
     Engine::Ref<Components::SearchRemoteOpponentComponent> Search;

@@ -9,6 +9,7 @@
 #include "look/NotificationPopupController.h"
 #include "look/PopUpTemplates.h"
 #include "screens/ConfigurationSceneController.h"
+#include "screens/FriendPopupController.h"
 #include "screens/LeaderboardSceneController.h"
 #include "screens/MenuLoadNetState.h"
 #include "screens/MenuSceneController.h"
@@ -155,6 +156,7 @@ void RegisterScreens() {
     Login::SplashSceneController::LanguagePopUp = TypeKey::Of<PopUps::LocalicedPopupController>();
     Builders::RegisterPopUpTemplates();
     Builders::RegisterPopUpTemplate(TypeKey::Of<PopUps::SignInPopupController>(), Builders::BuildSignIn);
+    Builders::RegisterPopUpTemplate(TypeKey::Of<PopUps::FriendPopupController>(), Builders::BuildFriend);
 }
 
 } // namespace Zolt::UI

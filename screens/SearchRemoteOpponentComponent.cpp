@@ -41,6 +41,24 @@ std::vector<std::string> SearchRemoteOpponentComponent::ParseAvatarUrls(const st
     return urls;
 }
 
+void SearchRemoteOpponentComponent::ShowCode(const std::string& code) {
+    const auto& texts = AppConfig::Texts()->Friend;
+    if (auto* title = _title.Get()) {
+        std::string caption = texts.YourCode;
+        auto at = caption.find("{0}");
+        // The title names what the panel shows; the code itself stands large below it.
+        if (at != std::string::npos) caption = caption.substr(0, at) + caption.substr(at + 3);
+        while (!caption.empty() && (caption.back() == ' ' || caption.back() == ':'))
+            caption.pop_back();
+        title->SetText(caption);
+    }
+    // Spaced out, so that it reads well aloud and over a call: "KQZ TRB".
+    if (auto* text = _codeText.Get())
+        text->SetText(code.size() == 6 ? code.substr(0, 3) + " " + code.substr(3) : code);
+    if (auto* note = _codeNote.Get()) note->SetText(texts.GiveCode);
+    if (auto* panel = _codePanel.Get()) panel->SetActive(true);
+}
+
 void SearchRemoteOpponentComponent::StartSearchAnimation(std::shared_ptr<Domain::PlayerInfo> local,
                                                          float soundSpeed) {
     _soundSpeed = soundSpeed;

@@ -25,6 +25,10 @@ public:
     /// The opponent's name while searching; the remote player's name label.
     Engine::Ref<Engine::Text> _title;
     Engine::Ref<SlotsLineComponent> _slots;
+    /// Over the reel while a friend is waited for: the room's code, large, and what to do with it.
+    Engine::Ref<Engine::GameObject> _codePanel;
+    Engine::Ref<Engine::Text> _codeText;
+    Engine::Ref<Engine::Text> _codeNote;
     Engine::Ref<Zolt::UI::Components::PlayerInfoComponent> _localPlayer;
     Engine::Ref<Zolt::UI::Components::PlayerInfoComponent> _remotePlayer;
 
@@ -36,6 +40,8 @@ public:
     void StartSearchAnimation(std::shared_ptr<Domain::PlayerInfo> local, float soundSpeed);
     /// Stops the reel on the opponent's picture; `OnStopped` follows once it stands.
     void StopSearchAnimation(std::shared_ptr<Domain::PlayerInfo> remote, Enums::GameType gameType);
+    /// Shows the code of the room made for a friend (the reel goes on behind it).
+    void ShowCode(const std::string& code);
 
     bool IsTicking() const { return _ticking; }
     int Ticks() const { return _ticks; }

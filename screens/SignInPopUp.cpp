@@ -23,8 +23,10 @@ TextAnchor CaptionAlignment() {
                : TextAnchor::MiddleLeft;
 }
 
-InputField* Field(GameObject* parent, const std::string& name, const std::string& caption,
-                  const std::string& placeholder, float y) {
+} // namespace
+
+InputField* PopUpField(GameObject* parent, const std::string& name, const std::string& caption,
+                       const std::string& placeholder, float y) {
     Look::LocalisedLabel(parent, name + "Caption", caption, Look::BodySize, true, Color{1, 1, 1, 0.8f},
                          {640, y + 48}, {440, 30})
         ->Alignment = CaptionAlignment();
@@ -54,8 +56,6 @@ InputField* Field(GameObject* parent, const std::string& name, const std::string
     return field;
 }
 
-} // namespace
-
 void BuildSignIn(GameObject& root) {
     const auto& texts = AppConfig::Texts()->SignInPopup;
     root.AddComponent<Engine::Canvas>()->SortingOrder = 1;
@@ -64,8 +64,9 @@ void BuildSignIn(GameObject& root) {
     Look::Panel(canvas, "Panel", {640, 360}, {620, 560}, true);
     Text* title = Look::LocalisedLabel(canvas, "TitleText", texts.Title, Look::HeadingSize, true,
                                        Theme::TextLight, {640, 590}, {560, 56});
-    InputField* name = Field(canvas, "NameField", texts.NameCaption, texts.NameHint, 470);
-    InputField* password = Field(canvas, "PasswordField", texts.PasswordCaption, texts.PasswordHint, 355);
+    InputField* name = PopUpField(canvas, "NameField", texts.NameCaption, texts.NameHint, 470);
+    InputField* password =
+        PopUpField(canvas, "PasswordField", texts.PasswordCaption, texts.PasswordHint, 355);
     password->Masked = true;
     password->CharacterLimit = 128;
     Text* error = Look::LocalisedLabel(canvas, "ErrorText", "", Look::BodySize, false,

@@ -13,6 +13,7 @@
 #include "net/ServiceClock.h"
 #include "screens/ConfigurationInitState.h"
 #include "screens/ConfigurationSceneController.h"
+#include "screens/ConfigurationSearchOponnentState.h"
 #include "screens/MenuFaultNetState.h"
 #include "screens/MenuInitState.h"
 #include "screens/MenuLoadNetState.h"
@@ -58,6 +59,7 @@ public:
     std::string Home;
     std::string HomeFormation;
     int Minutes = 0;
+    std::optional<Net::FriendMatch> Friend;
     /// Frames the run waits after the result for the totals to reach the backend.
     static constexpr int MaxReportFrames = 600;
 
@@ -111,7 +113,24 @@ protected:
                     if (auto* duration = view->Duration.Get(); duration && Minutes > 0)
                         duration->Duration = std::make_shared<Domain::Duration>(Minutes);
                 }
-                init->OnStart();
+                if (Friend) {
+                    init->StartFriendMatch(*Friend);
+                } else {
+                    init->OnStart();
+                }
+            }
+            if (auto* search = dynamic_cast<UI::Configuration::States::ConfigurationSearchOponnentState*>(
+                    config->StateMachine.State())) {
+                if (!search->ShownCode().empty() && !_codeReported) {
+                    _codeReported = true;
+                    Report(nlohmann::json{{"event", "code"}, {"code", search->ShownCode()}}.dump());
+                }
+                if (!search->FailureLine().empty() && !_refusalReported) {
+                    _refusalReported = true;
+                    Report(nlohmann::json{{"event", "refused"}, {"line", search->FailureLine()}}.dump());
+                    // The line stands in a pop-up that nobody closes here.
+                    if (ExitAtEnd) _quitIn = 30;
+                }
             }
             if (_searchStarted && !_roomReported && Net::NetController::Exists()) {
                 if (const auto* room = Net::NetController::Instance()->Client().CurrentRoom()) {
@@ -190,6 +209,8 @@ private:
     bool _signInStarted = false;
     bool _searchStarted = false;
     bool _roomReported = false;
+    bool _codeReported = false;
+    bool _refusalReported = false;
     bool _reported = false;
     bool _backInMenu = false;
     bool _ended = false;
@@ -210,6 +231,7 @@ void StartScriptedRemoteMatch(std::function<void(const std::string&)> report,
     run->Home = options.Home;
     run->HomeFormation = options.HomeFormation;
     run->Minutes = options.Minutes;
+    run->Friend = options.Friend;
     if (options.CutAt >= 0) {
         auto* cut = holder->AddComponent<ConnectionCut>();
         cut->CutAt = options.CutAt;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "net/FriendMatch.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Zolt::Scripted {
@@ -25,6 +28,12 @@ struct RemoteRunOptions {
     std::string HomeFormation;
     /// The match's length in minutes (0: the online mode's own). Both devices must ask for the same.
     int Minutes = 0;
+    /// A friend met by a code instead of a random opponent: the code is reported as
+    /// {"event":"code","code":…} while the room waits, a refused code as {"event":"refused","line":…}.
+    std::optional<Net::FriendMatch> Friend;
+    /// After the match, offer a rematch and play it once the other accepts ({"event":"rematch",…}
+    /// when it starts, {"event":"rematch-off","line":…} when the other declines or leaves).
+    bool Rematch = false;
 };
 
 /// Goes online as soon as the menu is reached (once): the sign-in, the configuration scene for an

@@ -456,9 +456,12 @@ void RelayServer::Create(Client& client, const Wire::CreateRoom& request) {
         return Fail(client, Op::CreateRoom, ErrorCode::AlreadyInRoom, "Already in a room");
     if (_rooms.size() >= _settings.MaxRooms)
         return Fail(client, Op::CreateRoom, ErrorCode::TooManyRooms, "The server has no room for more games");
-    // A private room is named by the relay, so that nobody can reach it by guessing its name.
+    // A private room that waits for anyone with its code is named by the relay, so that nobody can
+    // reach it by guessing its name; one for named players (a rematch) keeps its name and lets
+    // only them in.
     bool isPrivate = request.Options.Private;
-    std::string name = request.Name.empty() || isPrivate ? Crypto::RandomHex(16) : request.Name;
+    bool byCode = isPrivate && request.Options.ExpectedUsers.empty();
+    std::string name = request.Name.empty() || byCode ? Crypto::RandomHex(16) : request.Name;
     if (_rooms.count(name))
         return Fail(client, Op::CreateRoom, ErrorCode::GameIdAlreadyExists, "A game with that name exists");
     Json props = Json::object();
@@ -480,7 +483,7 @@ void RelayServer::Create(Client& client, const Wire::CreateRoom& request) {
     room->Properties = std::move(props);
     Room& ref = *room;
     _rooms.emplace(name, std::move(room));
-    if (isPrivate) ref.Code = MakeCode(ref);
+    if (byCode) ref.Code = MakeCode(ref);
     _log.Info("relay", std::string(isPrivate ? "private room " : "room ") + name + " created by player " +
                            client.UserId);
     Enter(client, ref, true);
@@ -499,8 +502,10 @@ void RelayServer::Join(Client& client, const Wire::JoinRoom& request) {
     }
     Room& room = *it->second;
     if (!room.FindByUser(client.UserId)) {
-        // Only a returning player comes into a private room by its name; others need its code.
-        if (room.Options.Private)
+        // Only a returning or an expected player comes into a private room by its name; others
+        // need its code.
+        const auto& expected = room.Options.ExpectedUsers;
+        if (room.Options.Private && std::find(expected.begin(), expected.end(), client.UserId) == expected.end())
             return Fail(client, Op::JoinRoom, ErrorCode::GameDoesNotExist, "Game does not exist");
         if (!room.Options.IsOpen) return Fail(client, Op::JoinRoom, ErrorCode::GameClosed, "Game closed");
         if (room.Occupied(client.UserId) >= static_cast<std::size_t>(room.Options.MaxPlayers))

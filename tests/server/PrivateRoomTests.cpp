@@ -188,6 +188,25 @@ TEST_F(PrivateRoomTest, ACancelledWaitTakesTheCodeOutOfUse) {
     EXPECT_FALSE(bob.Player->Relay.InRoom());
 }
 
+TEST_F(PrivateRoomTest, ARematchRoomTakesItsNamedPlayerByNameAndNobodyElse) {
+    Friend& ada = Connected("Ada");
+    Friend& bob = Connected("Bob");
+    Friend& cid = Connected("Cid");
+    Wire::RoomOptions rematch = PrivateRoom();
+    rematch.ExpectedUsers = {bob.Player->PlayerId};
+    ASSERT_TRUE(ada.Player->Relay.CreateRoom("rematch-of-ada-and-bob", rematch));
+    ASSERT_TRUE(Until([&] { return ada.Player->Relay.InRoom(); }));
+    EXPECT_EQ(ada.Player->Relay.CurrentRoom()->Name, "rematch-of-ada-and-bob");
+    EXPECT_EQ(ada.Player->Relay.CurrentRoom()->Code, "") << "a rematch needs no code";
+    EXPECT_EQ(JoinRandom(cid), NoRandom);
+    ASSERT_TRUE(cid.Player->Relay.JoinRoom("rematch-of-ada-and-bob"));
+    ASSERT_TRUE(Until([&] { return !cid.JoinFailures.empty(); }));
+    EXPECT_EQ(cid.JoinFailures.back(), NoSuchGame);
+    ASSERT_TRUE(bob.Player->Relay.JoinRoom("rematch-of-ada-and-bob"));
+    ASSERT_TRUE(Until([&] { return bob.Player->Relay.InRoom() || !bob.JoinFailures.empty(); }));
+    EXPECT_TRUE(bob.Player->Relay.InRoom());
+}
+
 TEST_F(PrivateRoomTriesTest, WrongCodesRunOutPerPlayerAndPerAddress) {
     Friend& ada = Connected("Ada");
     Friend& bob = Connected("Bob");
