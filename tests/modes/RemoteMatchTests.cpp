@@ -6,6 +6,9 @@
 #include "app/AppModel.h"
 #include "app/AppRegistration.h"
 #include "engine/World.h"
+#include "engine/render/Display.h"
+#include "engine/render/InputDriver.h"
+#include "engine/render/RenderModule.h"
 #include "look/LoadingPopupController.h"
 #include "match/GateComponent.h"
 #include "match/InterpolationPositionComponent.h"
@@ -891,6 +894,43 @@ TEST_F(RemoteMatchTest, TheResultThisDeviceReportsGivesTheServerAnAgreedMatch) {
     EXPECT_EQ(row.FirstPlayer, me->PlayerId) << "the owner raised the start";
     EXPECT_EQ(std::make_pair(row.FirstGoals, row.SecondGoals), std::make_pair(1, 0));
     EXPECT_FALSE(row.ShootOut);
+}
+
+TEST_F(RemoteMatchTest, AFlickByKeysIsSentAsADragsIsAndTheKeysMoveNothingInTheOpponentsTurn) {
+    // This device with a screen and its keys.
+    Engine::DisplayOptions options;
+    options.Headless = true;
+    std::string error;
+    auto display = Engine::Display::Create(options, error);
+    ASSERT_TRUE(display) << error;
+    Engine::AddRenderSystems(*world, std::move(display));
+    StartAsOwner();
+    int localFlicks = 0;
+    Players().OnMoveCompleted.Add([&](const MoveData&) { ++localFlicks; });
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(10));
+    Steps(3);
+    // Space picks the disc nearest the ball, Space again flicks it.
+    for (int i = 0; i < 2; ++i) {
+        Engine::InputDriver::Key(SDLK_SPACE);
+        Steps(1);
+    }
+    EXPECT_EQ(localFlicks, 1);
+    ASSERT_TRUE(StepUntilIn<GameWaitState>(15));
+    Steps(20);
+    EXPECT_EQ(movesHeard, 1) << "the other device heard the move";
+    ASSERT_EQ(turnsHeard.size(), 1u);
+    EXPECT_EQ(turnsHeard[0], them->PlayerId);
+
+    // Bob's move: the keys flick nothing here and send nothing.
+    WatchTheirMove();
+    for (int key : {SDLK_TAB, SDLK_SPACE, SDLK_LEFT, SDLK_SPACE}) {
+        Engine::InputDriver::Key(key);
+        Steps(1);
+    }
+    Steps(20);
+    EXPECT_EQ(localFlicks, 1);
+    EXPECT_EQ(movesHeard, 1);
+    EXPECT_EQ(turnsHeard.size(), 1u);
 }
 
 } // namespace
