@@ -183,7 +183,8 @@ void NetController::Turn(const std::string& id) {
     // The room keeps whose turn it is before the other device hears it: a device that comes back
     // reads it there first.
     _client->SetRoomProperties(Json{{RoomProperty::TurnNumber, next}, {RoomProperty::TurnPlayer, id}});
-    RaiseCached(EVENT_TURN, Json{{"PlayerId", id}, {RoomProperty::TurnNumber, next}});
+    RaiseCached(EVENT_TURN,
+                Json{{"PlayerId", id}, {RoomProperty::TurnNumber, next}, {MoveTurnKey, _handOverFollows}});
     _handOver = HandOver{RoomName(), next, id};
     KeepTurnNumber(next);
 }
@@ -254,6 +255,12 @@ void NetController::Move(const Domain::MoveData& data) {
     Json expected = Json::object();
     if (turn > 0) expected[RoomProperty::TurnNumber] = turn;
     _client->RemoteCall(ViewId, "OnMove", Json::array({MoveToJson(data), turn}), expected);
+    _handOverFollows = turn;
+}
+
+void NetController::MoveFinishedHere() {
+    _handOverFollows = TurnNumber();
+    _finishedHere = FinishedMove{RoomName(), TurnNumber()};
 }
 
 void NetController::SendMessage(Enums::MessageType type) {
@@ -295,6 +302,15 @@ void NetController::OnEventCall(std::uint8_t eventCode, const Json& content, int
             MonoLog::Log(MonoLogChannel::Debug, "A hand-over of turn " + turn->dump() +
                                                     " ignored: the room is at turn " +
                                                     std::to_string(TurnNumber()));
+            break;
+        }
+        // The hand-over after a move that this device finished itself for its absent mover (and
+        // went on from): the mover, back, hands the same move's turn over a second time.
+        if (auto move = table.find(MoveTurnKey); move != table.end() && move->is_number_integer() &&
+                                                 _finishedHere && _finishedHere->Room == RoomName() &&
+                                                 move->get<int>() <= _finishedHere->Turn) {
+            MonoLog::Log(MonoLogChannel::Debug, "A hand-over after the move of turn " + move->dump() +
+                                                    " ignored: this device finished that move itself");
             break;
         }
         auto it = table.find("PlayerId");

@@ -109,6 +109,12 @@ public:
     /// This device saw a goal for the opponent's team; `foul`: it judged it the kick-off foul.
     void GoalForRemote(bool foul = false);
     void Move(const Domain::MoveData& data);
+    /// This device finishes the move of the current turn for its mover, who dropped out: the
+    /// hand-over that follows is this device's, and one the mover sends for the same move when
+    /// back is ignored.
+    void MoveFinishedHere();
+    /// Key of event 10's content: the turn of the move the hand-over follows.
+    static constexpr const char* MoveTurnKey = "MT";
     void SendMessage(Enums::MessageType type);
     void StartMatch(double time);
     /// Tells the server this device's result of the match in the room: the final score from
@@ -188,6 +194,14 @@ private:
         std::string Player;
     };
     std::optional<HandOver> _handOver;
+    /// The turn of the move the next hand-over follows (this device's last move, or one it
+    /// finished here), and the last move finished here for an absent mover.
+    int _handOverFollows = 0;
+    struct FinishedMove {
+        std::string Room;
+        int Turn = 0;
+    };
+    std::optional<FinishedMove> _finishedHere;
     /// The turn number last seen in the room named.
     int _lastTurnNumber = 0;
     std::string _lastTurnRoom;

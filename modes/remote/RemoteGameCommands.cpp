@@ -410,6 +410,7 @@ void RemoteGameSpectateCommand::OnStart(const Args& args) {
 void RemoteGameSpectateCommand::FinishHere() {
     if (!IsRunning() || _finishingHere) return;
     // The mover dropped out during its move: the move ends here, and the turn comes back.
+    Net().MoveFinishedHere();
     Net().OpponentUpdateStatus.Remove(_statusHandler);
     _statusHandler = 0;
     _finishingHere = true;

@@ -191,6 +191,31 @@ TEST_F(NetControllerTest, AHandOverMadeJustBeforeTheLinkEndsIsTheTurnNumberOutOf
     }
 }
 
+TEST_F(NetControllerTest, AHandOverAfterAMoveFinishedByTheOtherDeviceIsIgnoredThere) {
+    Side& a = Join("Ada");
+    Side& b = Join("Bob");
+    Pair(a, b);
+    std::vector<std::string> heard;
+    a.Net->NextTurn.Add([&](const std::string& id) { heard.push_back(id); });
+    a.Net->Turn(b.Player->PlayerId);
+    ASSERT_TRUE(Frames([&] { return b.Net->TurnNumber() == 1; }));
+    // Bob flicks in turn 1 and stands still; Ada finishes his move, takes turn 2, and waits for
+    // Bob's kick-off after the goal his move made.
+    b.Net->Move(MoveData{});
+    a.Net->MoveFinishedHere();
+    a.Net->ClaimTurn(a.Player->PlayerId);
+    ASSERT_TRUE(Frames([&] { return b.Net->TurnNumber() == 2; }));
+    // Back, Bob's device finishes the same move and hands turn 1's move over: Ada has done so.
+    b.Net->Turn(a.Player->PlayerId);
+    ASSERT_TRUE(Frames([&] { return a.Net->TurnNumber() == 3; }));
+    Step(10);
+    EXPECT_TRUE(heard.empty()) << "both devices would play";
+    // A later move of Bob's is his to hand over.
+    b.Net->Move(MoveData{});
+    b.Net->Turn(a.Player->PlayerId);
+    EXPECT_TRUE(Frames([&] { return heard.size() == 1; }));
+}
+
 TEST_F(NetControllerTest, AnUndeliveredGoalWaitsInTheCacheForTheReturningPlayer) {
     Side& a = Join("Ada");
     Side& b = Join("Bob");
