@@ -1,9 +1,11 @@
 // A cluster's room directory in a real Redis: relays that register, matchmaking across them, seats
 // kept for a moment, dead relays removed with their rooms, limits shared by every process.
 #include "server/directory/RoomDirectory.h"
+#include "server/directory/SeatDirectory.h"
 #include "support/OnlinePlayer.h"
 #include "support/ServerProcess.h"
 #include "support/ServiceProcess.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@ using namespace Zolt::Online;
 namespace Wire = Zolt::Wire;
 using Zolt::Server::RelayEntry;
 using Zolt::Server::RoomDirectory;
+using Zolt::Server::SeatDirectory;
 
 namespace {
 
@@ -302,6 +305,47 @@ TEST(DirectoryHeldSeats, APlayerComingBackIsGivenTheRelayOfItsSeatUntilThatRelay
         auto room = probe.Link().Command({"EXISTS", "zolt:room:held"});
         return room && room->Integer == 0;
     }));
+}
+
+TEST(DirectoryHeldSeats, ARelayStartedAgainTellsTheDirectoryOfTheRoomsAndSeatsItBroughtBack) {
+    // A relay that stops takes its rooms out of the directory; started again on its data, it
+    // brings them back with every seat held, and the cluster must find them again: a rejoin by name
+    // through another relay, and the backend giving each player this relay.
+    RedisProcess redis;
+    TempFolder data;
+    auto cluster = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--directory", redis.Url(), "--secrets", TestSecretsFile()});
+        return args;
+    };
+    auto holder = std::make_unique<ServerProcess>(cluster({"--role", "relay"}), data.Path());
+    const std::string port = std::to_string(holder->RelayPort());
+    ServerProcess front(cluster({"--role", "identity,backend", "--store", TestPostgres().NewDatabase()}));
+    OnlinePlayer ada(front.Settings()), bob(front.Settings());
+    for (auto [p, name] : {std::pair{&ada, "Ada"}, std::pair{&bob, "Bob"}}) {
+        p->SignUp(name);
+        p->RelayAddress = "127.0.0.1:" + port;
+        ASSERT_TRUE(p->ConnectRelay()) << name;
+    }
+    Pump pump({&ada.Relay, &bob.Relay});
+    ASSERT_TRUE(ada.Relay.CreateRoom("brought-back", TwoPlayers()));
+    ASSERT_TRUE(pump.Until([&] { return ada.Relay.InRoom(); }));
+    ASSERT_TRUE(bob.Relay.JoinRoom("brought-back"));
+    ASSERT_TRUE(pump.Until([&] { return bob.Relay.InRoom(); }));
+    pump.For(std::chrono::milliseconds(200)); // the relay keeps its rooms within a tick
+
+    ASSERT_EQ(holder->Stop(), 0);
+    RoomDirectory probe(redis.Url());
+    ASSERT_FALSE(probe.RelayOfRoom("brought-back", NowMs())) << "a stopped relay's rooms leave the directory";
+    holder = std::make_unique<ServerProcess>(cluster({"--role", "relay", "--relay-port", port}), data.Path());
+    auto found = probe.RelayOfRoom("brought-back", NowMs());
+    ASSERT_TRUE(found) << "the room brought back is not in the directory";
+    EXPECT_EQ(found->Address, "127.0.0.1:" + port);
+    SeatDirectory seats(probe.Link());
+    for (OnlinePlayer* p : {&ada, &bob}) {
+        auto seat = seats.Find(p->PlayerId, NowMs());
+        ASSERT_TRUE(seat) << p->PlayerId << ": the seat held again is not in the directory";
+        EXPECT_EQ(seat->Room, "brought-back");
+    }
 }
 
 TEST(RoomDirectorySeats, AKeptSeatFillsTheRoomUntilItLapsesAndLimitsCountForEveryProcess) {
