@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/Duration.h"
+#include "app/GameTeam.h"
+
+#include <optional>
 #include <string>
 
 namespace Zolt::Net {
@@ -18,8 +22,24 @@ struct FriendMatch {
     std::string Room;       ///< Rematch: the room's name, the same on both devices
     std::string Friend;     ///< Rematch: the other player's id, the only one let in
     bool MakesRoom = false; ///< Rematch: this device makes the room, and so owns the match
+    /// Rematch: the side and the length of the match before, played again without the screen.
+    std::optional<UI::Game::GameTeam> Team;
+    std::optional<Domain::Duration> Length;
 
     static FriendMatch Create() { return {}; }
+    /// The rematch of the match `ownerId` owned in `room`, seen from `self` playing `opponent`:
+    /// the sides swap, so the player who did not own that match makes the next room and owns it.
+    static FriendMatch RematchOf(const std::string& room, const std::string& self,
+                                 const std::string& opponent, const std::string& ownerId) {
+        FriendMatch f;
+        f.What = Kind::Rematch;
+        // Each rematch has a room of its own; a long line of rematches keeps to the name's limit.
+        f.Room = room + "~r";
+        if (f.Room.size() > 100) f.Room = f.Room.substr(f.Room.size() - 100);
+        f.Friend = opponent;
+        f.MakesRoom = self != ownerId;
+        return f;
+    }
     static FriendMatch Join(std::string code) {
         FriendMatch f;
         f.What = Kind::JoinCode;

@@ -98,10 +98,11 @@ void JoinOrCreateGameState::OnJoinFailed(int code) {
 }
 
 std::string JoinOrCreateGameState::Code() const {
-    if (!_friend || _friend->What != FriendMatch::Kind::CreateCode || !IsRunning() ||
-        !NetController::Exists())
-        return {};
-    const Online::RoomInfo* room = NetController::Instance()->Client().CurrentRoom();
+    if (!_friend || _friend->What != FriendMatch::Kind::CreateCode || !IsRunning()) return {};
+    // The controller this state runs on (a test may have more than one).
+    const NetController* controller = GetGameObject().GetComponent<NetController>();
+    if (!controller && NetController::Exists()) controller = NetController::Instance();
+    const Online::RoomInfo* room = controller ? controller->Client().CurrentRoom() : nullptr;
     return room ? room->Code : std::string();
 }
 
@@ -166,6 +167,8 @@ void JoinOrCreateGameState::ProcessRoom() {
     if (!room || _processing) return;
     _processing = true;
     MonoLog::Log(MonoLogChannel::Debug, "START GAME");
+    // The match is known by its room: for a friend's room the relay chose the name.
+    Game->Id = room->Name;
     auto master = room->Players.find(room->MasterClientId);
     Game->OwnerId = master != room->Players.end() ? master->second.UserId : std::string();
     std::string self = LocalPlayerId();

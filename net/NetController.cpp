@@ -294,6 +294,10 @@ void NetController::OnEventCall(std::uint8_t eventCode, const Json& content, int
         MonoLog::Log(MonoLogChannel::Debug, "EVENT CALL REMOTE");
         GoalForRemoteHandler.Invoke(foul);
         break;
+    case EVENT_REMATCH:
+        if (const Online::RoomInfo* room = _client->CurrentRoom()) _rematchRoom = room->Name;
+        RematchOffered.Invoke();
+        break;
     case EVENT_TURN: {
         // A hand-over of a turn the room has passed (made by a device whose view of the room was
         // stale: frozen, or its link already dead) names a turn owner that no longer holds.
@@ -322,6 +326,15 @@ void NetController::OnEventCall(std::uint8_t eventCode, const Json& content, int
     default:
         break;
     }
+}
+
+void NetController::OfferRematch() {
+    if (IsInRoom()) _client->RaiseEvent(EVENT_REMATCH, Json::object());
+}
+
+bool NetController::OpponentOffersRematch() const {
+    const Online::RoomInfo* room = _client->CurrentRoom();
+    return room && !_rematchRoom.empty() && room->Name == _rematchRoom;
 }
 
 void NetController::OnRemoteCall(std::int32_t viewId, const std::string& method, const Json& args) {

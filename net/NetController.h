@@ -27,6 +27,8 @@ class NetController : public Quarnix::Core::MonoSingleton<NetController>,
                       public Quarnix::Core::IStateMachineContainer {
 public:
     static constexpr std::uint8_t EVENT_TURN = 10;
+    /// After a match in the room: the sender would play the other again.
+    static constexpr std::uint8_t EVENT_REMATCH = 30;
     /// A goal for the receiver's opponent.
     static constexpr std::uint8_t GOAL_FOR_REMOTE = Wire::Match::GoalForSender;
     /// A goal for the receiver's own team.
@@ -116,6 +118,12 @@ public:
     /// Key of event 10's content: the turn of the move the hand-over follows.
     static constexpr const char* MoveTurnKey = "MT";
     void SendMessage(Enums::MessageType type);
+    /// Tells the other device in the room that this one would play it again.
+    void OfferRematch();
+    /// Whether the other device in the room this one is in offered a rematch there.
+    bool OpponentOffersRematch() const;
+    /// The other device offered a rematch.
+    Quarnix::Core::Event<> RematchOffered;
     void StartMatch(double time);
     /// Tells the server this device's result of the match in the room: the final score from
     /// this side (shoot-out kicks included), the score at full time and how the match ended.
@@ -178,6 +186,7 @@ private:
 
     std::unique_ptr<Online::RelayClient> _client;
     bool _leaveWhenInRoom = false;
+    std::string _rematchRoom; ///< the room whose other player offered a rematch
     /// When the opponent left (unscaled seconds), and how much of that absence the pause totals hold.
     std::optional<float> _opponentAwaySince;
     /// Sends this device's last hand-over again when the room it is back in does not have it (it

@@ -94,6 +94,12 @@ void ConfigurationInitState::OnStart(const Quarnix::Core::Args& args) {
         if (auto* duration = view->Duration.Get()) duration->SetDurationByIndex(*mode.FixedDurationIndex);
     // A shoot-out runs without a clock: its length is no choice and is not shown.
     if (!mode.ShowsDuration) Hide(view->Duration.Get());
+    // A rematch is the match before again, without the screen's choices (started on the next
+    // frame, once this state is the scene's).
+    if (auto* net = Net::NetController::Instance(); net->NextFriendMatch && net->NextFriendMatch->Team) {
+        ScheduleUpdate(0, false);
+        return;
+    }
     // A friend is met only online.
     if (auto* friendButton = view->Friend.Get()) {
         if (mode.Start == Game::Strategy::ConfigurationStart::OpponentSearch && _gameType == GameType::Remote)
@@ -101,6 +107,10 @@ void ConfigurationInitState::OnStart(const Quarnix::Core::Args& args) {
         else
             Hide(friendButton);
     }
+}
+
+void ConfigurationInitState::OnScheduledUpdate() {
+    if (ConfigurationView* view = View()) StartMatch(*view);
 }
 
 void ConfigurationInitState::OnFriend() {
@@ -149,6 +159,10 @@ void ConfigurationInitState::StartMatch(ConfigurationView& view) {
     GameTeam opponentTeam = secondSide ? sideTeam(view.Player2.Get()) : GameTeam{};
     Domain::Duration duration;
     if (auto* d = view.Duration.Get(); d && d->Duration) duration = *d->Duration;
+    if (const auto& next = Net::NetController::Instance()->NextFriendMatch) {
+        if (next->Team) localTeam = *next->Team;
+        if (next->Length) duration = *next->Length;
+    }
 
     Game::GameSceneController::InitArgs initArgs(localTeam, opponentTeam, duration, _gameType);
     if (mode.Start == Game::Strategy::ConfigurationStart::OpponentSearch) {

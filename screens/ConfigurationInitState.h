@@ -28,6 +28,8 @@ public:
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
     void OnReleaseResources() override;
+    /// Starts a rematch's search, a frame after the scene came up.
+    void OnScheduledUpdate() override;
 
 private:
     void StartMatch(ConfigurationView& view);

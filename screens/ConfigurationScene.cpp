@@ -141,7 +141,7 @@ SearchRemoteOpponentComponent* SearchPanel(GameObject* canvas) {
     window->AddComponent<Image>()->RaycastTarget = false;
     search->_slots = window->AddComponent<SlotsLineComponent>();
     GameObject* code = Look::Place(o, "CodePanel", At(0, 10), {440, 240});
-    Look::Shape(code, Color{0.02f, 0.12f, 0.07f, 0.96f}, 22, 3, Theme::Accent)->RaycastTarget = false;
+    Look::Shape(code, Color{0.02f, 0.12f, 0.07f, 1}, 22, 3, Theme::Accent)->RaycastTarget = false;
     search->_codeText = Look::Label(code, "Code", "", 76, true, Theme::Accent, At(0, 30), {420, 110});
     search->_codeNote = Look::LocalisedLabel(code, "Note", "", Look::SmallSize, false, Theme::TextLight,
                                              At(0, -70), {420, 60});

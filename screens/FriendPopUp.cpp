@@ -29,9 +29,6 @@ void BuildFriend(GameObject& root) {
                                        Color::FromRgb(0xffb4a8), {640, 276}, {560, 48});
     Button* join = Look::MakeButton(canvas, "BtnJoin", texts.Join, {640, 206}, {300, 60},
                                     Look::ButtonKind::Secondary, false);
-    Look::LocalisedLabel(canvas, "HintText", AppConfig::Texts()->SignInPopup.BackHint, Look::SmallSize, false,
-                         Color{1, 1, 1, 0.55f}, {640, 130}, {560, 24})
-        ->RaycastTarget = false;
     auto* popUp = root.AddComponent<PopUps::FriendPopupController>();
     popUp->_titleText = title;
     popUp->_createBtn = create;

@@ -8,6 +8,7 @@
 #include "match/PlayerComponent.h"
 #include "match/PlayersController.h"
 #include "match/scene/GameSceneController.h"
+#include "modes/remote/RemoteGameCommands.h"
 #include "net/NetController.h"
 #include "net/OnlineServices.h"
 #include "net/ServiceClock.h"
@@ -63,11 +64,18 @@ public:
     /// Frames the run waits after the result for the totals to reach the backend.
     static constexpr int MaxReportFrames = 600;
 
+    bool Rematch = false;
+
     /// The match ended with this result line.
     void MatchEnded(const std::string& line) {
         if (_ended) return;
         _ended = true;
         if (Report) Report(line);
+        // The first match of a run that asks for a rematch goes on to the rematch's offer.
+        if (Rematch && !_rematchAsked) {
+            _offerIn = 30;
+            return;
+        }
         if (ExitAtEnd) _quitWait = MaxReportFrames;
     }
 
@@ -104,6 +112,12 @@ protected:
             return;
         }
         if (auto* config = dynamic_cast<UI::Configuration::ConfigurationSceneController*>(current)) {
+            if (_offerIn > 0) {
+                // Both asked for the rematch: its search runs on this screen.
+                Report(nlohmann::json{{"event", "rematch"}}.dump());
+                _offerIn = 0;
+                _reported = _ended = _roomReported = false;
+            }
             auto* init = dynamic_cast<UI::Configuration::States::ConfigurationInitState*>(
                 config->StateMachine.State());
             if (!_searchStarted && init && init->IsRunning()) {
@@ -133,8 +147,11 @@ protected:
                 }
             }
             if (_searchStarted && !_roomReported && Net::NetController::Exists()) {
-                if (const auto* room = Net::NetController::Instance()->Client().CurrentRoom()) {
+                // A rematch's search starts in the room of the match before, on its way out.
+                if (const auto* room = Net::NetController::Instance()->Client().CurrentRoom();
+                    room && room->Name != _lastRoom) {
                     _roomReported = true;
+                    _lastRoom = room->Name;
                     Report(nlohmann::json{
                         {"event", "room"}, {"room", room->Name}, {"players", room->PlayerCount()}}
                                .dump());
@@ -143,6 +160,10 @@ protected:
             return;
         }
         if (auto* game = dynamic_cast<UI::Game::GameSceneController*>(current)) ReportFlickable(*game);
+        if (auto* game = dynamic_cast<UI::Game::GameSceneController*>(current); game && _offerIn > 0) {
+            FollowRematch(*game);
+            return;
+        }
         if (auto* game = dynamic_cast<UI::Game::GameSceneController*>(current); game && !_reported) {
             const auto& args = game->StartArgs;
             // The scene's controller gets its argument record when it starts.
@@ -164,6 +185,24 @@ protected:
     }
 
 private:
+    /// After the first match: offers the rematch, then reports how it went.
+    void FollowRematch(UI::Game::GameSceneController& game) {
+        using UI::Game::Strategy::Commands::Remote::RemoteGameResultCommand;
+        auto* result = game.GetGameObject().GetComponentInChildren<RemoteGameResultCommand>();
+        if (!result) return;
+        if (!_rematchAsked && --_offerIn <= 1) {
+            _rematchAsked = true;
+            _offerIn = 1;
+            result->OfferRematch();
+        }
+        if (result->RematchStarted()) return; // reported on the screen it goes to
+        if (result->RematchOff() || (_rematchAsked && !result->RematchOffered())) {
+            Report(nlohmann::json{{"event", "rematch-off"}, {"line", result->RematchLine()}}.dump());
+            _offerIn = 0;
+            if (ExitAtEnd) _quitWait = MaxReportFrames;
+        }
+    }
+
     /// Turns the side's team and formation wheels to the ones asked for.
     void ChooseSide(UI::Configuration::Components::TeamSelectComponent* side) const {
         if (!side) return;
@@ -209,6 +248,9 @@ private:
     bool _signInStarted = false;
     bool _searchStarted = false;
     bool _roomReported = false;
+    bool _rematchAsked = false;
+    std::string _lastRoom;
+    int _offerIn = 0; ///< frames to the rematch's offer after the first match (0: none due)
     bool _codeReported = false;
     bool _refusalReported = false;
     bool _reported = false;
@@ -232,6 +274,7 @@ void StartScriptedRemoteMatch(std::function<void(const std::string&)> report,
     run->HomeFormation = options.HomeFormation;
     run->Minutes = options.Minutes;
     run->Friend = options.Friend;
+    run->Rematch = options.Rematch;
     if (options.CutAt >= 0) {
         auto* cut = holder->AddComponent<ConnectionCut>();
         cut->CutAt = options.CutAt;

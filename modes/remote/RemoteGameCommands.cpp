@@ -2,9 +2,11 @@
 
 #include "app/AppConfig.h"
 #include "app/AppModel.h"
+#include "app/ConfigurationArgs.h"
 #include "app/GameConfig.h"
 #include "app/TextsConfig.h"
 #include "engine/Time.h"
+#include "look/ClickSound.h"
 #include "look/LoadingPopupController.h"
 #include "match/GameTime.h"
 #include "match/MatchLog.h"
@@ -474,13 +476,100 @@ void RemoteGameResultCommand::OnStart(const Args& args) {
         Net().ReportResult(score, shootOut ? *fullTime : score,
                            shootOut ? Wire::MatchEnding::ShootOut : Wire::MatchEnding::FullTime);
     }
-    Net().LeaveAndClosedRoom();
+    auto model = AppModel::Instance();
+    // Against a person still in the room the room is kept for the rematch's offers.
+    _rematchOpen =
+        Net().IsInRoom() && Net().IsOpponentOnline && model && model->Game && model->Game->Opponent;
+    if (!_rematchOpen) Net().LeaveAndClosedRoom();
     bool win = score.FirstTeamWin();
     if (score.IsRealScore)
         MonoCommand::Execute<Net::Commands::UpdateLeaderBoardsCommand>(
             {Net::Commands::UpdateLeaderBoardsCommand::InitArgs(score.GoalsDifference(), win ? 1 : -1)});
     OpenWinOrLosePopup(win);
-    LeaveForMenuOnBack(MatchScoreLine(*c));
+    _scoreLine = MatchScoreLine(*c);
+    LeaveForMenuOnBack(_scoreLine);
+    if (_rematchOpen) OfferRematchOnStart();
+}
+
+std::string RemoteGameResultCommand::OpponentName() const {
+    auto model = AppModel::Instance();
+    return model && model->Game && model->Game->Opponent ? model->Game->Opponent->Name : std::string();
+}
+
+void RemoteGameResultCommand::OfferRematchOnStart() {
+    auto* popup = _resultPopup.Get();
+    if (!popup) return;
+    popup->SetActiveStartButton(true);
+    popup->SetStartCaption(AppConfig::Texts()->Friend.Rematch);
+    _startHandler = popup->OnStartClick.Add([this] { OfferRematch(); });
+    _rematchHandler = Net().RematchOffered.Add([this] { OnTheirOffer(); });
+    _statusHandler = Net().OpponentUpdateStatus.Add([this](bool online) { OnOpponentStatus(online); });
+    if (Net().OpponentOffersRematch()) OnTheirOffer();
+}
+
+void RemoteGameResultCommand::ShowRematchLine(const std::string& text) {
+    std::string line;
+    try {
+        line = Quarnix::Core::CompositeFormat(text, {OpponentName()});
+    } catch (const Quarnix::Core::FormatError&) {
+        line = text;
+    }
+    _rematchLine = line;
+    if (auto* popup = _resultPopup.Get()) popup->SetScoreText(_scoreLine + "\n" + line);
+}
+
+void RemoteGameResultCommand::OfferRematch() {
+    if (!_rematchOpen || _rematchOffered || _rematchOff || _rematchStarted) return;
+    PlayClick();
+    _rematchOffered = true;
+    Net().OfferRematch();
+    if (auto* popup = _resultPopup.Get()) popup->SetActiveStartButton(false);
+    if (Net().OpponentOffersRematch()) return StartRematch();
+    ShowRematchLine(AppConfig::Texts()->Friend.RematchWaiting);
+}
+
+void RemoteGameResultCommand::OnTheirOffer() {
+    if (!_rematchOpen || _rematchOff || _rematchStarted) return;
+    if (_rematchOffered) return StartRematch();
+    ShowRematchLine(AppConfig::Texts()->Friend.RematchOffered);
+}
+
+void RemoteGameResultCommand::OnOpponentStatus(bool online) {
+    if (online || !_rematchOpen || _rematchStarted || _rematchOff) return;
+    _rematchOff = true;
+    if (auto* popup = _resultPopup.Get()) popup->SetActiveStartButton(false);
+    ShowRematchLine(AppConfig::Texts()->Friend.RematchOff);
+    Net().LeaveAndClosedRoom();
+}
+
+void RemoteGameResultCommand::StartRematch() {
+    const Online::RoomInfo* room = Net().Client().CurrentRoom();
+    auto model = AppModel::Instance();
+    GameSceneController* c = Controller();
+    if (!room || !model || !model->Game || !model->Game->Opponent || !c) return;
+    _rematchStarted = true;
+    std::string self =
+        Net().Client().UserId().empty() && model->Player ? model->Player->Id : Net().Client().UserId();
+    Net::FriendMatch rematch =
+        Net::FriendMatch::RematchOf(room->Name, self, model->Game->Opponent->Id, model->Game->OwnerId);
+    rematch.Team = c->StartArgs.LocalTeam;
+    rematch.Length = c->StartArgs.Duration;
+    Net().NextFriendMatch = rematch;
+    Net().LeaveAndClosedRoom();
+    Quarnix::Core::MonoLog::Log(MonoLogChannel::Debug, "Rematch in room " + rematch.Room);
+    if (auto config = Quarnix::UI::UIManager::SceneControllerOf("Config"); !config.IsNull())
+        Quarnix::UI::UIManager::Load(config, {Configuration::ConfigurationArgs(Enums::GameType::Remote)});
+}
+
+void RemoteGameResultCommand::OnReleaseResources() {
+    if (NetController::Exists()) {
+        Net().RematchOffered.Remove(_rematchHandler);
+        Net().OpponentUpdateStatus.Remove(_statusHandler);
+        // Gone from the pop-up without a rematch: the other player hears that this one left.
+        if (_rematchOpen && !_rematchStarted && !_rematchOff && Net().IsInRoom()) Net().LeaveAndClosedRoom();
+    }
+    _rematchHandler = _statusHandler = 0;
+    ResultPopupCommand::OnReleaseResources();
 }
 
 } // namespace Zolt::UI::Game::Strategy::Commands::Remote

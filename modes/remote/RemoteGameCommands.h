@@ -154,9 +154,40 @@ private:
 };
 
 /// Leaves the room, records a real result on the leaderboards and shows "YOU WIN" or "LOSE".
+/// The end of an online match. Against a person still in the room the pop-up offers REMATCH: when
+/// both devices asked for it, a new match starts in a new private room for the two, with the
+/// sides swapped (the player who did not own this match owns the next and kicks off); the other
+/// leaving ends the offer with one line. The room is left once the pop-up goes.
 class RemoteGameResultCommand : public ResultPopupCommand {
+public:
+    /// REMATCH: offers the other player a rematch, or takes up theirs.
+    void OfferRematch();
+    bool RematchOffered() const { return _rematchOffered; }
+    /// The rematch's line under the score ("" before either side offered one).
+    const std::string& RematchLine() const { return _rematchLine; }
+    /// The other player left: no rematch.
+    bool RematchOff() const { return _rematchOff; }
+    bool RematchStarted() const { return _rematchStarted; }
+
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
+    void OnReleaseResources() override;
+
+private:
+    void OfferRematchOnStart();
+    void OnTheirOffer();
+    void OnOpponentStatus(bool online);
+    void ShowRematchLine(const std::string& text);
+    void StartRematch();
+    std::string OpponentName() const;
+
+    bool _rematchOpen = false;
+    bool _rematchOffered = false;
+    bool _rematchOff = false;
+    bool _rematchStarted = false;
+    std::string _scoreLine;
+    std::string _rematchLine;
+    Quarnix::Core::HandlerId _rematchHandler = 0, _statusHandler = 0;
 };
 
 } // namespace Zolt::UI::Game::Strategy::Commands::Remote

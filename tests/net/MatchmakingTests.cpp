@@ -45,6 +45,7 @@ protected:
         std::shared_ptr<Zolt::Domain::GameInfo> Game;
         GameTeam OpponentTeam;
         Zolt::Enums::PhysicsType Physics{};
+        Zolt::Net::FriendFailure Failure = Zolt::Net::FriendFailure::None;
     };
 
     void SetUp() override {
@@ -100,6 +101,7 @@ protected:
             s->Game = state->Game;
             s->OpponentTeam = state->OpponentTeam;
             s->Physics = state->GamePhysicType;
+            s->Failure = state->Failure;
         };
         side.Search->AsyncToken.AddResponder(Quarnix::Core::Responder<Quarnix::Core::StateCommand>(
             [keep](Quarnix::Core::StateCommand* c) { keep(c, true); },
@@ -239,4 +241,96 @@ TEST_F(MatchmakingTest, ASearchStoppedBeforeTheRoomIsReportedLeavesItWithinAQuar
 }
 
 } // namespace
+} // namespace ZoltTest
+
+namespace ZoltTest {
+
+using Zolt::Net::FriendFailure;
+using Zolt::Net::FriendMatch;
+
+TEST_F(MatchmakingTest, AFriendMeetsTheCodesRoomWhileARandomSearcherNeverComesIn) {
+    Side& a = Join("Ada", "tovo_club_Atletico");
+    Side& b = Join("Bob", "tovo_club_Barcelona");
+    Side& c = Join("Cid", "tovo_club_Chelsea");
+    a.Net->NextFriendMatch = FriendMatch::Create();
+    StartSearch(a);
+    ASSERT_TRUE(Frames([&] { return a.State() && !a.State()->Code().empty(); }));
+    std::string code = a.State()->Code();
+    // A random searcher makes its own room and, alone there, gives up after its wait; the friend's
+    // room waits on, with no computer to fall back to.
+    StartSearch(c);
+    ASSERT_TRUE(Frames([&] { return c.Outcome.has_value(); }, 700));
+    EXPECT_FALSE(*c.Outcome);
+    EXPECT_FALSE(a.Outcome) << "a room for a friend does not give up";
+    EXPECT_EQ(a.Net->Client().CurrentRoom()->PlayerCount(), 1);
+
+    std::string typed = code;
+    for (char& ch : typed)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    b.Net->NextFriendMatch = FriendMatch::Join(typed);
+    StartSearch(b);
+    ASSERT_TRUE(Frames([&] { return a.Outcome && b.Outcome; }));
+    ASSERT_TRUE(*a.Outcome);
+    ASSERT_TRUE(*b.Outcome);
+    ASSERT_TRUE(a.Game->Opponent && b.Game->Opponent);
+    EXPECT_EQ(a.Game->Opponent->Id, b.Player->PlayerId);
+    EXPECT_EQ(b.Game->Opponent->Id, a.Player->PlayerId);
+    EXPECT_EQ(a.Game->OwnerId, a.Player->PlayerId);
+    EXPECT_EQ(b.Game->OwnerId, a.Player->PlayerId);
+    EXPECT_EQ(a.Game->Id, b.Game->Id) << "both name the match by the room the relay named";
+    EXPECT_EQ(a.Game->Id, a.Net->Client().CurrentRoom()->Name);
+    EXPECT_EQ(a.OpponentTeam.Team.Name, "tovo_club_Barcelona");
+    EXPECT_EQ(b.OpponentTeam.Team.Name, "tovo_club_Atletico");
+    EXPECT_FALSE(b.Net->NextFriendMatch) << "the search took the friend: the next one is random";
+}
+
+TEST_F(MatchmakingTest, AWrongCodeEndsTheSearchAsAWrongCodeWithoutARoom) {
+    Side& a = Join("Ada", "tovo_club_Atletico");
+    a.Net->NextFriendMatch = FriendMatch::Join("QQQQQQ");
+    StartSearch(a);
+    ASSERT_TRUE(Frames([&] { return a.Outcome.has_value(); }));
+    EXPECT_FALSE(*a.Outcome);
+    EXPECT_EQ(a.Failure, FriendFailure::WrongCode);
+    EXPECT_EQ(a.Net->Client().CurrentRoom(), nullptr);
+}
+
+TEST_F(MatchmakingTest, ARematchMeetsTheSamePairAgainWithTheSidesSwapped) {
+    Side& a = Join("Ada", "tovo_club_Atletico");
+    Side& b = Join("Bob", "tovo_club_Barcelona");
+    a.Net->NextFriendMatch = FriendMatch::Create();
+    StartSearch(a);
+    ASSERT_TRUE(Frames([&] { return a.State() && !a.State()->Code().empty(); }));
+    b.Net->NextFriendMatch = FriendMatch::Join(a.State()->Code());
+    StartSearch(b);
+    ASSERT_TRUE(Frames([&] { return a.Outcome && b.Outcome && *a.Outcome && *b.Outcome; }));
+    const std::string room = a.Game->Id;
+    const std::string owner = a.Game->OwnerId;
+    ASSERT_EQ(owner, a.Player->PlayerId);
+
+    // Both asked for the rematch: each device reads its part from the match before. The one that
+    // is to own the new match asks a moment later, so that its room is not there yet when the
+    // other looks for it.
+    FriendMatch ra = FriendMatch::RematchOf(room, a.Player->PlayerId, b.Player->PlayerId, owner);
+    FriendMatch rb = FriendMatch::RematchOf(room, b.Player->PlayerId, a.Player->PlayerId, owner);
+    EXPECT_EQ(ra.Room, rb.Room);
+    a.Net->LeaveAndClosedRoom();
+    b.Net->LeaveAndClosedRoom();
+    ASSERT_TRUE(Frames([&] { return !a.Net->Client().CurrentRoom() && !b.Net->Client().CurrentRoom(); }));
+    a.Outcome.reset();
+    b.Outcome.reset();
+    a.Net->NextFriendMatch = ra;
+    b.Net->NextFriendMatch = rb;
+    StartSearch(a);
+    Frames([] { return false; }, 30);
+    StartSearch(b);
+    ASSERT_TRUE(Frames([&] { return a.Outcome && b.Outcome; }));
+    ASSERT_TRUE(*a.Outcome);
+    ASSERT_TRUE(*b.Outcome);
+    EXPECT_EQ(a.Game->OwnerId, b.Player->PlayerId) << "the other player owns the rematch";
+    EXPECT_EQ(b.Game->OwnerId, b.Player->PlayerId);
+    EXPECT_EQ(a.Game->Id, ra.Room);
+    EXPECT_EQ(b.Game->Id, ra.Room);
+    EXPECT_EQ(a.Game->Opponent->Id, b.Player->PlayerId);
+}
+
 } // namespace ZoltTest
