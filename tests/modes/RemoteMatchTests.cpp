@@ -875,6 +875,28 @@ namespace {
 
 /// The result this device tells the server at the end, with the other device's mirrored one: the
 /// server records the match from both and from the goal events its relay carried.
+TEST_F(RemoteMatchTest, AMatchPlayedOnThroughAServerRestartIsRecordedOnceWithTheScoreBothDevicesShow) {
+    StartAsOwner();
+    FlickInMyTurn(5);
+    Steps(3);
+    BallInto(LocalGate());
+    Steps(2);
+    ASSERT_EQ(Model().Score.FirstTeam, 1);
+    ASSERT_TRUE(StepUntil([&] { return !goalsHeard.empty(); }, 2));
+    auto again = RestartServer();
+    EXPECT_EQ(Model().Score.FirstTeam, 1);
+    peer->ReportResult({0, 1, true}, {0, 1, true}, Zolt::Wire::MatchEnding::FullTime);
+    clock = net->GetStartGameTime() + 5 * 60 + 1;
+    ASSERT_TRUE(StepUntilIn<GameResultState>(1));
+    auto recorded = [&] { return again->Store().MatchesOf(me->PlayerId, 10); };
+    ASSERT_TRUE(StepUntil([&] { return !recorded().empty(); }, 5)) << again->Log();
+    Steps(50);
+    ASSERT_EQ(recorded().size(), 1u);
+    EXPECT_EQ(recorded().at(0).Decision, "agreed") << again->Log();
+    EXPECT_EQ(std::make_pair(recorded().at(0).FirstGoals, recorded().at(0).SecondGoals),
+              std::make_pair(1, 0));
+}
+
 TEST_F(RemoteMatchTest, TheResultThisDeviceReportsGivesTheServerAnAgreedMatch) {
     StartAsOwner();
     FlickInMyTurn(5); // well after the kick-off: a goal
