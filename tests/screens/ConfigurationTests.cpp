@@ -4,7 +4,9 @@
 #include "app/LocalisedTextWithRTLSupport.h"
 #include "match/scene/GameSceneController.h"
 #include "modes/TournamentSceneController.h"
+#include "net/NetController.h"
 #include "screens/ConfigurationSearchOponnentState.h"
+#include "screens/FriendPopupController.h"
 
 #include <SDL2/SDL_keycode.h>
 
@@ -209,6 +211,42 @@ TEST_F(ConfigurationTest, RemoteStartStaysInTheSceneAndSearches) {
     // Back still leads home.
     Click(View().Back.Get(), 5);
     EXPECT_EQ(loads["Menu"], 1);
+}
+
+TEST_F(ConfigurationTest, PlayAFriendIsOnlineOnlyAndItsPopUpTakesOnlyWhatCanBeACode) {
+    Open(GameType::Single);
+    EXPECT_FALSE(Shown(View().Friend.Get()));
+    TearDown();
+    SetUp();
+    Open(GameType::Remote);
+    ASSERT_TRUE(Shown(View().Friend.Get()));
+    EXPECT_EQ(View().Friend->GetGameObject().GetComponentInChildren<Engine::Text>()->GetText(),
+              "PLAY A FRIEND");
+    Click(View().Friend.Get(), 5);
+    auto* popUp = Find<PopUps::FriendPopupController>();
+    ASSERT_NE(popUp, nullptr);
+    // Not six letters of the code (a digit, and I, L or O that codes never hold): refused here.
+    for (const char* typed : {"abcd1", "KQZTRO", "KQZTR"}) {
+        popUp->_codeField->SetText(typed);
+        popUp->Join();
+        Step(2);
+        EXPECT_EQ(popUp->_errorText->GetText(), AppConfig::Texts()->Friend.WrongCode) << typed;
+        EXPECT_FALSE(popUp->Choice()) << typed;
+    }
+    EXPECT_EQ(StateOf<States::ConfigurationSearchOponnentState>(Config()), nullptr);
+    // A code as a friend reads it out: the search for that friend starts.
+    popUp->_codeField->SetText("kqz-trb");
+    popUp->Join();
+    Step(5);
+    EXPECT_EQ(Find<PopUps::FriendPopupController>(), nullptr);
+    ASSERT_NE(StateOf<States::ConfigurationSearchOponnentState>(Config()), nullptr);
+    const auto& next = Net::NetController::Instance()->NextFriendMatch;
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->What, Net::FriendMatch::Kind::JoinCode);
+    EXPECT_EQ(next->Code, "KQZTRB");
+    // Back from the search: the friend is not met by the next search either.
+    Click(View().Back.Get(), 5);
+    EXPECT_FALSE(Net::NetController::Instance()->NextFriendMatch);
 }
 
 TEST_F(ConfigurationTest, BackAndTheBackKeyReturnToTheMenuOnce) {
