@@ -48,7 +48,7 @@ void PlayerComponent::SetPicture(const std::string& picture) {
 }
 
 void PlayerComponent::OnDrag(Engine::PointerEventData& data) {
-    if (!_canShoot) return;
+    if (!_canShoot || !_takesPointer) return;
     Engine::GameObject* begin = helperBegin.Get();
     if (!begin) return;
     // The follower is brought under the pointer now, so that the aim does not lag a frame behind.
@@ -60,7 +60,7 @@ void PlayerComponent::OnDrag(Engine::PointerEventData& data) {
 }
 
 void PlayerComponent::OnPointerUp(Engine::PointerEventData&) {
-    Release();
+    if (_takesPointer) Release();
 }
 
 void PlayerComponent::OnScroll(Engine::PointerEventData& data) {

@@ -82,6 +82,9 @@ public:
     void NudgeDrag(float length, float degrees);
     /// A pointer drag is under way on this disc.
     bool IsDragged() const { return _dragged; }
+    /// Whether a pointer (mouse, finger) may drag and flick the disc; a replay's discs take none,
+    /// their flicks are the record's.
+    void SetTakesPointer(bool takes) { _takesPointer = takes; }
 
     void OnDrag(Engine::PointerEventData& data) override;
     void OnPointerUp(Engine::PointerEventData& data) override;
@@ -104,6 +107,7 @@ private:
     bool _canShoot = false;
     float _teamPower = 1;
     bool _dragged = false;
+    bool _takesPointer = true;
     /// Where the drag's pointer is on the pitch, before any fine-tuning.
     Engine::Vector3 _pointer{};
     float _lengthNudge = 0;

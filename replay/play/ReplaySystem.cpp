@@ -213,9 +213,14 @@ void ReplaySystem::MatchStarting(GameSceneController& c) {
         if (!_play->Loaded || _play->Started) return;
         _play->Started = true;
         _play->Controller = &c;
-        // The replay makes the person's flicks itself: keys and controller aim nothing.
+        // The replay makes the person's flicks itself: keys, controller and pointer flick nothing.
         for (auto* keys : c.GetGameObject().GetComponentsInChildren<UI::Game::KeyAimComponent>(true))
             keys->SetEnabled(false);
+        if (UI::Game::GameView* view = c.View.Get())
+            if (PlayersController* players = view->Players.Get())
+                for (const auto* team : {&players->_localPlayers, &players->_remotePlayers})
+                    for (const auto& disc : *team)
+                        if (disc) disc->SetTakesPointer(false);
         GameRandom::Seed(_play->Record.Seed);
         return;
     }
