@@ -251,6 +251,11 @@ void DrawMatchFrames(benchmark::State& state, Engine::World& world) {
     auto* renderer = world.GetSystem<Engine::RenderSystem>();
     SDL_Renderer* r = world.GetSystem<Engine::Display>()->Renderer();
     long frame = 0;
+    // The first frame reads the pitch's pictures (a quarter of a second for the large ones): that
+    // is loading, not drawing.
+    MoveOn(world, discs, frame);
+    renderer->OnDraw();
+    renderer->OnEndFrame();
     for (auto _ : state) {
         state.PauseTiming();
         MoveOn(world, discs, frame);

@@ -116,6 +116,19 @@ bool RenderResources::DrawTurned(SDL_Renderer* renderer, const DrawCommand& copy
     const SDL_Rect& box = turn.Box();
     if (box.w <= 0 || box.h <= 0 || box.w * box.h > TextureCache::KeepPixelsUpTo) return false;
 
+    // Onto the software renderer's own frame, the turned picture is blended there straight away, as
+    // the renderer would blend it from the texture.
+    if (_frameSurface && !SDL_GetRenderTarget(renderer) &&
+        _spans.Usable(_frameSurface->format->format, format)) {
+        _turning.resize(static_cast<size_t>(box.w) * box.h);
+        turn.Draw(static_cast<const std::uint32_t*>(pixels->pixels), pixels->pitch, _turning.data(),
+                  box.w * 4);
+        SDL_Rect clip{0, 0, _frameSurface->w, _frameSurface->h};
+        if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
+        SDL_RenderFlush(renderer);
+        const SDL_Rect at{copy.Target.x + box.x, copy.Target.y + box.y, box.w, box.h};
+        return _spans.DrawBlended(*_frameSurface, clip, _turning.data(), box.w, box.h, box.w * 4, at, format);
+    }
     // One texture per pixel order holds the turned pictures, grown to the largest so far.
     const char* key = format == SDL_PIXELFORMAT_ARGB8888 ? "turning:argb" : "turning:abgr";
     bool known = false;
@@ -184,21 +197,19 @@ namespace Engine {
 bool RenderResources::DrawRuns(SDL_Renderer* renderer, SDL_Texture* texture, unsigned long serial,
                                const SDL_Surface& picture, const SDL_Rect* source, const SDL_Rect& at,
                                const SDL_Rect* clip) {
-    // The kept pixels are in the frame's order; the texture must be too, or the renderer would
-    // blend it another way.
+    // The kept pixels are in the frame's order; the renderer rounds its blend by the texture's.
     Uint32 format = 0;
     if (!_frameSurface || picture.format->format != SDL_PIXELFORMAT_ARGB8888 ||
         SDL_GetRenderTarget(renderer) || SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
-        format != SDL_PIXELFORMAT_ARGB8888)
+        !_spans.Usable(_frameSurface->format->format, format))
         return false;
-    if (!_spans.Usable(_frameSurface->format->format)) return false;
     auto it = _runs.find(serial);
     if (it == _runs.end()) it = _runs.emplace(serial, KeptRuns{PixelRuns(picture), _frame}).first;
     it->second.LastUsed = _frame;
     // What the renderer was asked to draw before lands first.
     SDL_RenderFlush(renderer);
     const SDL_Rect all{0, 0, _frameSurface->w, _frameSurface->h};
-    return _spans.Draw(*_frameSurface, clip ? *clip : all, picture, it->second.Runs, source, at);
+    return _spans.Draw(*_frameSurface, clip ? *clip : all, picture, it->second.Runs, source, at, format);
 }
 
 void RenderResources::EndFrame() {

@@ -40,19 +40,35 @@ private:
 /// renderer's on this machine for each target format first; where it differs it is not used.
 class SpanCopy {
 public:
-    /// Whether copies into surfaces of `format` give the renderer's pixels here.
-    bool Usable(Uint32 format);
+    /// Whether blending pictures kept in ARGB8888 into surfaces of `format` gives the pixels the
+    /// renderer gives for a texture of `textureFormat` made from the same picture.
+    bool Usable(Uint32 format, Uint32 textureFormat = SDL_PIXELFORMAT_ARGB8888);
     /// Copies `picture` (with its `runs`), or its `source` part (nullptr: all of it), unscaled to
-    /// `at` on `target`, under `clip`; false (nothing drawn) when the target's format is not usable.
+    /// `at` on `target`, under `clip`, as the renderer copies a texture of `textureFormat` made of
+    /// it; false (nothing drawn) when that is not usable.
     bool Draw(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface& picture, const PixelRuns& runs,
-              const SDL_Rect* source, const SDL_Rect& at);
+              const SDL_Rect* source, const SDL_Rect& at, Uint32 textureFormat = SDL_PIXELFORMAT_ARGB8888);
 
-    /// One blended row: `count` pixels of `from` over `to` (both ARGB8888 in memory order).
-    static void BlendRow(std::uint32_t* to, const std::uint32_t* from, int count);
+    /// Blends a `width` × `height` ARGB8888 picture (rows `pitch` bytes apart) whose runs are not
+    /// known, unscaled, to `at` on `target` under `clip`; false when the target's format is not usable.
+    bool DrawBlended(SDL_Surface& target, const SDL_Rect& clip, const std::uint32_t* picture, int width,
+                     int height, int pitch, const SDL_Rect& at,
+                     Uint32 textureFormat = SDL_PIXELFORMAT_ARGB8888);
+
+    /// The renderer blends a texture in the frame's byte order and one in the other order (red and
+    /// blue changed round) with different roundings.
+    enum class Order { Frame, Other };
+    static Order OrderOf(Uint32 textureFormat) {
+        return textureFormat == SDL_PIXELFORMAT_ABGR8888 ? Order::Other : Order::Frame;
+    }
+    /// One blended row: `count` pixels of `from` over `to` (both ARGB8888 in memory order), rounded
+    /// as the renderer rounds a texture of `order`.
+    static void BlendRow(std::uint32_t* to, const std::uint32_t* from, int count, Order order = Order::Frame);
 
 private:
     struct Checked {
         Uint32 Format;
+        Uint32 TextureFormat;
         bool Same;
     };
     std::vector<Checked> _checked;

@@ -212,6 +212,13 @@ TEST_F(RenderTest, ACopyDrawnRunByRunHasThePixelsOfTheRenderersBlend) {
          nullptr,
          nullptr},
         {"a disc in another pixel order", other, {300, 301, 90, 90}, Color::White(), nullptr, nullptr},
+        {"a tinted disc in another pixel order",
+         other,
+         {1203, 650, 90, 90},
+         {0.9f, 0.3f, 0.6f, 0.5f},
+         nullptr,
+         nullptr},
+        {"part of a disc in another pixel order", other, {500, 100, 61, 37}, {1, 1, 1, 0.8f}, &part, &clip},
     };
     auto background = [&] {
         SDL_RenderSetClipRect(r, nullptr);
@@ -247,16 +254,17 @@ TEST_F(RenderTest, ACopyDrawnRunByRunHasThePixelsOfTheRenderersBlend) {
         ASSERT_TRUE(expected && drawn);
         EXPECT_EQ(DifferingRows(*expected, *drawn), 0) << c.What;
     }
-    // Where the blend matches the renderer's here, a copy of a picture in the frame's order is made
-    // run by run (and one in another order is not).
+    // Where the blend matches the renderer's here, the copies are made run by run.
+    resources.SetFrameSurface(frame);
     if (fast) {
-        resources.SetFrameSurface(frame);
         EXPECT_TRUE(resources.DrawRuns(r, disc->Texture, disc->Serial, *disc->Pixels, nullptr,
                                        {10, 10, 90, 90}, nullptr));
-        EXPECT_FALSE(resources.DrawRuns(r, other->Texture, other->Serial, *other->Pixels, nullptr,
-                                        {10, 10, 90, 90}, nullptr));
-        resources.SetFrameSurface(nullptr);
     }
+    if (SpanCopy().Usable(frame->format->format, SDL_PIXELFORMAT_ABGR8888)) {
+        EXPECT_TRUE(resources.DrawRuns(r, other->Texture, other->Serial, *other->Pixels, nullptr,
+                                       {10, 10, 90, 90}, nullptr));
+    }
+    resources.SetFrameSurface(nullptr);
 }
 
 } // namespace
