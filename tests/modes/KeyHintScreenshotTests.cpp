@@ -5,6 +5,7 @@
 #include "app/AppRegistration.h"
 #include "app/LocalisedTextWithRTLSupport.h"
 #include "engine/render/InputDriver.h"
+#include "engine/render/InputSystem.h"
 #include "engine/render/RectTransform.h"
 #include "match/KeyAimComponent.h"
 #include "match/scene/KeyHintComponent.h"
@@ -101,6 +102,30 @@ TEST_F(KeyHintScreenshotTest, TheHintShowsTheKeysInEveryLanguageDuringTheUsersTu
         EXPECT_GT(letters[i], std::max(250, 2 * pitchLines)) << "the letters are not drawn";
         EXPECT_LT(brightness[i], pitch * 0.8f) << "the pill under the letters is not drawn";
     }
+}
+
+TEST_F(KeyHintScreenshotTest, WithAControllerPluggedInTheHintNamesItsSticksAndButtonsAndWithoutItTheKeys) {
+    ASSERT_TRUE(world->GetSystem<Engine::InputSystem>()->Controllers().Enable()) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    Start(Zolt::Enums::GameType::Single);
+    ASSERT_TRUE(StepUntilIn<State::GameTurnState>(2));
+    Steps(20);
+    auto source = [&] {
+        return dynamic_cast<Gorvane::Components::LocalisedTextWithRTLSupport*>(Hint()._text.Get())
+            ->SourceText();
+    };
+    const auto& texts = Zolt::AppConfig::Texts()->KeyHint;
+    EXPECT_EQ(source(), texts.Keys);
+    Engine::InputDriver::ControllerAxis(2, SDL_CONTROLLER_AXIS_LEFTX, 0.1f);
+    Steps(2);
+    Save("keyhint-controller.png");
+    EXPECT_EQ(source(), texts.Pad);
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 2;
+    Engine::InputDriver::Push(removed);
+    Steps(2);
+    EXPECT_EQ(source(), texts.Keys);
 }
 
 TEST_F(KeyHintScreenshotTest, AnAimSetByKeysIsDrawnAsADragDrawsIt) {
