@@ -128,8 +128,11 @@ public:
         std::string AwaitingForPlayer = "Awaiting for player";
         std::string ConnectionFailed = "Connection Failed";
         std::string MatchCancelled = "The match was cancelled: the server went away";
+        /// A game started again could not go back into its online match.
+        std::string MatchNotResumed =
+            "Your match could not be resumed: it is over or your place in it has gone";
         QX_FIELDS(GameMessageTexts, Loading, NoConnection, AwaitingForPlayer, ConnectionFailed,
-                  MatchCancelled)
+                  MatchCancelled, MatchNotResumed)
     };
     /// The sign-in pop-up: its captions, what it says while it works, and the sign-in provider's
     /// refusals by their error names (a refusal without a text here shows the provider's message).

@@ -49,6 +49,17 @@ void NetController::Init() {
             IsOnline = true;
             Updated.Invoke(*this);
         }
+        // Whether the opponent is here is what the room says now: it may have come or gone while
+        // this device was out of it (or this device was started again).
+        if (const Online::RoomInfo* room = _client->CurrentRoom()) {
+            bool present = false;
+            for (const auto& [actor, player] : room->Players)
+                present |= actor != _client->LocalActorNumber() && !player.IsInactive;
+            if (present && !IsOpponentOnline)
+                OpponentStatus(true);
+            else if (!present && IsOpponentOnline)
+                OpponentStatus(false);
+        }
         if (!JoinedRoom.Empty()) JoinedRoom.Invoke();
         RepeatHandOver();
     };

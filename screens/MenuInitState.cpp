@@ -7,6 +7,7 @@
 #include "look/ClickSound.h"
 #include "look/LoadingPopupController.h"
 #include "modes/TournamentSceneController.h"
+#include "modes/remote/RemoteMatchResume.h"
 #include "screens/ConfigurationSceneController.h"
 #include "screens/MenuLoadNetState.h"
 #include "screens/SettingSceneController.h"
@@ -35,8 +36,7 @@ Engine::Button* MenuInitState::ButtonAt(int index) {
     Engine::Ref<Engine::Button> MenuView::*const buttons[Count] = {
         &MenuView::BtnSinglePlayer, &MenuView::BtnTwoPlayer,    &MenuView::BtnTournament,
         &MenuView::BtnNetPlay,      &MenuView::BtnPenaltyKicks, &MenuView::BtnLeaderboard,
-        &MenuView::BtnReplays,      &MenuView::BtnSetting,
-        &MenuView::BtnQuit};
+        &MenuView::BtnReplays,      &MenuView::BtnSetting,      &MenuView::BtnQuit};
     return (view->*buttons[index]).Get();
 }
 
@@ -45,8 +45,7 @@ void MenuInitState::OnStart(const Quarnix::Core::Args& args) {
     void (MenuInitState::*const handlers[Count])() = {
         &MenuInitState::OnSinglePlayer, &MenuInitState::OnTwoPlayer,    &MenuInitState::OnTournament,
         &MenuInitState::OnNetPlay,      &MenuInitState::OnPenaltyKicks, &MenuInitState::OnLeaderboard,
-        &MenuInitState::OnReplays,      &MenuInitState::OnSetting,
-        &MenuInitState::OnQuit};
+        &MenuInitState::OnReplays,      &MenuInitState::OnSetting,      &MenuInitState::OnQuit};
     for (int i = 0; i < Count; ++i)
         if (Engine::Button* button = ButtonAt(i)) {
             auto handler = handlers[i];
@@ -60,6 +59,14 @@ void MenuInitState::OnStart(const Quarnix::Core::Args& args) {
             if (!PopUpOpen()) OnBackClick();
         });
     WriteTexts();
+    // A game started again while its online match goes on goes back into it before anything else
+    // (on the next frame: the menu's own start is over by then).
+    if (Game::Strategy::Commands::Remote::RemoteMatchResume::Load()) ScheduleUpdate(0, false);
+}
+
+void MenuInitState::OnScheduledUpdate() {
+    if (!IsRunning() || !Game::Strategy::Commands::Remote::RemoteMatchResume::Load()) return;
+    if (auto* controller = Controller()) controller->StateMachine.ApplyState<MenuLoadNetState>();
 }
 
 void MenuInitState::WriteTexts() {

@@ -24,6 +24,8 @@ public:
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
     void OnReleaseResources() override;
+    /// An online match under way was kept by an earlier run: the sign-in goes back into it.
+    void OnScheduledUpdate() override;
 
 private:
     enum ButtonIndex {

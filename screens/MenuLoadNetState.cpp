@@ -8,6 +8,8 @@
 #include "core/MonoLog.h"
 #include "look/LoadingPopupController.h"
 #include "look/NotificationPopupController.h"
+#include "match/scene/GameSceneController.h"
+#include "modes/remote/RemoteMatchResume.h"
 #include "net/NetController.h"
 #include "net/SynchronizeFacebookDataCommand.h"
 #include "screens/ConfigurationSceneController.h"
@@ -237,6 +239,15 @@ void MenuLoadNetState::OnRealtimeToken(const std::string& token, const std::stri
     if (auto* popUp = _loadingPopup.Get()) popUp->ClosePopUp();
     _loadingPopup.Reset();
     UnscheduleUpdate();
+    // An online match of this player under way (the game was started again): back into it.
+    if (auto record = Game::Strategy::Commands::Remote::RemoteMatchResume::Load()) {
+        if (record->PlayerId == model->Player->Id) {
+            MonoLog::Log(MonoLogChannel::Debug, "Going back into the online match of room " + record->Room);
+            record->LoadMatch();
+            return;
+        }
+        Game::Strategy::Commands::Remote::RemoteMatchResume::Remove();
+    }
     UIManager::Load<Configuration::ConfigurationSceneController>(
         {Configuration::ConfigurationSceneController::InitArgs(Enums::GameType::Remote)});
 }
@@ -260,6 +271,8 @@ void MenuLoadNetState::OnScheduledUpdate() {
 void MenuLoadNetState::Leave() {
     if (!Alive()) return;
     if (_serviceDone) FinishServiceSignIn(false);
+    // A kept online match is not tried again after a sign-in the player backed out of.
+    Game::Strategy::Commands::Remote::RemoteMatchResume::Remove();
     if (auto* popUp = _loadingPopup.Get()) popUp->ClosePopUp();
     _loadingPopup.Reset();
     UnscheduleUpdate();
@@ -276,6 +289,8 @@ void MenuLoadNetState::Fail(const std::string& message) {
     _signInClosed = 0;
     _signInPopup.Reset();
     if (_serviceDone) FinishServiceSignIn(false);
+    // Nor after one that failed: the menu would try it again and again.
+    Game::Strategy::Commands::Remote::RemoteMatchResume::Remove();
     if (auto* popUp = _loadingPopup.Get()) popUp->ClosePopUp();
     _loadingPopup.Reset();
     UnscheduleUpdate();

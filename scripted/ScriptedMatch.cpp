@@ -1,5 +1,8 @@
 #include "scripted/ScriptedMatch.h"
 
+#include "match/scene/TimerComponent.h"
+#include "match/scene/TopPanelPopupController.h"
+
 #include "app/AppConfig.h"
 #include "app/AppModel.h"
 #include "app/GameConfig.h"
@@ -79,6 +82,10 @@ std::string ResultLine(const GameSceneController& c, const Scripted::MatchRecord
         line["owner"] = game ? game->OwnerId : "";
         // Void: the service went away for good; nobody won.
         if (c.Model && c.Model->Cancelled) line["cancelled"] = true;
+        // The match clock as the top panel shows it at the end ("mm:ss").
+        if (const auto* panel = c.TopPanel.Get())
+            if (const auto* timer = panel->_matchTimer.Get(); timer && timer->_timer)
+                line["clock"] = timer->_timer->GetText();
     }
     // Names that are not valid UTF-8 are written with replacement characters: the line is always JSON.
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

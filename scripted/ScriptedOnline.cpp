@@ -9,6 +9,7 @@
 #include "match/PlayersController.h"
 #include "match/scene/GameSceneController.h"
 #include "modes/remote/RemoteGameCommands.h"
+#include "modes/remote/RemoteMatchTimerCommand.h"
 #include "net/NetController.h"
 #include "net/OnlineServices.h"
 #include "net/ServiceClock.h"
@@ -164,6 +165,13 @@ protected:
             FollowRematch(*game);
             return;
         }
+        if (auto* game = dynamic_cast<UI::Game::GameSceneController*>(current);
+            game && game->StartArgs.Resume && !_rejoinReported && _reported &&
+            Engine::FindObjectOfType<UI::Game::Commands::RemoteMatchTimerCommand>()) {
+            // Back in the match this run was killed in.
+            _rejoinReported = true;
+            Report(nlohmann::json{{"event", "rejoined"}, {"room", game->Model->Game->Id}}.dump());
+        }
         if (auto* game = dynamic_cast<UI::Game::GameSceneController*>(current); game && !_reported) {
             const auto& args = game->StartArgs;
             // The scene's controller gets its argument record when it starts.
@@ -255,6 +263,7 @@ private:
     bool _refusalReported = false;
     bool _reported = false;
     bool _backInMenu = false;
+    bool _rejoinReported = false;
     bool _ended = false;
     bool _flickable = false;
     int _quitIn = 0;

@@ -40,11 +40,12 @@ struct RemoteRunOptions {
 /// online match with its defaults, the search, and whatever the search finds, then plays the
 /// match. `report` hears one JSON line when the search has a room ({"event":"room",...}), one when
 /// the match scene is loaded ({"event":"match","gameType":…,"home":…,"away":…,"pitch":…,"owner":…,
-/// "opponent":…}), the result line when the match ends ({"mode":"remote" or "remoteai",
-/// "score":…,"room":…,"player":…,"opponent":…,...}), and {"event":"menu"} when the run came back
-/// to the menu before a match (a failure). In the match, {"event":"flickable","on":…,"unix":…,
-/// "clock":…} whenever this device's discs become flickable or stop being so, with the wall clock
-/// and the shared clock of that frame.
+/// "opponent":…}), {"event":"rejoined","room":…} when a game started again is back in the match it
+/// was stopped in (before its result line), the result line when the match ends ({"mode":"remote"
+/// or "remoteai", "score":…,"room":…,"player":…,"opponent":…,...}), and {"event":"menu"} when the
+/// run came back to the menu before a match (a failure). In the match, {"event":"flickable","on":…,
+/// "unix":…,"clock":…} whenever this device's discs become flickable or stop being so, with the
+/// wall clock and the shared clock of that frame.
 void StartScriptedRemoteMatch(std::function<void(const std::string&)> report,
                               const RemoteRunOptions& options);
 

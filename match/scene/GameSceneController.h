@@ -52,6 +52,9 @@ public:
         std::optional<Enums::PhysicsType> PhisicsType;
         /// The computer opponent's level; unset: the settings' (the online fallback: NORMAL).
         std::optional<ComputerLevel> Level;
+        /// An online match under way that this device goes back into (it was started again)
+        /// instead of starting a new one.
+        bool Resume = false;
     };
 
     Engine::Ref<GameView> View;

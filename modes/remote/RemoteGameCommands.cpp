@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "look/ClickSound.h"
 #include "look/LoadingPopupController.h"
+#include "look/NotificationPopupController.h"
 #include "match/GameTime.h"
 #include "match/MatchLog.h"
 #include "match/scene/GameStates.h"
@@ -15,7 +16,9 @@
 #include "match/scene/ResultPopupController.h"
 #include "modes/UpdateLeaderBoardsCommand.h"
 #include "modes/remote/RemoteMatchLinks.h"
+#include "modes/remote/RemoteMatchResume.h"
 #include "modes/remote/RemoteMatchTimerCommand.h"
+#include "net/ConnectState.h"
 #include "net/NetController.h"
 #include "net/ServiceClock.h"
 #include "ui/UIManager.h"
@@ -75,6 +78,23 @@ void RemoteGameInitCommand::OnStart(const Args& args) {
     RemoteMatchLinks::Of(*c);
     c->Model = std::make_shared<GameModel>(init->LocalTeam, init->OpponentTeam, init->Duration, app->Player,
                                            app->Game);
+    if (init->Resume) {
+        _resuming = true;
+        auto record = RemoteMatchResume::Load();
+        if (!record || record->Room != app->Game->Id || record->PlayerId != app->Player->Id) {
+            DropResume("no match of this player under way in room " + app->Game->Id);
+            return;
+        }
+        // As it stood at the last hand-over; goals the room kept for this device add to it. The
+        // redirect that follows counts the move again.
+        c->Model->Score = record->Score;
+        c->Model->RaoundWithOutGoal = std::max(0, record->MovesSinceGoal - 1);
+        _joinFailedHandler =
+            Net().JoinRoomFailed.Add([this](int, const std::string&) { _joinRefused = true; });
+        ScheduleUpdate(RejoinLimit, false);
+        StartRoutine(Rejoin());
+        return;
+    }
     ScheduleUpdate(StartWatchdog, false);
     if (c->Model->Game->IsOwner()) {
         auto* wait = c->StateMachine.Execute<RemoteGameWaitClientCommand>();
@@ -123,12 +143,112 @@ void RemoteGameInitCommand::BeginMatch() {
     if (auto* popup = _loadingPopup.Get()) popup->ClosePopUp();
     MonoCommand::ExecuteOn<Game::Commands::RemoteMatchTimerCommand>(&c->GetGameObject());
     UnscheduleUpdate();
+    // From now on a game started again comes back into this match.
+    RemoteMatchResume::Keep(*c);
     FinishCommand(true);
 }
 
+Engine::Routine RemoteGameInitCommand::Rejoin() {
+    NetController& net = Net();
+    const std::string room = AppModel::Instance()->Game->Id;
+    // Connected (the sign-in gave the relay's token), then into the room by name: the relay hands
+    // this player its seat back.
+    float nextTry = 0;
+    while (!net.Client().IsConnectedAndReady()) {
+        if (net.Client().State() == Online::ClientState::Disconnected &&
+            Engine::Time::UnscaledTime() >= nextTry) {
+            nextTry = Engine::Time::UnscaledTime() + 1;
+            // A first connection of this run goes with the sign-in's token; a later one as the last.
+            if (net.Client().Settings().Token.empty())
+                net.StateMachine.ApplyState<Net::States::ConnectState>();
+            else
+                net.Reconnect();
+        }
+        co_await Engine::NextFrame{};
+    }
+    if (!net.IsInRoom() || net.Client().CurrentRoom()->Name != room) {
+        if (net.Client().CurrentRoom()) net.Client().LeaveRoom();
+        while (net.Client().CurrentRoom())
+            co_await Engine::NextFrame{};
+        net.Client().JoinRoom(room);
+        while (!net.IsInRoom() && !_joinRefused)
+            co_await Engine::NextFrame{};
+    }
+    if (_joinRefused) {
+        DropResume("room " + room + " cannot be joined again");
+        co_return;
+    }
+    auto record = RemoteMatchResume::Load();
+    if (!record || net.Client().LocalActorNumber() != record->Actor) {
+        // A seat that expired is not this device's any more: the room took it in as a newcomer.
+        net.Client().LeaveRoom();
+        DropResume("the seat in room " + room + " is gone");
+        co_return;
+    }
+    // What the room kept for this device (goals it missed) arrives with the join.
+    for (int i = 0; i < 3; ++i)
+        co_await Engine::NextFrame{};
+    Resumed();
+}
+
+void RemoteGameInitCommand::Resumed() {
+    GameSceneController* c = Controller();
+    auto record = RemoteMatchResume::Load();
+    if (!IsRunning() || !c || !record) return;
+    GameModel& model = *c->Model;
+    if (PlayersController* players = Players(*this)) {
+        if (model.Game->IsOwner())
+            players->Init(model.LocalTeam, model.OponentTeam);
+        else
+            players->InversePlayers(model.LocalTeam, model.OponentTeam);
+    }
+    record->PlacePieces(*c);
+    // The turn this device had when it went, while the room has not moved on; else the one the
+    // room names (the owner's before the first hand-over). A goal the room kept for this device
+    // gives the kick-off as it did on the other device, in the redirect that follows.
+    std::string turn = Net().TurnNumber() == record->Turn ? record->CurrentPlayer : Net().TurnPlayer();
+    if (turn.empty()) turn = Net().TurnPlayer();
+    model.SetCurrentPlayer(turn.empty() ? model.Game->OwnerId : turn,
+                           Domain::GameTime::GetCurrentSceneTime());
+    MonoLog::Log(MonoLogChannel::Game, "Back in the match of room " + model.Game->Id + " at " +
+                                           std::to_string(model.Score.FirstTeam) + ":" +
+                                           std::to_string(model.Score.SecondTeam) + ", turn " +
+                                           std::to_string(Net().TurnNumber()));
+    Net().JoinRoomFailed.Remove(_joinFailedHandler);
+    _joinFailedHandler = 0;
+    _starting = true;
+    BeginMatch();
+}
+
+void RemoteGameInitCommand::DropResume(const std::string& why) {
+    if (_dropped) return;
+    _dropped = true;
+    MonoLog::LogWarning(MonoLogChannel::Game, "The online match cannot be resumed: " + why);
+    RemoteMatchResume::Remove();
+    UnscheduleUpdate();
+    if (auto* popup = _loadingPopup.Get()) popup->ClosePopUp();
+    _loadingPopup.Reset();
+    UIManager::OpenPopUp<UI::PopUps::NotificationPopupController>(
+        {UI::PopUps::NotificationPopupController::OpenArgs(AppConfig::Texts()->GameMessage.MatchNotResumed)});
+    // The notice stands a moment over the match's pitch, then the menu.
+    ScheduleUpdate(DroppedNoticeFor, false);
+}
+
 void RemoteGameInitCommand::OnScheduledUpdate() {
+    if (_dropped) {
+        GameSceneController* c = Controller();
+        FinishCommand(false);
+        if (c) c->ShowMenuScene();
+        return;
+    }
+    if (_resuming && IsRunning()) {
+        DropResume("no way back into the room within " + std::to_string(static_cast<int>(RejoinLimit)) +
+                   " s");
+        return;
+    }
     // The start never came: back to the menu.
     if (!IsRunning()) return;
+    RemoteMatchResume::Remove();
     MonoLog::LogWarning(MonoLogChannel::Game, "The online match did not start within 30 s");
     if (auto* popup = _loadingPopup.Get()) popup->ClosePopUp();
     GameSceneController* c = Controller();
@@ -138,7 +258,8 @@ void RemoteGameInitCommand::OnScheduledUpdate() {
 
 void RemoteGameInitCommand::OnReleaseResources() {
     if (_startHandler && NetController::Exists()) Net().StartMatchHandler.Remove(_startHandler);
-    _startHandler = 0;
+    if (_joinFailedHandler && NetController::Exists()) Net().JoinRoomFailed.Remove(_joinFailedHandler);
+    _startHandler = _joinFailedHandler = 0;
     GameState::OnReleaseResources();
 }
 
@@ -185,6 +306,7 @@ Engine::Routine RemoteGameRedirectCommand::Redirect(std::shared_ptr<Domain::Play
 
 void RemoteGameTurnCommand::OnStart(const Args& args) {
     GameState::OnStart(args);
+    RemoteMatchResume::Keep(*Controller());
     _turnNumber = Net().TurnNumber();
     PlayersController* players = Players(*this);
     if (players) {
@@ -303,6 +425,7 @@ void RemoteGamePlayCommand::GoalForLocal() {
     DebugLog(_localGoalText);
     GameSceneController* c = Controller();
     bool counted = c && c->GoalForLocal();
+    if (c) RemoteMatchResume::KeepScore(*c);
     // The other device hears of a goal for its opponent, judged as here.
     Net().GoalForLocal(!counted);
 }
@@ -312,6 +435,7 @@ void RemoteGamePlayCommand::GoalForRemote() {
     DebugLog(_remoteGoalText);
     GameSceneController* c = Controller();
     bool counted = c && c->GoalForRemote();
+    if (c) RemoteMatchResume::KeepScore(*c);
     // The other device hears of a goal for its own team, judged as here.
     Net().GoalForRemote(!counted);
 }
@@ -326,6 +450,7 @@ void RemoteGamePlayCommand::OnReleaseResources() {
 
 void RemoteGameWaitCommand::OnStart(const Args& args) {
     GameState::OnStart(args);
+    RemoteMatchResume::Keep(*Controller());
     NetController& net = Net();
     _turnHandler = net.NextTurn.Add([this](const std::string& id) {
         if (!IsRunning()) return;
@@ -459,6 +584,8 @@ void RemoteGameSpectateCommand::OnReleaseResources() {
 
 void RemoteGameResultCommand::OnStart(const Args& args) {
     GameState::OnStart(args);
+    // Over: a game started again does not come back into it.
+    RemoteMatchResume::Remove();
     GameSceneController* c = Controller();
     if (c->Model->Cancelled) {
         // Void: nobody won, nothing is reported or recorded.

@@ -24,10 +24,19 @@ namespace Zolt::UI::Game::Strategy::Commands::Remote {
 /// Prepares the match and agrees on its start through the room: the owner waits for the joiner's
 /// ready mark and fixes the start 2 s ahead on the shared clock; the joiner marks itself ready and
 /// starts when told (at once when the time has already passed). Gives up after 30 s.
+///
+/// A match resumed (this device was started again while its seat lived) is not started anew: the
+/// device connects, joins its room by name and, back in its own seat, sets the match up as it was
+/// kept (score, pieces, the turn the room names) and goes on from there; a match that is over or
+/// whose seat has gone is dropped with a short notice and the menu follows.
 class RemoteGameInitCommand : public GameState {
 public:
     static constexpr float StartDelay = 2.0f;
     static constexpr float StartWatchdog = 30.0f;
+    /// How long the way back into a resumed match may take before it is given up.
+    static constexpr float RejoinLimit = 10.0f;
+    /// How long the notice of a match that could not be resumed stands before the menu.
+    static constexpr float DroppedNoticeFor = 4.0f;
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
@@ -39,10 +48,19 @@ private:
     void StartAt(double time, bool mirrored);
     Engine::Routine WaitForStart(double time);
     void BeginMatch();
+    Engine::Routine Rejoin();
+    /// Back in its seat: the match as it was kept, on from the turn the room names.
+    void Resumed();
+    /// The match cannot be resumed: forgotten, a notice, then the menu.
+    void DropResume(const std::string& why);
 
     Engine::Ref<UI::PopUps::LoadingPopupController> _loadingPopup;
     Quarnix::Core::HandlerId _startHandler = 0;
+    Quarnix::Core::HandlerId _joinFailedHandler = 0;
     bool _starting = false;
+    bool _resuming = false;
+    bool _dropped = false;
+    bool _joinRefused = false;
 };
 
 /// The owner's wait for the joining client's ready mark, checked every 0.25 s.

@@ -2,6 +2,7 @@
 
 #include "match/scene/GameSceneController.h"
 #include "match/scene/RemoteTopPanelPopupController.h"
+#include "modes/remote/RemoteMatchResume.h"
 #include "net/NetController.h"
 #include "ui/UIManager.h"
 
@@ -21,10 +22,16 @@ void RemoteMatchLinks::LinkGoals(GameSceneController& controller) {
     Engine::Ref<GameSceneController> scene = &controller;
     // The device that counted the goal also judged whether it was the kick-off foul.
     _goalForLocal = net->GoalForLocalHandler.Add([scene](std::optional<bool> foul) {
-        if (GameSceneController* c = scene.Get()) c->GoalForLocal(foul);
+        if (GameSceneController* c = scene.Get()) {
+            c->GoalForLocal(foul);
+            RemoteMatchResume::KeepScore(*c);
+        }
     });
     _goalForRemote = net->GoalForRemoteHandler.Add([scene](std::optional<bool> foul) {
-        if (GameSceneController* c = scene.Get()) c->GoalForRemote(foul);
+        if (GameSceneController* c = scene.Get()) {
+            c->GoalForRemote(foul);
+            RemoteMatchResume::KeepScore(*c);
+        }
     });
 }
 

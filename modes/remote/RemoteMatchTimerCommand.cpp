@@ -10,6 +10,7 @@
 #include "match/scene/TopPanelPopupController.h"
 #include "modes/UpdateLeaderBoardsCommand.h"
 #include "modes/remote/RemoteGameCommands.h"
+#include "modes/remote/RemoteMatchResume.h"
 #include "net/NetController.h"
 #include "net/ServiceClock.h"
 #include "ui/UIManager.h"
@@ -55,6 +56,8 @@ Engine::Routine RemoteMatchTimerCommand::Run() {
         // the same room, and the absence rules below hold there as well.
         if (!_clockOver && _timeLeft < 0) {
             _clockOver = true;
+            // A shoot-out is not resumed by a game started again.
+            Strategy::Commands::Remote::RemoteMatchResume::Remove();
             c->StateMachine.ApplyState<State::GameResultState>();
         }
         if (Decided()) co_return;

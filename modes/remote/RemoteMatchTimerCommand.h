@@ -41,6 +41,8 @@ public:
     float TimeLeft() const { return _timeLeft; }
     int ReconnectCounter() const { return _reconnectCounter; }
     bool IsNoConnectionShown() const { return static_cast<bool>(_loadingPopup); }
+    /// The match clock has run out (what follows is the result, or a shoot-out).
+    bool ClockOver() const { return _clockOver; }
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;

@@ -10,11 +10,13 @@
 #include "engine/render/InputDriver.h"
 #include "engine/render/RenderModule.h"
 #include "look/LoadingPopupController.h"
+#include "look/NotificationPopupController.h"
 #include "match/GateComponent.h"
 #include "match/InterpolationPositionComponent.h"
 #include "match/scene/RemoteTopPanelPopupController.h"
 #include "match/scene/ResultPopupController.h"
 #include "modes/GameStrategies.h"
+#include "modes/remote/RemoteMatchResume.h"
 #include "modes/remote/RemoteMatchTimerCommand.h"
 #include "net/NetController.h"
 #include "net/ServiceClock.h"
@@ -44,6 +46,7 @@ using Zolt::Enums::GameType;
 using Zolt::Net::NetController;
 using Zolt::Net::ServiceClock;
 using Zolt::UI::Game::Commands::RemoteMatchTimerCommand;
+using Zolt::UI::Game::Strategy::Commands::Remote::RemoteMatchResume;
 
 /// The shared clock as a test drives it: set to a reading, it runs on with the frames' unscaled
 /// time as the relay's does; `StandAt` holds it still (a clock that has not synchronised).
@@ -453,6 +456,72 @@ TEST_F(RemoteMatchTest, AfterStandingStillLongerThanItsLinkLastsTheClockIsTheRoo
     Steps(2);
     EXPECT_NEAR(Timer()->TimeLeft(), roomsTimeLeft(20), 0.1);
     EXPECT_FALSE(In<GameResultState>());
+}
+
+TEST_F(RemoteMatchTest, AGameStartedAgainGoesBackIntoItsSeatWithItsScoreAndItsKickOff) {
+    StartAsOwner();
+    FlickInMyTurn(5);
+    Steps(3);
+    // Bob's goal: the kick-off is this device's, though the room names Bob as the next player.
+    BallInto(OponentGate());
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(15));
+    Steps(5);
+    const auto score = Model().Score;
+    ASSERT_EQ(score.FirstTeam + score.SecondTeam, 1);
+    const int actor = net->Client().LocalActorNumber();
+    // Kept in the data folder as it stood at the hand-over.
+    auto kept = RemoteMatchResume::Load();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->Room, "match");
+    EXPECT_EQ(kept->Actor, actor);
+    EXPECT_EQ(kept->Score.FirstTeam, score.FirstTeam);
+    EXPECT_EQ(kept->Score.SecondTeam, score.SecondTeam);
+
+    // Killed: the link goes silent, and the game that starts again knows only its data folder.
+    net->Client().DropLink();
+    AppModel::Instance()->Game.reset();
+    net->IsOpponentOnline = false;
+    kept->LoadMatch();
+    auto resumed = [&] {
+        auto* c = Controller();
+        return c && c->StartArgs.Resume && c->GetGameObject().GetComponent<RemoteMatchTimerCommand>();
+    };
+    ASSERT_TRUE(StepUntil(resumed, 5)) << "not back in the match";
+    EXPECT_EQ(Model().Score.FirstTeam, score.FirstTeam);
+    EXPECT_EQ(Model().Score.SecondTeam, score.SecondTeam);
+    EXPECT_EQ(net->Client().LocalActorNumber(), actor) << "not its own seat";
+    // Its kick-off again, and Bob never saw it go.
+    ASSERT_TRUE(StepUntilIn<GameTurnState>(2));
+    EXPECT_EQ(Model().RaoundWithOutGoal, 1);
+    EXPECT_TRUE(net->IsOpponentOnline);
+    EXPECT_TRUE(peer->IsOpponentOnline);
+    EXPECT_NEAR(Timer()->TimeLeft(), 300 + startHeard + net->GetPauseGameTime() - clock, 0.1);
+    // And the match goes on.
+    MyMove();
+    EXPECT_EQ(turnsHeard.back(), them->PlayerId);
+    EXPECT_TRUE(RemoteMatchResume::Load().has_value());
+}
+
+TEST_F(RemoteMatchTest, AMatchThatCannotBeResumedIsDroppedWithANoticeAndTheMenuFollows) {
+    StartAsOwner();
+    MyMove();
+    auto kept = RemoteMatchResume::Load();
+    ASSERT_TRUE(kept.has_value());
+    // Its room is gone by the time the game is started again (the match ended without it).
+    kept->Room = kept->Game.Id = "gone";
+    ASSERT_TRUE(kept->Save());
+    net->Client().DropLink();
+    kept->LoadMatch();
+    auto noticeText = [] {
+        auto* notice = Engine::FindObjectOfType<Zolt::UI::PopUps::NotificationPopupController>();
+        return notice && notice->_notificationText ? notice->_notificationText->GetText() : std::string();
+    };
+    ASSERT_TRUE(StepUntil([&] { return !noticeText().empty(); }, 5));
+    EXPECT_EQ(noticeText(), "Your match could not be resumed: it is over or your place in it has gone");
+    EXPECT_FALSE(RemoteMatchResume::Load().has_value());
+    EXPECT_EQ(Timer(), nullptr);
+    EXPECT_TRUE(StepUntil(
+        [] { return Engine::FindObjectOfType<Zolt::UI::Menu::MenuSceneController>() != nullptr; }, 6));
 }
 
 TEST_F(RemoteMatchTest, MoreThanFifteenSecondsInTheBackgroundLosesOnReturn) {
