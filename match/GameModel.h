@@ -36,6 +36,8 @@ public:
     Domain::MatchResult::Score Score{0, 0, true};
     int PenaltyRound = 0;
     int RaoundWithOutGoal = 0;
+    /// Kick-off fouls given in this match (a kick-off that went straight in).
+    int Fouls = 0;
     /// The match was made void (online: the service went away for good); nobody wins or loses it.
     bool Cancelled = false;
     /// [Player, Opponent].

@@ -53,17 +53,14 @@ void MatchRecorder::Poll() {
     if (!c || !c->Model) return;
     const GameModel& model = *c->Model;
     int total = model.Score.FirstTeam + model.Score.SecondTeam;
-    // A goal or a foul sets the kick-off counter back to 0; only a goal adds to the score.
-    if (total > _lastTotal)
-        Goals += total - _lastTotal;
-    else if (model.RaoundWithOutGoal == 0 && _lastRound != 0)
-        ++Fouls;
+    // The model counts the fouls (a match resumed after a restart brings its own back).
+    if (total > _lastTotal) Goals += total - _lastTotal;
+    Fouls = model.Fouls;
     if (model.PenaltyRound > 0 && !Shootout) {
         Shootout = true;
         RegularScore = model.Score;
     }
     _lastTotal = total;
-    _lastRound = model.RaoundWithOutGoal;
 }
 
 void MatchRecorder::Finish() {

@@ -57,7 +57,6 @@ private:
 
     Engine::Ref<GameSceneController> _controller;
     int _lastTotal = 0;
-    int _lastRound = 0;
 };
 
 } // namespace Zolt::UI::Game::Scripted

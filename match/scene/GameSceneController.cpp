@@ -87,6 +87,7 @@ bool GameSceneController::GoalForLocal(std::optional<bool> foul) {
     if (!Model) return false;
     bool counted = !foul.value_or(Model->RaoundWithOutGoal == 1);
     if (!counted) {
+        ++Model->Fouls;
         FoulHappened();
     } else {
         Model->Score.FirstTeam += 1;
@@ -102,6 +103,7 @@ bool GameSceneController::GoalForRemote(std::optional<bool> foul) {
     if (!Model) return false;
     bool counted = !foul.value_or(Model->RaoundWithOutGoal == 1);
     if (!counted) {
+        ++Model->Fouls;
         FoulHappened();
     } else {
         Model->Score.SecondTeam += 1;

@@ -89,6 +89,7 @@ void RemoteGameInitCommand::OnStart(const Args& args) {
         // redirect that follows counts the move again.
         c->Model->Score = record->Score;
         c->Model->RaoundWithOutGoal = std::max(0, record->MovesSinceGoal - 1);
+        c->Model->Fouls = record->Fouls;
         _joinFailedHandler =
             Net().JoinRoomFailed.Add([this](int, const std::string&) { _joinRefused = true; });
         ScheduleUpdate(RejoinLimit, false);
@@ -185,16 +186,19 @@ Engine::Routine RemoteGameInitCommand::Rejoin() {
         DropResume("the seat in room " + room + " is gone");
         co_return;
     }
-    // What the room kept for this device (goals it missed) arrives with the join.
-    for (int i = 0; i < 3; ++i)
+    // The pieces: as kept, while the room has not moved on; else where the other device, which
+    // played on meanwhile, streams them (they follow its stream until this device takes them).
+    SetUpPieces(net.TurnNumber() == record->Turn);
+    // What the room kept for this device (goals it missed) arrives with the join, the other
+    // device's pieces a moment later.
+    for (const float until = Engine::Time::UnscaledTime() + SettleFor; Engine::Time::UnscaledTime() < until;)
         co_await Engine::NextFrame{};
     Resumed();
 }
 
-void RemoteGameInitCommand::Resumed() {
+void RemoteGameInitCommand::SetUpPieces(bool asKept) {
     GameSceneController* c = Controller();
-    auto record = RemoteMatchResume::Load();
-    if (!IsRunning() || !c || !record) return;
+    if (!c) return;
     GameModel& model = *c->Model;
     if (PlayersController* players = Players(*this)) {
         if (model.Game->IsOwner())
@@ -202,7 +206,14 @@ void RemoteGameInitCommand::Resumed() {
         else
             players->InversePlayers(model.LocalTeam, model.OponentTeam);
     }
-    record->PlacePieces(*c);
+    if (auto record = RemoteMatchResume::Load(); record && asKept) record->PlacePieces(*c);
+}
+
+void RemoteGameInitCommand::Resumed() {
+    GameSceneController* c = Controller();
+    auto record = RemoteMatchResume::Load();
+    if (!IsRunning() || !c || !record) return;
+    GameModel& model = *c->Model;
     // The turn this device had when it went, while the room has not moved on; else the one the
     // room names (the owner's before the first hand-over). A goal the room kept for this device
     // gives the kick-off as it did on the other device, in the redirect that follows.

@@ -35,6 +35,9 @@ public:
     static constexpr float StartWatchdog = 30.0f;
     /// How long the way back into a resumed match may take before it is given up.
     static constexpr float RejoinLimit = 10.0f;
+    /// How long a resumed match waits, back in its room, for what the room and the other device
+    /// send (missed goals, the pieces' places) before it goes on.
+    static constexpr float SettleFor = 0.5f;
     /// How long the notice of a match that could not be resumed stands before the menu.
     static constexpr float DroppedNoticeFor = 4.0f;
 
@@ -49,6 +52,8 @@ private:
     Engine::Routine WaitForStart(double time);
     void BeginMatch();
     Engine::Routine Rejoin();
+    /// The pieces of a resumed match: the kick-off's, then the kept places when `asKept`.
+    void SetUpPieces(bool asKept);
     /// Back in its seat: the match as it was kept, on from the turn the room names.
     void Resumed();
     /// The match cannot be resumed: forgotten, a notice, then the menu.

@@ -67,6 +67,7 @@ std::string RemoteMatchResume::ToJson() const {
                 {"pitch", static_cast<int>(Pitch)},
                 {"score", {Score.FirstTeam, Score.SecondTeam}},
                 {"movesSinceGoal", MovesSinceGoal},
+                {"fouls", Fouls},
                 {"turn", Turn},
                 {"current", CurrentPlayer},
                 {"pieces", pieces}}
@@ -89,6 +90,7 @@ std::optional<RemoteMatchResume> RemoteMatchResume::FromJson(const std::string& 
         r.Pitch = static_cast<Enums::PhysicsType>(j.at("pitch").get<int>());
         r.Score = {j.at("score").at(0).get<int>(), j.at("score").at(1).get<int>(), true};
         r.MovesSinceGoal = j.at("movesSinceGoal").get<int>();
+        r.Fouls = j.at("fouls").get<int>();
         r.Turn = j.at("turn").get<int>();
         r.CurrentPlayer = j.at("current").get<std::string>();
         for (const auto& p : j.at("pieces"))
@@ -152,6 +154,7 @@ std::optional<RemoteMatchResume> RemoteMatchResume::Of(const GameSceneController
     r.Pitch = c.StartArgs.PhisicsType.value_or(Enums::PhysicsType::Regular);
     r.Score = model->Score;
     r.MovesSinceGoal = model->RaoundWithOutGoal;
+    r.Fouls = model->Fouls;
     r.Turn = net->TurnNumber();
     for (const auto& side : model->Players)
         if (side && side->IsTurn && side->Info) r.CurrentPlayer = side->Info->Id;
@@ -178,6 +181,7 @@ void RemoteMatchResume::KeepScore(const GameSceneController& c) {
     if (!record) return;
     record->Score = c.Model->Score;
     record->MovesSinceGoal = c.Model->RaoundWithOutGoal;
+    record->Fouls = c.Model->Fouls;
     record->Save();
 }
 

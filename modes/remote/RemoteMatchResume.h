@@ -39,6 +39,7 @@ struct RemoteMatchResume {
     Enums::PhysicsType Pitch = Enums::PhysicsType::Regular;
     Domain::MatchResult::Score Score{0, 0, true};
     int MovesSinceGoal = 0;
+    int Fouls = 0;
     /// The room's turn number when the last turn began, and whose turn this device made it (after
     /// a goal the kick-off rule may give it to the player the room did not name).
     int Turn = 0;
