@@ -77,8 +77,6 @@ public:
     /// What the relay reported to the net states.
     Quarnix::Core::Event<> JoinedRoom;
     Quarnix::Core::Event<> JoinRandomFailed;
-    /// A join of a room by name was refused (the room is gone, closed or full).
-    Quarnix::Core::Event<int, const std::string&> JoinRoomFailed;
     Quarnix::Core::Event<int, const std::string&> CreateRoomFailed;
     /// A join by name or by code was refused (the relay's error code and message).
     Quarnix::Core::Event<int, const std::string&> JoinRoomFailed;
