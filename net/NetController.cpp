@@ -269,6 +269,10 @@ void NetController::Move(const Domain::MoveData& data) {
     _handOverFollows = turn;
 }
 
+bool NetController::FinishedHereThisTurn() const {
+    return _finishedHere && _finishedHere->Room == RoomName() && _finishedHere->Turn == TurnNumber();
+}
+
 void NetController::MoveFinishedHere() {
     _handOverFollows = TurnNumber();
     _finishedHere = FinishedMove{RoomName(), TurnNumber()};

@@ -115,6 +115,8 @@ public:
     /// hand-over that follows is this device's, and one the mover sends for the same move when
     /// back is ignored.
     void MoveFinishedHere();
+    /// Whether this device finished the move of the room's current turn for its absent mover.
+    bool FinishedHereThisTurn() const;
     /// Key of event 10's content: the turn of the move the hand-over follows.
     static constexpr const char* MoveTurnKey = "MT";
     void SendMessage(Enums::MessageType type);

@@ -102,6 +102,9 @@ public:
 
     /// Reads and clears the goal flags (the redirect state's kick-off choice).
     bool TakeGoalForLocal() { return std::exchange(_goalForLocal, false); }
+    /// A goal waits for the redirect (without taking it): the side that conceded kicks off next.
+    bool GoalForLocalPending() const { return _goalForLocal; }
+    bool GoalForRemotePending() const { return _goalForRemote; }
     bool TakeGoalForRemote() { return std::exchange(_goalForRemote, false); }
 
 protected:

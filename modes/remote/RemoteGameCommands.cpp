@@ -302,12 +302,22 @@ Engine::Routine RemoteGameRedirectCommand::Redirect(std::shared_ptr<Domain::Play
     // The hand-over goes through the room: only in it can the other device be told.
     while (!Net().IsInRoom())
         co_await Engine::NextFrame{};
-    GameModel& model = *Controller()->Model;
+    GameSceneController* c = Controller();
+    GameModel& model = *c->Model;
     const std::string& me = model.Player()->Info->Id;
-    if (player->Id != me)
+    // After a goal the side that conceded kicks off: the hand-over names that player, so that
+    // the other device needs no goal of its own to know it (a goal it heard may already have
+    // been taken by another redirect there).
+    if (c->GoalForLocalPending())
+        player = model.Opponent()->Info;
+    else if (c->GoalForRemotePending())
+        player = model.Player()->Info;
+    // Only the device that made the move (or finished it for its absent mover) hands it over; a
+    // watcher follows the mover's hand-over.
+    const bool mine = model.CurrentPlayer().Info->Id == me || Net().FinishedHereThisTurn();
+    if (mine)
         Net().Turn(player->Id);
-    else if (!Net().IsTurnOf(me, model.Game->OwnerId))
-        // This device finished the move of a mover that dropped out: the turn is taken in the room.
+    else if (player->Id == me && !Net().IsTurnOf(me, model.Game->OwnerId))
         Net().ClaimTurn(me);
     model.SetCurrentPlayer(player->Id, Domain::GameTime::GetCurrentSceneTime());
     FinishCommand(true);
