@@ -129,6 +129,12 @@ void RegisterBackendRoutes(Http::Router& server, BackendService& backend, Http::
     Route<UpdateStatisticsRequest>(
         server, backend, limiter, "UpdatePlayerStatistics", ParseUpdateStatistics,
         [b](const std::string& p, const UpdateStatisticsRequest& r) { return b->UpdateStatistics(p, r); });
+    Route<SubmitReplayRequest>(
+        server, backend, limiter, "SubmitReplay", ParseSubmitReplay,
+        [b](const std::string& p, const SubmitReplayRequest& r) { return b->SubmitReplay(p, r); });
+    Route<ReplayStateRequest>(
+        server, backend, limiter, "GetReplayState", ParseReplayState,
+        [b](const std::string& p, const ReplayStateRequest& r) { return b->ReplayState(p, r); });
     Route<LeaderboardRequest>(
         server, backend, limiter, "GetLeaderboard", ParseLeaderboard,
         [b](const std::string&, const LeaderboardRequest& r) { return b->Leaderboard(r); });

@@ -10,7 +10,8 @@ namespace Zolt::Server {
 /// success or {"code","status","error","errorMessage"} on failure. Calls:
 ///   LoginWithAccessToken (no ticket), GetRealtimeToken, GetAccountInfo, UpdateUserTitleDisplayName,
 ///   UpdateAvatarUrl, GetUserData, UpdateUserData, ExecuteCloudScript, UpdatePlayerStatistics,
-///   GetLeaderboard, GetLeaderboardAroundPlayer.
+///   GetLeaderboard, GetLeaderboardAroundPlayer, SubmitReplay (a replay of a match against the
+///   computer for the verifier; its body may be up to Backend::MaxReplayBodyBytes), GetReplayState.
 /// GET /Bots/{n}/picture serves the generated players' pictures.
 void RegisterBackendRoutes(Http::Router& server, BackendService& backend, Http::RateLimiter& limiter);
 

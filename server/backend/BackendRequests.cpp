@@ -196,6 +196,18 @@ Parsed<UpdateStatisticsRequest> ParseUpdateStatistics(const Json& body) {
     return r;
 }
 
+Parsed<SubmitReplayRequest> ParseSubmitReplay(const Json& body) {
+    auto replay = StringField(body, "Replay", MaxReplayBodyBytes);
+    if (!replay || replay->empty()) return Missing("Replay", "the replay file in Base64");
+    return SubmitReplayRequest{*replay};
+}
+
+Parsed<ReplayStateRequest> ParseReplayState(const Json& body) {
+    auto seed = IntField(body, "Seed", 0, 0xffffffffLL);
+    if (!seed) return Missing("Seed", "the match's seed, a whole number from 0");
+    return ReplayStateRequest{*seed};
+}
+
 Parsed<LeaderboardRequest> ParseLeaderboard(const Json& body) {
     auto name = StringField(body, "StatisticName", 64);
     if (!name || !ValidStatisticName(*name)) return Missing("StatisticName", "a statistic name");

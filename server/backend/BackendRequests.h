@@ -19,6 +19,10 @@ constexpr std::size_t MaxUserDataValueLength = 10000;
 constexpr std::size_t MaxDisplayNameLength = 32;
 constexpr std::size_t MaxAvatarUrlLength = 512;
 constexpr std::int64_t MaxLeaderboardResults = 100;
+/// The largest replay of a match against the computer that the backend takes (its bytes), and the
+/// largest body of a request that sends one (the replay in Base64, and room for the JSON around it).
+constexpr std::size_t MaxReplayBytes = 1u << 20;
+constexpr std::size_t MaxReplayBodyBytes = (MaxReplayBytes + 2) / 3 * 4 + 256;
 
 template <class T> using Parsed = std::variant<T, std::string>;
 
@@ -85,7 +89,19 @@ struct LeaderboardAroundRequest {
     std::int64_t MaxResultsCount = 10;
 };
 
+/// A replay of a match against the computer, for the verifier.
+struct SubmitReplayRequest {
+    std::string Replay; ///< the replay file's bytes in Base64
+};
+
+/// What became of the caller's replay of a match seed.
+struct ReplayStateRequest {
+    std::int64_t Seed = 0;
+};
+
 Parsed<LoginRequest> ParseLogin(const nlohmann::json& body);
+Parsed<SubmitReplayRequest> ParseSubmitReplay(const nlohmann::json& body);
+Parsed<ReplayStateRequest> ParseReplayState(const nlohmann::json& body);
 Parsed<RealtimeTokenRequest> ParseRealtimeToken(const nlohmann::json& body);
 Parsed<AccountInfoRequest> ParseAccountInfo(const nlohmann::json& body);
 Parsed<DisplayNameRequest> ParseDisplayName(const nlohmann::json& body);

@@ -3,6 +3,8 @@
 #include "server/common/Crypto.h"
 #include "server/common/Http.h"
 
+#include "replay/ReplayRecord.h"
+
 #include <algorithm>
 
 namespace Zolt::Server {
@@ -192,6 +194,49 @@ BackendAnswer BackendService::UpdateStatistics(const std::string&,
                                        "There is no leaderboard \"" + s.StatisticName + "\"");
     return BackendAnswer::Fail(403, "NotAuthorized",
                                "The leaderboards are written by the server from recorded matches only");
+}
+
+BackendAnswer BackendService::SubmitReplay(const std::string& player,
+                                           const Backend::SubmitReplayRequest& request) {
+    auto bytes = Crypto::FromBase64(request.Replay);
+    if (!bytes) return BackendAnswer::Fail(400, "InvalidParams", "Replay must be the replay file in Base64");
+    if (bytes->size() > Backend::MaxReplayBytes)
+        return BackendAnswer::Fail(413, "RequestEntityTooLarge",
+                                   "A replay may have at most " + std::to_string(Backend::MaxReplayBytes) +
+                                       " bytes");
+    Replay::DecodeError error;
+    auto record = Replay::DecodeReplay(*bytes, &error);
+    if (!record) return BackendAnswer::Fail(400, "InvalidReplay", error.Message);
+    // GameType: Single 1, Penalty 32; the totals count no other mode from a replay.
+    if (record->Mode != 1 && record->Mode != 32)
+        return BackendAnswer::Fail(400, "InvalidReplay",
+                                   "Only matches against the computer count from a replay");
+    if (record->Player != player)
+        return BackendAnswer::Fail(403, "NotAuthorized",
+                                   "This replay was played by another player than the one signed in");
+    ReplayRow row{player, record->Seed, "queued", request.Replay, "", Http::UnixNow(), 0, 0};
+    Json answer{{"Seed", record->Seed}};
+    if (!_store.QueueReplay(row)) {
+        auto known = _store.FindReplay(player, record->Seed);
+        answer["State"] = known ? known->State : "queued";
+        answer["Duplicate"] = true;
+        return BackendAnswer::Ok(answer);
+    }
+    _log.Info("backend",
+              "replay of player " + player + " (seed " + std::to_string(record->Seed) + ") queued");
+    if (_replayQueued) _replayQueued();
+    answer["State"] = "queued";
+    answer["Duplicate"] = false;
+    return BackendAnswer::Ok(answer);
+}
+
+BackendAnswer BackendService::ReplayState(const std::string& player,
+                                          const Backend::ReplayStateRequest& request) {
+    auto known = _store.FindReplay(player, request.Seed);
+    if (!known) return BackendAnswer::Fail(404, "NotFound", "No replay of that match was sent");
+    Json answer{{"Seed", request.Seed}, {"State", known->State}};
+    if (!known->Reason.empty()) answer["Reason"] = known->Reason;
+    return BackendAnswer::Ok(answer);
 }
 
 Json BackendService::LeaderboardJson(const std::vector<LeaderboardRow>& rows) {

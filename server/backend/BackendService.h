@@ -78,6 +78,15 @@ public:
     BackendAnswer LeaderboardAround(const std::string& player,
                                     const Backend::LeaderboardAroundRequest& request);
 
+    /// Queues the caller's replay of a match against the computer for the verifier: it must be a
+    /// replay of this game's format, of a mode that the totals count, played by the caller. A second
+    /// replay of the same match seed is not queued again: the answer names the first one's state.
+    BackendAnswer SubmitReplay(const std::string& player, const Backend::SubmitReplayRequest& request);
+    /// The state of the caller's replay of a seed: queued, checking, verified or refused (and why).
+    BackendAnswer ReplayState(const std::string& player, const Backend::ReplayStateRequest& request);
+    /// Told of every replay queued (the verifier of this process, when it runs one).
+    void UseReplayQueued(std::function<void()> queued) { _replayQueued = std::move(queued); }
+
     const BackendSettings& Settings() const { return _settings; }
     /// In a cluster: picks the relay ("host:port") the player's client of a new realtime token
     /// connects to (the one that holds its seat, if any).
@@ -98,6 +107,7 @@ private:
     Log& _log;
     BackendSettings _settings;
     std::function<std::optional<std::string>(const std::string& player)> _assignRelay;
+    std::function<void()> _replayQueued;
 };
 
 } // namespace Zolt::Server

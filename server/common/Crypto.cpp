@@ -70,4 +70,16 @@ std::string Sign(const std::vector<std::uint8_t>& key, const std::string& messag
     return Hex(mac, sizeof mac);
 }
 
+std::optional<std::vector<std::uint8_t>> FromBase64(const std::string& text) {
+    std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
+    std::size_t length = 0;
+    const char* end = nullptr;
+    if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &length, &end,
+                          sodium_base64_VARIANT_ORIGINAL) != 0 ||
+        end != text.data() + text.size())
+        return std::nullopt;
+    bytes.resize(length);
+    return bytes;
+}
+
 } // namespace Zolt::Server::Crypto

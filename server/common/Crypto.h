@@ -32,4 +32,7 @@ bool ConstantTimeEquals(const std::string& a, const std::string& b);
 /// The HMAC-SHA-512/256 of `message` under `key` (raw key bytes), as hex.
 std::string Sign(const std::vector<std::uint8_t>& key, const std::string& message);
 
+/// The bytes of standard Base64 text (padding required, no spaces); none when it is not Base64.
+std::optional<std::vector<std::uint8_t>> FromBase64(const std::string& text);
+
 } // namespace Zolt::Server::Crypto

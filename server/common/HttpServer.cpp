@@ -101,7 +101,12 @@ private:
     void ReadHead() {
         _parser.emplace();
         _parser->header_limit(static_cast<std::uint32_t>(_shared.Settings.MaxHeadBytes));
-        _parser->body_limit(_shared.Settings.MaxBodyBytes);
+        // The largest limit of any path; the request's own is set once its head names the path.
+        std::size_t largest = _shared.Settings.MaxBodyBytes;
+        for (const auto& larger : _shared.Settings.LargerBodies)
+            largest = std::max(largest, larger.second);
+        _parser->body_limit(largest);
+        _bodyLimit = _shared.Settings.MaxBodyBytes;
         _stream.expires_after(Millis(_shared.Settings.HeadTimeoutSeconds));
         http::async_read_header(
             _stream, _buffer, *_parser,
@@ -116,10 +121,12 @@ private:
         if (ec == http::error::body_limit) return RefuseBody(); // a Content-Length over the limit
         if (ec) return Refuse(400, "bad_request", "The request is not valid HTTP/1.1");
         _keepAlive = _parser->get().keep_alive();
+        _bodyLimit = _shared.Settings.BodyLimitOf(std::string(_parser->get().target()));
+        _parser->body_limit(_bodyLimit);
         auto length = _parser->content_length();
-        if (length && *length > _shared.Settings.MaxBodyBytes) return RefuseBody();
+        if (length && *length > _bodyLimit) return RefuseBody();
         if (_parser->is_done()) return Dispatch();
-        std::size_t expected = length ? static_cast<std::size_t>(*length) : _shared.Settings.MaxBodyBytes;
+        std::size_t expected = length ? static_cast<std::size_t>(*length) : _bodyLimit;
         double seconds = _shared.Settings.HeadTimeoutSeconds +
                          static_cast<double>(expected) / _shared.Settings.MinBodyBytesPerSecond;
         _stream.expires_after(Millis(seconds));
@@ -189,8 +196,7 @@ private:
     }
 
     void RefuseBody() {
-        Refuse(413, "too_large",
-               "The request body is larger than " + std::to_string(_shared.Settings.MaxBodyBytes) + " bytes");
+        Refuse(413, "too_large", "The request body is larger than " + std::to_string(_bodyLimit) + " bytes");
     }
 
     void Write(Http::Response res) {
@@ -226,6 +232,7 @@ private:
     std::optional<http::request_parser<http::string_body>> _parser;
     http::response<http::string_body> _response;
     bool _keepAlive = false;
+    std::size_t _bodyLimit = 0;
     Shared& _shared;
     std::string _address;
 };

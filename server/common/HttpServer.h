@@ -3,10 +3,12 @@
 #include "server/common/HttpRouter.h"
 #include "server/common/Log.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zolt::Server {
@@ -18,6 +20,15 @@ struct HttpServerSettings {
     int Workers = 32;               ///< threads that run handlers
     std::size_t QueueLength = 1024; ///< whole requests waiting for a worker; beyond it 503 at once
     std::size_t MaxBodyBytes = 65536;
+    /// Paths whose requests may carry a larger body than MaxBodyBytes, each with its own limit.
+    std::vector<std::pair<std::string, std::size_t>> LargerBodies;
+    /// The body limit of a request to `target` (its path, with or without a query).
+    std::size_t BodyLimitOf(const std::string& target) const {
+        std::string path = target.substr(0, target.find('?'));
+        for (const auto& [p, limit] : LargerBodies)
+            if (p == path) return std::max(limit, MaxBodyBytes);
+        return MaxBodyBytes;
+    }
     std::size_t MaxHeadBytes = 16384;
     double HeadTimeoutSeconds = 10; ///< from a request's first byte to the end of its head
     double IdleTimeoutSeconds = 60; ///< a keep-alive connection between requests

@@ -97,9 +97,23 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
             return StoreKind(location).empty() ? std::string("must be sqlite:PATH or postgresql://...")
                                                : std::string();
         });
-    std::string roles = "identity,backend,relay";
-    app.add_option("--role", roles, "the services of this process, comma-separated: identity, backend, relay")
+    std::string roles = "identity,backend,relay,verifier";
+    app.add_option(
+           "--role", roles,
+           "the services of this process, comma-separated: identity, backend, relay, verifier (re-plays "
+           "the replays of matches against the computer that the backend queued)")
         ->capture_default_str();
+    app.add_option("--verify-workers", o.VerifyWorkers,
+                   "replays of the verifier played again at once, each in a process of its own")
+        ->check(CLI::Range(1, 256))
+        ->capture_default_str();
+    app.add_option("--verify-time-limit", o.VerifyTimeLimit,
+                   "seconds one re-play may take before it is stopped and its replay refused")
+        ->check(CLI::Range(1.0, 3600.0))
+        ->capture_default_str();
+    app.add_option("--replay-checker", o.ReplayChecker,
+                   "the game's replay checker program (default: zolt-replay-check beside zolt-server, or in "
+                   "lib/zolt-server of its installation)");
     app.add_option("--secrets", o.SecretsFile,
                    "the cluster's shared secrets file (JSON with RealtimeTokenKey); without it a cluster "
                    "process reads ZOLT_REALTIME_TOKEN_KEY");
@@ -302,7 +316,7 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
         std::cerr << "zolt-server: " << e.what() << "\n";
         return 2;
     }
-    o.RunIdentity = o.RunBackend = o.RunRelay = false;
+    o.RunIdentity = o.RunBackend = o.RunRelay = o.RunVerifier = false;
     std::stringstream list(roles);
     for (std::string role; std::getline(list, role, ',');) {
         if (role == "identity")
@@ -311,12 +325,15 @@ int ParseOptions(int argc, char** argv, ServerOptions& o) {
             o.RunBackend = true;
         else if (role == "relay")
             o.RunRelay = true;
+        else if (role == "verifier")
+            o.RunVerifier = true;
         else {
-            std::cerr << "zolt-server: --role: \"" << role << "\" is none of identity, backend, relay\n";
+            std::cerr << "zolt-server: --role: \"" << role
+                      << "\" is none of identity, backend, relay, verifier\n";
             return 2;
         }
     }
-    if (!o.RunIdentity && !o.RunBackend && !o.RunRelay) {
+    if (!o.RunIdentity && !o.RunBackend && !o.RunRelay && !o.RunVerifier) {
         std::cerr << "zolt-server: --role names no service\n";
         return 2;
     }

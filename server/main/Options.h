@@ -21,6 +21,7 @@ struct ServerOptions {
     bool RunIdentity = true; ///< --role: the services this process runs
     bool RunBackend = true;
     bool RunRelay = true;
+    bool RunVerifier = true;           ///< re-plays the replays of matches against the computer
     std::filesystem::path SecretsFile; ///< empty: the environment, or (one process) the data folder
     int MetricsPort = 0;               ///< /metrics and /healthz (0: the system picks one)
     std::string Directory;             ///< redis://HOST:PORT of the room directory, empty: none
@@ -42,6 +43,9 @@ struct ServerOptions {
     double BackendRate = 20;
     double BackendBurst = 40;
     bool Quiet = false;
+    int VerifyWorkers = 2;               ///< re-plays at once (each a child process)
+    double VerifyTimeLimit = 120;        ///< seconds one re-play may take
+    std::filesystem::path ReplayChecker; ///< empty: the one installed or built beside zolt-server
     IdentitySettings Identity;
     BackendSettings Backend;
     RelaySettings Relay;

@@ -12,6 +12,7 @@
 #include "server/main/Options.h"
 #include "server/relay/RelayServer.h"
 #include "server/store/OpenStore.h"
+#include "server/verify/ReplayVerifier.h"
 
 #include <enet/enet.h>
 
@@ -41,6 +42,8 @@ HttpServerSettings HttpSettings(const ServerOptions& o) {
     s.MaxConnectionsPerAddress = o.HttpMaxConnectionsPerAddress;
     s.MaxConnections = o.HttpMaxConnections;
     s.TrustedProxies = o.TrustedProxies;
+    // A replay of a match against the computer is larger than any other request.
+    s.LargerBodies = {{"/Client/SubmitReplay", Backend::MaxReplayBodyBytes}};
     return s;
 }
 
@@ -53,8 +56,15 @@ void RaiseFileLimit() {
     }
 }
 
-/// One process makes its own keys; the processes of a cluster must share theirs.
+/// One process makes its own keys; the processes of a cluster must share theirs. A verifier alone
+/// signs and checks nothing.
 Secrets LoadSecrets(const ServerOptions& o) {
+    if (!o.RunIdentity && !o.RunBackend && !o.RunRelay) {
+        Secrets unused; // random, in memory only
+        for (char c : Crypto::RandomHex(32))
+            unused.RealtimeTokenKey.push_back(static_cast<std::uint8_t>(c));
+        return unused;
+    }
     if (!o.SecretsFile.empty()) return Secrets::Load(o.SecretsFile);
     if (auto fromEnvironment = Secrets::FromEnvironment()) return *fromEnvironment;
     if (InCluster(o))
@@ -152,7 +162,7 @@ int main(int argc, char** argv) {
 
         std::unique_ptr<Store> store;
         std::unique_ptr<Results::ResultsRecorder> results;
-        if (options.RunIdentity || options.RunBackend || options.RunRelay) {
+        if (options.RunIdentity || options.RunBackend || options.RunRelay || options.RunVerifier) {
             store =
                 OpenStore(options.Store, options.DataDir, static_cast<std::size_t>(options.StoreConnections));
             store->Purge(Http::UnixNow() - 24 * 3600);
@@ -270,6 +280,31 @@ int main(int argc, char** argv) {
             RegisterOperations(backendRoutes, metrics, storeHealthy);
             AddHttpMetrics(metrics, "backend", backendHttp);
         }
+        std::unique_ptr<Verify::ReplayVerifier> verifier;
+        if (options.RunVerifier) {
+            Verify::VerifierSettings v;
+            v.Workers = options.VerifyWorkers;
+            v.TimeLimitSeconds = options.VerifyTimeLimit;
+            v.WorkDir = options.DataDir / "verify";
+            v.Program =
+                options.ReplayChecker.empty()
+                    ? Verify::ReplayChecker::FindProgram(std::filesystem::read_symlink("/proc/self/exe", ec))
+                    : options.ReplayChecker;
+            verifier = std::make_unique<Verify::ReplayVerifier>(*store, log, options.Backend.Boards, v);
+            if (backend) backend->UseReplayQueued([&verifier] { verifier->Notify(); });
+            metrics.Add([&verifier](MetricsText& m) {
+                Verify::ReplayVerifier::Counters c = verifier->Count();
+                m.Counter("zolt_verify_replays_total", "replays of matches against the computer decided",
+                          static_cast<double>(c.Verified), "verdict=\"verified\"");
+                m.Counter("zolt_verify_replays_total", "replays of matches against the computer decided",
+                          static_cast<double>(c.Refused), "verdict=\"refused\"");
+                m.Counter("zolt_verify_checker_failures_total", "re-plays the checker could not judge",
+                          static_cast<double>(c.CheckerFailures));
+            });
+            verifier->Start();
+            log.Info("verify", "replays are played again by " +
+                                   (v.Program.empty() ? std::string("nothing") : v.Program.string()));
+        }
         RegisterOperations(operationsRoutes, metrics, [&] { return !store || storeHealthy(); });
         if (options.RunIdentity) identityHttp.Start();
         if (options.RunBackend) backendHttp.Start();
@@ -305,6 +340,7 @@ int main(int argc, char** argv) {
 
         identityHttp.Stop();
         backendHttp.Stop();
+        if (verifier) verifier->Stop();
         operationsHttp.Stop();
         if (!stop.load()) pthread_kill(signalThread.native_handle(), SIGTERM);
         signalThread.join();

@@ -77,6 +77,19 @@ const std::vector<std::pair<const char*, const char*>>& Statements() {
         {"matches_of", "SELECT room, first_player, second_player, first_goals, second_goals, first_full_time,"
                        " second_full_time, shoot_out, decision, started_at, ended_at FROM matches"
                        " WHERE first_player = $1 OR second_player = $1 ORDER BY id DESC LIMIT $2"},
+        {"queue_replay",
+         "INSERT INTO replays (player, seed, state, replay, reason, submitted_at, claimed_at, decided_at)"
+         " VALUES ($1, $2, $3, $4, $5, $6, 0, 0) ON CONFLICT (player, seed) DO NOTHING"},
+        {"find_replay", "SELECT state, reason, submitted_at, claimed_at, decided_at FROM replays"
+                        " WHERE player = $1 AND seed = $2"},
+        // Several verifiers take replays at once: each skips the rows another holds.
+        {"claim_replay", "UPDATE replays SET state = 'checking', claimed_at = $1 WHERE (player, seed) ="
+                         " (SELECT player, seed FROM replays WHERE state = 'queued' OR (state = 'checking' "
+                         "AND claimed_at < $2)"
+                         " ORDER BY submitted_at LIMIT 1 FOR UPDATE SKIP LOCKED) RETURNING player, seed, "
+                         "replay, submitted_at"},
+        {"decide_replay", "UPDATE replays SET state = $1, reason = $2, decided_at = $3"
+                          " WHERE player = $4 AND seed = $5 AND state = 'checking'"},
         {"purge_tokens", "DELETE FROM access_tokens WHERE expires_at < $1"},
         {"purge_sessions", "DELETE FROM sessions WHERE expires_at < $1"},
     };
@@ -91,6 +104,14 @@ AccountRecord AccountFrom(const pqxx::row& r) {
 PlayerRecord PlayerFrom(const pqxx::row& r) {
     return PlayerRecord{r[0].as<std::string>(), r[1].as<std::string>(),  r[2].as<std::string>(),
                         r[3].as<std::string>(), r[4].as<std::int64_t>(), r[5].as<std::int64_t>()};
+}
+
+/// The match's row and its board changes, in `w`'s transaction.
+void InsertMatch(pqxx::work& w, const MatchRow& m, const std::vector<StatisticChange>& changes) {
+    w.exec_prepared("record_match", m.Room, m.FirstPlayer, m.SecondPlayer, m.FirstGoals, m.SecondGoals,
+                    m.FirstAtFullTime, m.SecondAtFullTime, m.ShootOut, m.Decision, m.StartedAt, m.EndedAt);
+    for (const StatisticChange& c : changes)
+        w.exec_prepared("add_statistic", c.Leaderboard, c.PlayerId, c.Delta);
 }
 
 /// Any number that every process of a cluster agrees on: the lock that lets one of them migrate.
@@ -371,12 +392,53 @@ void PostgresStore::SetStatistics(const std::string& playerId,
 }
 
 void PostgresStore::RecordMatch(const MatchRow& m, const std::vector<StatisticChange>& changes) {
-    Run([&](pqxx::work& w) {
-        w.exec_prepared("record_match", m.Room, m.FirstPlayer, m.SecondPlayer, m.FirstGoals, m.SecondGoals,
-                        m.FirstAtFullTime, m.SecondAtFullTime, m.ShootOut, m.Decision, m.StartedAt,
-                        m.EndedAt);
-        for (const StatisticChange& c : changes)
-            w.exec_prepared("add_statistic", c.Leaderboard, c.PlayerId, c.Delta);
+    Run([&](pqxx::work& w) { InsertMatch(w, m, changes); });
+}
+
+bool PostgresStore::QueueReplay(const ReplayRow& r) {
+    return Run([&](pqxx::work& w) {
+        return w.exec_prepared("queue_replay", r.Player, r.Seed, r.State, r.Replay, r.Reason, r.SubmittedAt)
+                   .affected_rows() == 1;
+    });
+}
+
+std::optional<ReplayRow> PostgresStore::FindReplay(const std::string& player, std::int64_t seed) {
+    return Run([&](pqxx::work& w) -> std::optional<ReplayRow> {
+        auto r = w.exec_prepared("find_replay", player, seed);
+        if (r.empty()) return std::nullopt;
+        return ReplayRow{player,
+                         seed,
+                         r[0][0].as<std::string>(),
+                         "",
+                         r[0][1].as<std::string>(),
+                         r[0][2].as<std::int64_t>(),
+                         r[0][3].as<std::int64_t>(),
+                         r[0][4].as<std::int64_t>()};
+    });
+}
+
+std::optional<ReplayRow> PostgresStore::ClaimReplay(std::int64_t now, std::int64_t staleBefore) {
+    return Run([&](pqxx::work& w) -> std::optional<ReplayRow> {
+        auto r = w.exec_prepared("claim_replay", now, staleBefore);
+        if (r.empty()) return std::nullopt;
+        return ReplayRow{r[0][0].as<std::string>(),
+                         r[0][1].as<std::int64_t>(),
+                         "checking",
+                         r[0][2].as<std::string>(),
+                         "",
+                         r[0][3].as<std::int64_t>(),
+                         now,
+                         0};
+    });
+}
+
+bool PostgresStore::DecideReplay(const ReplayRow& d, const std::optional<MatchRow>& match,
+                                 const std::vector<StatisticChange>& changes) {
+    return Run([&](pqxx::work& w) {
+        bool decided = w.exec_prepared("decide_replay", d.State, d.Reason, d.DecidedAt, d.Player, d.Seed)
+                           .affected_rows() == 1;
+        if (decided && match) InsertMatch(w, *match, changes);
+        return decided;
     });
 }
 

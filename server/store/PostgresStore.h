@@ -59,6 +59,11 @@ public:
 
     void RecordMatch(const MatchRow& match, const std::vector<StatisticChange>& changes) override;
     std::vector<MatchRow> MatchesOf(const std::string& playerId, std::size_t limit) override;
+    bool QueueReplay(const ReplayRow& replay) override;
+    std::optional<ReplayRow> FindReplay(const std::string& player, std::int64_t seed) override;
+    std::optional<ReplayRow> ClaimReplay(std::int64_t now, std::int64_t staleBefore) override;
+    bool DecideReplay(const ReplayRow& decided, const std::optional<MatchRow>& match,
+                      const std::vector<StatisticChange>& changes) override;
     void Purge(std::int64_t now) override;
 
 private:

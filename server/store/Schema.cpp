@@ -62,6 +62,16 @@ const std::vector<Step>& Steps() {
           " ended_at BIGINT NOT NULL)",
           "CREATE INDEX matches_by_first ON matches (first_player, id)",
           "CREATE INDEX matches_by_second ON matches (second_player, id)"}},
+        // Version 3: replays of matches against the computer, one per player and match seed.
+        {3,
+         {"CREATE TABLE replays (player TEXT NOT NULL, seed INTEGER NOT NULL, state TEXT NOT NULL,"
+          " replay TEXT NOT NULL, reason TEXT NOT NULL, submitted_at INTEGER NOT NULL,"
+          " claimed_at INTEGER NOT NULL, decided_at INTEGER NOT NULL, PRIMARY KEY (player, seed))",
+          "CREATE INDEX replays_waiting ON replays (state, submitted_at)"},
+         {"CREATE TABLE replays (player TEXT NOT NULL, seed BIGINT NOT NULL, state TEXT NOT NULL,"
+          " replay TEXT NOT NULL, reason TEXT NOT NULL, submitted_at BIGINT NOT NULL,"
+          " claimed_at BIGINT NOT NULL, decided_at BIGINT NOT NULL, PRIMARY KEY (player, seed))",
+          "CREATE INDEX replays_waiting ON replays (state, submitted_at)"}},
     };
     return steps;
 }

@@ -396,28 +396,29 @@ std::optional<std::int64_t> SqliteStore::PositionOf(const std::string& leaderboa
     return s.Step() ? std::optional<std::int64_t>(s.Int(0)) : std::nullopt;
 }
 
+void SqliteStore::InsertMatch(const MatchRow& m, const std::vector<StatisticChange>& changes) {
+    Statement s(_db, "INSERT INTO matches (room, first_player, second_player, first_goals, second_goals,"
+                     " first_full_time, second_full_time, shoot_out, decision, started_at, ended_at)"
+                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    s.Bind(m.Room).Bind(m.FirstPlayer).Bind(m.SecondPlayer).Bind(std::int64_t{m.FirstGoals});
+    s.Bind(std::int64_t{m.SecondGoals}).Bind(std::int64_t{m.FirstAtFullTime});
+    s.Bind(std::int64_t{m.SecondAtFullTime}).Bind(std::int64_t{m.ShootOut ? 1 : 0});
+    s.Bind(m.Decision).Bind(m.StartedAt).Bind(m.EndedAt);
+    s.Step();
+    for (const StatisticChange& c : changes) {
+        Statement add(_db, "INSERT INTO statistics (leaderboard, player_id, value, seq)"
+                           " VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(seq), 0) + 1 FROM statistics))"
+                           " ON CONFLICT (leaderboard, player_id) DO UPDATE SET"
+                           " value = statistics.value + excluded.value,"
+                           " seq = CASE WHEN excluded.value = 0 THEN statistics.seq ELSE excluded.seq END");
+        add.Bind(c.Leaderboard).Bind(c.PlayerId).Bind(c.Delta);
+        add.Step();
+    }
+}
+
 void SqliteStore::RecordMatch(const MatchRow& m, const std::vector<StatisticChange>& changes) {
     std::lock_guard lock(_mutex);
-    InTransaction([&] {
-        Statement s(_db, "INSERT INTO matches (room, first_player, second_player, first_goals, second_goals,"
-                         " first_full_time, second_full_time, shoot_out, decision, started_at, ended_at)"
-                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        s.Bind(m.Room).Bind(m.FirstPlayer).Bind(m.SecondPlayer).Bind(std::int64_t{m.FirstGoals});
-        s.Bind(std::int64_t{m.SecondGoals}).Bind(std::int64_t{m.FirstAtFullTime});
-        s.Bind(std::int64_t{m.SecondAtFullTime}).Bind(std::int64_t{m.ShootOut ? 1 : 0});
-        s.Bind(m.Decision).Bind(m.StartedAt).Bind(m.EndedAt);
-        s.Step();
-        for (const StatisticChange& c : changes) {
-            Statement add(_db,
-                          "INSERT INTO statistics (leaderboard, player_id, value, seq)"
-                          " VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(seq), 0) + 1 FROM statistics))"
-                          " ON CONFLICT (leaderboard, player_id) DO UPDATE SET"
-                          " value = statistics.value + excluded.value,"
-                          " seq = CASE WHEN excluded.value = 0 THEN statistics.seq ELSE excluded.seq END");
-            add.Bind(c.Leaderboard).Bind(c.PlayerId).Bind(c.Delta);
-            add.Step();
-        }
-    });
+    InTransaction([&] { InsertMatch(m, changes); });
 }
 
 std::vector<MatchRow> SqliteStore::MatchesOf(const std::string& playerId, std::size_t limit) {
@@ -432,6 +433,56 @@ std::vector<MatchRow> SqliteStore::MatchesOf(const std::string& playerId, std::s
                                static_cast<int>(s.Int(4)), static_cast<int>(s.Int(5)),
                                static_cast<int>(s.Int(6)), s.Int(7) != 0, s.Text(8), s.Int(9), s.Int(10)});
     return out;
+}
+
+bool SqliteStore::QueueReplay(const ReplayRow& r) {
+    std::lock_guard lock(_mutex);
+    Statement s(_db, "INSERT INTO replays (player, seed, state, replay, reason, submitted_at, claimed_at,"
+                     " decided_at) VALUES (?, ?, ?, ?, ?, ?, 0, 0) ON CONFLICT (player, seed) DO NOTHING");
+    s.Bind(r.Player).Bind(r.Seed).Bind(r.State).Bind(r.Replay).Bind(r.Reason).Bind(r.SubmittedAt);
+    s.Step();
+    return sqlite3_changes(_db) == 1;
+}
+
+std::optional<ReplayRow> SqliteStore::FindReplay(const std::string& player, std::int64_t seed) {
+    std::lock_guard lock(_mutex);
+    Statement s(_db, "SELECT state, reason, submitted_at, claimed_at, decided_at FROM replays"
+                     " WHERE player = ? AND seed = ?");
+    s.Bind(player).Bind(seed);
+    if (!s.Step()) return std::nullopt;
+    return ReplayRow{player, seed, s.Text(0), "", s.Text(1), s.Int(2), s.Int(3), s.Int(4)};
+}
+
+std::optional<ReplayRow> SqliteStore::ClaimReplay(std::int64_t now, std::int64_t staleBefore) {
+    std::lock_guard lock(_mutex);
+    std::optional<ReplayRow> out;
+    InTransaction([&] {
+        Statement s(_db, "SELECT player, seed, replay, submitted_at FROM replays WHERE state = 'queued'"
+                         " OR (state = 'checking' AND claimed_at < ?) ORDER BY submitted_at LIMIT 1");
+        s.Bind(staleBefore);
+        if (!s.Step()) return;
+        out = ReplayRow{s.Text(0), s.Int(1), "checking", s.Text(2), "", s.Int(3), now, 0};
+        Statement claim(
+            _db, "UPDATE replays SET state = 'checking', claimed_at = ? WHERE player = ? AND seed = ?");
+        claim.Bind(now).Bind(out->Player).Bind(out->Seed);
+        claim.Step();
+    });
+    return out;
+}
+
+bool SqliteStore::DecideReplay(const ReplayRow& d, const std::optional<MatchRow>& match,
+                               const std::vector<StatisticChange>& changes) {
+    std::lock_guard lock(_mutex);
+    bool decided = false;
+    InTransaction([&] {
+        Statement s(_db, "UPDATE replays SET state = ?, reason = ?, decided_at = ?"
+                         " WHERE player = ? AND seed = ? AND state = 'checking'");
+        s.Bind(d.State).Bind(d.Reason).Bind(d.DecidedAt).Bind(d.Player).Bind(d.Seed);
+        s.Step();
+        decided = sqlite3_changes(_db) == 1;
+        if (decided && match) InsertMatch(*match, changes);
+    });
+    return decided;
 }
 
 void SqliteStore::Purge(std::int64_t now) {

@@ -57,6 +57,11 @@ public:
 
     void RecordMatch(const MatchRow& match, const std::vector<StatisticChange>& changes) override;
     std::vector<MatchRow> MatchesOf(const std::string& playerId, std::size_t limit) override;
+    bool QueueReplay(const ReplayRow& replay) override;
+    std::optional<ReplayRow> FindReplay(const std::string& player, std::int64_t seed) override;
+    std::optional<ReplayRow> ClaimReplay(std::int64_t now, std::int64_t staleBefore) override;
+    bool DecideReplay(const ReplayRow& decided, const std::optional<MatchRow>& match,
+                      const std::vector<StatisticChange>& changes) override;
     void Purge(std::int64_t now) override;
 
 private:
@@ -65,6 +70,8 @@ private:
     void Migrate();
     /// Runs `work` inside BEGIN IMMEDIATE ... COMMIT, rolled back when it raises.
     template <class F> void InTransaction(F&& work);
+    /// The match's row and its board changes; inside a transaction.
+    void InsertMatch(const MatchRow& match, const std::vector<StatisticChange>& changes);
 
     std::mutex _mutex;
     sqlite3* _db = nullptr;

@@ -67,6 +67,19 @@ struct MatchRow {
     std::int64_t EndedAt = 0;
 };
 
+/// A replay of a match against the computer that a player sent for checking. Each player sends
+/// one replay per match seed: a second of the same seed is the same match again.
+struct ReplayRow {
+    std::string Player;
+    std::int64_t Seed = 0;
+    std::string State;  ///< "queued", "checking", "verified" or "refused"
+    std::string Replay; ///< the replay's bytes in Base64, as sent
+    std::string Reason; ///< why it was refused
+    std::int64_t SubmittedAt = 0;
+    std::int64_t ClaimedAt = 0; ///< when a verifier took it
+    std::int64_t DecidedAt = 0;
+};
+
 /// An amount added to a player's value on a leaderboard (from 0 when it has none yet).
 struct StatisticChange {
     std::string Leaderboard;
@@ -142,6 +155,21 @@ public:
     virtual void RecordMatch(const MatchRow& match, const std::vector<StatisticChange>& changes) = 0;
     /// The player's matches, the latest first.
     virtual std::vector<MatchRow> MatchesOf(const std::string& playerId, std::size_t limit) = 0;
+
+    // Replays of matches against the computer, waiting for the verifier or decided.
+    /// Keeps the replay as queued; false (and nothing changed) when the player already sent one of
+    /// that seed.
+    virtual bool QueueReplay(const ReplayRow& replay) = 0;
+    /// The player's replay of that seed, without its bytes.
+    virtual std::optional<ReplayRow> FindReplay(const std::string& player, std::int64_t seed) = 0;
+    /// Takes the replay waiting longest for a verifier (or one taken before `staleBefore` whose
+    /// verifier never decided it) and marks it as being checked since `now`.
+    virtual std::optional<ReplayRow> ClaimReplay(std::int64_t now, std::int64_t staleBefore) = 0;
+    /// Decides a replay being checked: its state and reason, and for a verified one its match and
+    /// board changes, in one transaction. False (and nothing changed) when it is not being checked
+    /// any more (another verifier decided it first).
+    virtual bool DecideReplay(const ReplayRow& decided, const std::optional<MatchRow>& match,
+                              const std::vector<StatisticChange>& changes) = 0;
 
     /// Drops expired tokens and sessions.
     virtual void Purge(std::int64_t now) = 0;

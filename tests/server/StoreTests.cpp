@@ -171,6 +171,46 @@ TEST_P(StoreTest, AMatchIsRecordedWithItsBoardChangesInOneGo) {
     EXPECT_TRUE(store->MatchesOf("c", 10).empty());
 }
 
+TEST_P(StoreTest, AReplayIsQueuedOncePerSeedTakenByOneVerifierAndDecidedOnce) {
+    EXPECT_TRUE(store->QueueReplay({"a", 7, "queued", "AAAA", "", 100, 0, 0}));
+    EXPECT_TRUE(store->QueueReplay({"b", 7, "queued", "BBBB", "", 101, 0, 0})) << "another player's seed 7";
+    EXPECT_FALSE(store->QueueReplay({"a", 7, "queued", "CCCC", "", 102, 0, 0})) << "the same match again";
+    EXPECT_EQ(store->FindReplay("a", 7)->State, "queued");
+    EXPECT_FALSE(store->FindReplay("a", 8));
+
+    // The oldest first, each to one verifier only; one taken long ago and never decided again.
+    auto first = store->ClaimReplay(200, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(std::tie(first->Player, first->Seed, first->Replay),
+              std::make_tuple("a", std::int64_t{7}, "AAAA"));
+    auto second = store->ClaimReplay(201, 0);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Player, "b");
+    EXPECT_FALSE(store->ClaimReplay(202, 0));
+    auto again = store->ClaimReplay(900, 300);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Player, "a");
+
+    ReplayRow verified = *again;
+    verified.State = "verified";
+    verified.DecidedAt = 901;
+    MatchRow match{"replay:7", "a", "computer", 3, 1, 3, 1, false, "verified", 700, 900};
+    EXPECT_TRUE(store->DecideReplay(verified, match, {{"Wins", "a", 1}, {"Goals", "a", 2}}));
+    EXPECT_FALSE(store->DecideReplay(verified, match, {{"Wins", "a", 1}, {"Goals", "a", 2}}))
+        << "a second verifier's decision";
+    EXPECT_EQ(store->FindReplay("a", 7)->State, "verified");
+    EXPECT_EQ(store->Leaderboard("Wins", 0, 5).size(), 1u);
+    EXPECT_EQ(store->Leaderboard("Wins", 0, 1)[0].Value, 1) << "counted once";
+    EXPECT_EQ(store->MatchesOf("a", 5).size(), 1u);
+
+    ReplayRow refused = *second;
+    refused.State = "refused";
+    refused.Reason = "its re-play gives another result";
+    EXPECT_TRUE(store->DecideReplay(refused, std::nullopt, {}));
+    EXPECT_EQ(store->FindReplay("b", 7)->Reason, "its re-play gives another result");
+    EXPECT_TRUE(store->MatchesOf("b", 5).empty());
+}
+
 TEST_P(StoreTest, ReopeningKeepsTheDataAndTheSchemaVersion) {
     ASSERT_TRUE(store->CreateAccount({"a1", "Alice", "h", 1}));
     store->SetStatistic("Wins", "a", 1);
