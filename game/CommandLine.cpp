@@ -203,6 +203,12 @@ void StartMatchFromCommandLine(const CommandLine& cli, std::function<void(const 
     options.Level = UI::Game::ParseComputerLevel(cli.Difficulty);
     options.AutoplayLevel = UI::Game::ParseComputerLevel(cli.AutoplayDifficulty);
     options.MatchLine = std::move(matchLine);
+    // Signed in, a match against the computer is sent to the server to be counted.
+    if (!cli.AccountName.empty())
+        options.BeforeStart = [name = cli.AccountName,
+                               password = cli.AccountPassword](std::function<void()> start) {
+            Scripted::SignInThen(name, password, [start](bool) { start(); });
+        };
     UI::Game::StartScriptedMatch(options, std::move(finished));
 }
 

@@ -22,7 +22,8 @@ constexpr float LeadInFrameSeconds = 1.0f / 60;
 constexpr long LeadInFrames = 20000;
 } // namespace
 
-ReplayOutcome PlayReplayHeadless(const Replay::ReplayRecord& record, const std::filesystem::path& dataDir) {
+ReplayOutcome PlayReplayHeadless(const Replay::ReplayRecord& record, const std::filesystem::path& dataDir,
+                                 bool countable) {
     using Quarnix::UI::UIManager;
     ReplayOutcome outcome;
     auto world = std::make_unique<Engine::World>();
@@ -39,6 +40,12 @@ ReplayOutcome PlayReplayHeadless(const Replay::ReplayRecord& record, const std::
         if (started || !dynamic_cast<UI::Menu::MenuSceneController*>(UIManager::CurrentSceneController()))
             return;
         started = true;
+        if (countable)
+            if (std::string why = Replay::ReplaySystem::Uncountable(record); !why.empty()) {
+                outcome.Error = why;
+                over = true;
+                return;
+            }
         replays.Play(record, {[&](const std::string& line) {
                                   outcome.Line = line;
                                   over = true;
@@ -46,7 +53,8 @@ ReplayOutcome PlayReplayHeadless(const Replay::ReplayRecord& record, const std::
                               [&](const std::string& error) {
                                   outcome.Error = error;
                                   over = true;
-                              }});
+                              },
+                              countable});
     });
     Engine::SceneManager::LoadScene(FirstSceneName);
     const long limit = LeadInFrames + static_cast<long>(record.Frames.size()) + 2;
@@ -59,7 +67,8 @@ ReplayOutcome PlayReplayHeadless(const Replay::ReplayRecord& record, const std::
     return outcome;
 }
 
-ReplayOutcome PlayReplayHeadless(std::span<const std::uint8_t> bytes, const std::filesystem::path& dataDir) {
+ReplayOutcome PlayReplayHeadless(std::span<const std::uint8_t> bytes, const std::filesystem::path& dataDir,
+                                 bool countable) {
     Replay::DecodeError error;
     auto record = Replay::DecodeReplay(bytes, &error);
     if (!record) {
@@ -67,7 +76,7 @@ ReplayOutcome PlayReplayHeadless(std::span<const std::uint8_t> bytes, const std:
         outcome.Error = error.Message;
         return outcome;
     }
-    return PlayReplayHeadless(*record, dataDir);
+    return PlayReplayHeadless(*record, dataDir, countable);
 }
 
 } // namespace Zolt

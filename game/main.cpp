@@ -4,6 +4,7 @@
 
 #include "data/DeploymentSettings.h"
 #include "match/scene/FirstMatchHints.h"
+#include "replay/play/ReplayOutbox.h"
 #include "replay/play/ReplaySystem.h"
 #include "screens/HouseAdvertService.h"
 
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -32,6 +34,9 @@ int main(int argc, char** argv) {
     // SDL would turn these signals into quit events, which nobody polls without a window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     Zolt::StopSignals::Install();
+    // A server that closes a connection while a request is still being written (a body it refuses
+    // before reading it) must give the request an error, not end the game.
+    std::signal(SIGPIPE, SIG_IGN);
 
     Zolt::CommandLine cli;
     if (auto exitCode = cli.Parse(argc, argv)) return *exitCode;
@@ -64,6 +69,7 @@ int main(int argc, char** argv) {
     // Nobody hears a headless run: it reads no sound file at all.
     Engine::AudioSystem::Install(world).SetReadsSoundFiles(!cli.Headless);
     Zolt::Replay::ReplaySystem& replays = Zolt::Replay::ReplaySystem::Install(world);
+    Zolt::Replay::ReplayOutbox& outbox = Zolt::Replay::ReplayOutbox::Install(world);
     long frame = 0;
     bool lastFrameDrawn = true;
     // Offscreen frames that nobody will look at are not drawn; for a screenshot only the last one.
@@ -92,6 +98,10 @@ int main(int argc, char** argv) {
     // at the first frame with no start pending, or after a second of frames at the latest.
     constexpr long MaxFramesToQuit = 60;
     std::optional<long> quitBy;
+    // A match against the computer being sent to be counted is waited for (on the wall clock: the
+    // server's answer does not come faster for frames that pass faster).
+    constexpr auto MaxOutboxWait = std::chrono::seconds(60);
+    std::optional<std::chrono::steady_clock::time_point> outboxBy;
     if (!cli.Match.empty()) {
         bool exitAtEnd = cli.ExitAtEnd;
         auto print = [](const std::string& line) {
@@ -145,7 +155,13 @@ int main(int argc, char** argv) {
             if (render && !cli.Headless) render->SetDrawingEnabled(true);
         }
         if (steps > 0) world.Step(dt);
-        if (quitBy && (!world.StartsPending() || frame >= *quitBy)) world.RequestQuit();
+        if (quitBy && (!world.StartsPending() || frame >= *quitBy)) {
+            if (!outboxBy) outboxBy = Clock::now() + MaxOutboxWait;
+            if (outbox.Busy() && Clock::now() < *outboxBy)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            else
+                world.RequestQuit();
+        }
         if (Zolt::StopSignals::Requested()) world.RequestQuit();
         if (world.QuitRequested()) break;
         if (paced) {

@@ -191,6 +191,16 @@ void PlayerComponent::Flick(Vector3 force) {
     OnMoveCompleted.Invoke(Domain::MoveData(_index, force));
 }
 
+float PlayerComponent::StrongestFlick(float teamPower) {
+    float whole = MaxDragDistance * PowerPerUnit * std::fabs(teamPower);
+    return whole < DampingThreshold ? whole : std::max(DampingThreshold, whole * DampingFactor);
+}
+
+bool PlayerComponent::CouldRelease(Vector3 force) const {
+    // A little room for the rounding of the aim's arithmetic.
+    return force.Magnitude() <= StrongestFlick(_teamPower) * 1.0001f;
+}
+
 void PlayerComponent::OnCollisionEnter(const Engine::Collision& collision) {
     if (collision.Tag == "ball" || collision.Tag == "Border" || collision.Tag == "Player")
         Services::SoundManager::Instance()->Play(Services::SoundChannel::Game,

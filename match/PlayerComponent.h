@@ -85,6 +85,12 @@ public:
     /// Whether a pointer (mouse, finger) may drag and flick the disc; a replay's discs take none,
     /// their flicks are the record's.
     void SetTakesPointer(bool takes) { _takesPointer = takes; }
+    /// The strongest impulse a release of a disc of a team of `teamPower` gives: the longest drag,
+    /// damped when it reaches the damping threshold (an impulse just under the threshold is left
+    /// whole, so the strongest is the larger of the two).
+    static float StrongestFlick(float teamPower);
+    /// Whether a release of this disc could give `force` (no stronger than the strongest drag).
+    bool CouldRelease(Engine::Vector3 force) const;
 
     void OnDrag(Engine::PointerEventData& data) override;
     void OnPointerUp(Engine::PointerEventData& data) override;

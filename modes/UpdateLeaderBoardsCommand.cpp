@@ -26,10 +26,16 @@ void UpdateLeaderBoardsCommand::OnStart(const Quarnix::Core::Args& args) {
 
 void UpdateLeaderBoardsCommand::OnScheduledUpdate() {
     Engine::Ref<UpdateLeaderBoardsCommand> self(this);
-    LeaderBoardReports::Source().ReadTotals([self](std::optional<Totals> totals) {
+    ReadTotalsBack([self](bool read) {
+        if (UpdateLeaderBoardsCommand* me = self.Get()) me->FinishCommand(read);
+    });
+}
+
+void UpdateLeaderBoardsCommand::ReadTotalsBack(std::function<void(bool read)> done) {
+    LeaderBoardReports::Source().ReadTotals([done](std::optional<Totals> totals) {
         if (auto model = AppModel::Instance(); model && totals)
             model->SetTotalScore(totals->GoalsDifference, totals->WinsDifference); // saves the model
-        if (UpdateLeaderBoardsCommand* me = self.Get()) me->FinishCommand(totals.has_value());
+        if (done) done(totals.has_value());
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/StateCommand.h"
 
+#include <functional>
+
 namespace Zolt::Net::Commands {
 
 /// A finished match's goal difference and wins difference for the user's totals. Signed out, they
@@ -20,6 +22,10 @@ public:
         int GoalsDifference = 0;
         int WinsDifference = 0;
     };
+
+    /// Reads the signed-in player's totals back from the server into the user model (after a match
+    /// the server recorded); `done` hears whether they were read.
+    static void ReadTotalsBack(std::function<void(bool read)> done = {});
 
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;

@@ -130,6 +130,7 @@ std::optional<std::vector<std::uint8_t>> EncodeReplay(const ReplayRecord& r) {
     w.Text(r.GameVersion, MaxTextBytes);
     w.U32(r.BalanceDigest);
     w.I64(r.RecordedAt);
+    w.Text(r.Player, MaxTextBytes);
     if (r.Mode < 0 || r.Pitch < 0 || r.Minutes < 0) return std::nullopt;
     w.U8(static_cast<unsigned>(r.Mode));
     if (r.Level < 0 || r.Level > 2 || r.AutoplayLevel < 0 || r.AutoplayLevel > 3) return std::nullopt;
@@ -186,11 +187,11 @@ std::optional<ReplayRecord> DecodeReplay(std::span<const std::uint8_t> bytes, De
     if (bytes.size() > MaxFileBytes) return Refuse(error, "This replay is damaged: it is too large.");
     Reader r(bytes.subspan(sizeof Magic));
     std::uint16_t version = r.U16();
-    if (version != FormatVersion) {
+    if (version < OldestFormatVersion || version > FormatVersion) {
         if (error)
             error->Message = "This replay was saved in format " + std::to_string(version) +
-                             "; this version of Zolt plays format " + std::to_string(FormatVersion) +
-                             " only.";
+                             "; this version of Zolt plays formats " + std::to_string(OldestFormatVersion) +
+                             " to " + std::to_string(FormatVersion) + " only.";
         return std::nullopt;
     }
     if (bytes.size() < sizeof Magic + 2 + 4) return Refuse(error, "This replay is damaged: it is cut short.");
@@ -204,6 +205,7 @@ std::optional<ReplayRecord> DecodeReplay(std::span<const std::uint8_t> bytes, De
     out.GameVersion = r.Text(MaxTextBytes);
     out.BalanceDigest = r.U32();
     out.RecordedAt = r.I64();
+    if (version >= 2) out.Player = r.Text(MaxTextBytes);
     out.Mode = r.U8();
     std::uint8_t flags = r.U8();
     out.Autoplay = (flags & 1) != 0;

@@ -13,6 +13,7 @@
 ///   version      u16 (FormatVersion)
 ///   game         text: the game's version; balance: u32 digest of the balance file
 ///   recordedAt   i64 seconds since 1970 (UTC)
+///   player       text (format 2 on): the backend player the game was signed in as, empty when none
 ///   mode         u8 GameType value; flags u8: bit 0 the computer played the user's side, bits 1-2
 ///                the computer opponent's level, bits 3-4 the level it played the user's side at
 ///                plus one (0: as a person would); levels 0 NORMAL, 1 EASY, 2 HARD
@@ -29,12 +30,14 @@
 ///   result       u8 home goals, u8 away goals, text: the match's result line
 ///   checksum     u32 FNV-1a of every byte before it
 ///
-/// A file of another version, cut short, with trailing bytes, a wrong checksum or a value beyond
-/// the limits below is refused.
+/// Format 1 (no player) is still read, with an empty player. A file of another version, cut short, with
+/// trailing bytes, a wrong checksum or a value beyond the limits below is refused.
 namespace Zolt::Replay {
 
 inline constexpr char Magic[8] = {'Z', 'O', 'L', 'T', 'R', 'P', 'L', 'Y'};
-inline constexpr std::uint16_t FormatVersion = 1;
+inline constexpr std::uint16_t FormatVersion = 2;
+/// The oldest format still read.
+inline constexpr std::uint16_t OldestFormatVersion = 1;
 
 /// Limits of one replay.
 inline constexpr std::size_t MaxTextBytes = 256;        // names, formations, the game's version
@@ -72,6 +75,8 @@ struct ReplayRecord {
     std::string GameVersion;
     std::uint32_t BalanceDigest = 0;
     std::int64_t RecordedAt = 0;
+    /// The backend player the game was signed in as when the match was played (empty: nobody).
+    std::string Player;
     int Mode = 1; // GameType value
     bool Autoplay = false;
     /// The computer opponent's level (0 NORMAL, 1 EASY, 2 HARD).

@@ -153,7 +153,11 @@ void StartScriptedMatch(const ScriptedMatchOptions& options,
         if (*started) return;
         if (!dynamic_cast<Menu::MenuSceneController*>(UIManager::CurrentSceneController())) return;
         *started = true;
-        UIManager::Load<GameSceneController>({MakeArgs(options)});
+        auto start = [options] { UIManager::Load<GameSceneController>({MakeArgs(options)}); };
+        if (options.BeforeStart)
+            options.BeforeStart(start);
+        else
+            start();
     });
 }
 

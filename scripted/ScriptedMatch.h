@@ -31,6 +31,9 @@ struct ScriptedMatchOptions {
     std::optional<ComputerLevel> AutoplayLevel;
     /// A cup hears of every match's result line here; `finished` then gets the cup's closing line.
     std::function<void(const std::string&)> MatchLine;
+    /// Runs once the menu is reached; the match starts when it calls `start` (the sign-in of
+    /// `--account` before a match against the computer).
+    std::function<void(std::function<void()> start)> BeforeStart;
 };
 
 /// The match's result line: {"mode":…,"home":…,"away":…,"score":[H,A],"regular":[H,A],

@@ -8,6 +8,7 @@
 #include "match/PlayerComponent.h"
 #include "match/PlayersController.h"
 #include "match/scene/GameSceneController.h"
+#include "modes/UpdateLeaderBoardsCommand.h"
 #include "modes/remote/RemoteGameCommands.h"
 #include "modes/remote/RemoteMatchTimerCommand.h"
 #include "net/NetController.h"
@@ -29,6 +30,7 @@
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/LogStream.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,6 +51,36 @@ void UseAccount(const std::string& name, const std::string& password) {
         Net::OnlineServices::Instance()->SignIn(
             name, password, Net::OnlineServices::AccountMode::CreateWhenMissing, std::move(done));
     };
+}
+
+void SignInThen(const std::string& name, const std::string& password, std::function<void(bool)> then) {
+    auto failed = [then](const std::string& why) {
+        Engine::LogStream::Warning("The account could not sign in (" + why +
+                                   "); the match is played without");
+        then(false);
+    };
+    Net::OnlineServices::Instance()->SignIn(
+        name, password, Net::OnlineServices::AccountMode::CreateWhenMissing,
+        [then, failed](const Net::SignInAnswer& answer) {
+            if (!answer.IsLoggedIn()) return failed(answer.Error);
+            Online::LoginRequest request;
+            request.AccessToken = answer.AccessToken;
+            request.CreateAccount = true;
+            Net::OnlineServices::Instance()->Backend().Login(
+                request, [then, failed](const Online::Result<Online::LoginResult>& r) {
+                    if (!r.Ok) return failed(r.Error.Message);
+                    auto model = AppModel::Instance();
+                    if (!model->Player || model->Player->Id != r.Value.PlayerId)
+                        model->Player = std::make_shared<Domain::PlayerInfo>(r.Value.PlayerId);
+                    model->LogIn();
+                    model->Save();
+                    Quarnix::Social::BackendSession::Install(
+                        Net::OnlineServices::Instance()->SharedBackend());
+                    // The totals as the server keeps them.
+                    Net::Commands::UpdateLeaderBoardsCommand::ReadTotalsBack();
+                    then(true);
+                });
+        });
 }
 
 namespace {

@@ -12,6 +12,11 @@ namespace Zolt::Scripted {
 /// provider has none of that name (`--account NAME:PASSWORD`). Empty name: the pop-up again.
 void UseAccount(const std::string& name, const std::string& password);
 
+/// Signs in with this account (made when missing) at the sign-in provider and the backend, as the
+/// menu's sign-in does, then calls `then` with whether it worked. For a scripted match against
+/// the computer, whose replay is sent to the server to be counted.
+void SignInThen(const std::string& name, const std::string& password, std::function<void(bool)> then);
+
 /// How a scripted online run goes on once it is in the match.
 struct RemoteRunOptions {
     /// The computer flicks for the user, through the online turn like the user's own.

@@ -143,6 +143,25 @@ void BackendClient::UpdateAvatarUrl(const std::string& url, Callback<Done> done)
         "UpdateAvatarUrl", {{"ImageUrl", url}}, [](const Json&) { return Done{}; }, std::move(done));
 }
 
+namespace {
+ReplayState ReplayStateOf(const Json& d) {
+    ReplayState r;
+    r.Seed = static_cast<std::uint32_t>(Wire::IntField(d, "Seed", 0, 0xffffffffLL).value_or(0));
+    r.State = StringField(d, "State").value_or("");
+    r.Reason = StringField(d, "Reason").value_or("");
+    r.Duplicate = Wire::BoolField(d, "Duplicate").value_or(false);
+    return r;
+}
+} // namespace
+
+void BackendClient::SubmitReplay(const std::string& base64Replay, Callback<ReplayState> done) {
+    Call<ReplayState>("SubmitReplay", {{"Replay", base64Replay}}, ReplayStateOf, std::move(done));
+}
+
+void BackendClient::GetReplayState(std::uint32_t seed, Callback<ReplayState> done) {
+    Call<ReplayState>("GetReplayState", {{"Seed", seed}}, ReplayStateOf, std::move(done));
+}
+
 void BackendClient::GetUserData(const std::vector<std::string>& keys,
                                 Callback<std::map<std::string, std::string>> done) {
     Call<std::map<std::string, std::string>>(

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -60,6 +61,16 @@ struct CloudScriptResult {
     std::optional<ServiceError> ScriptError;
 };
 
+/// What the backend did with a replay of a match against the computer, or knows of it: "queued",
+/// "checking", "verified" or "refused" (with why); `Duplicate` when that match was sent before.
+struct ReplayState {
+    std::uint32_t Seed = 0;
+    std::string State;
+    std::string Reason;
+    bool Duplicate = false;
+    bool Decided() const { return State == "verified" || State == "refused"; }
+};
+
 struct LeaderboardEntry {
     std::string PlayerId;
     std::string DisplayName;
@@ -105,6 +116,11 @@ public:
     /// The entries around `playerId` (the caller when empty).
     void GetLeaderboardAroundPlayer(const std::string& leaderboard, const std::string& playerId, int count,
                                     Callback<std::vector<LeaderboardEntry>> done);
+
+    /// Sends a replay of a match against the computer (the file's bytes in Base64) to the verifier.
+    void SubmitReplay(const std::string& base64Replay, Callback<ReplayState> done);
+    /// The state of the signed-in player's replay of the match seeded `seed`.
+    void GetReplayState(std::uint32_t seed, Callback<ReplayState> done);
 
     int Dispatch() { return _worker.Dispatch(); }
     bool WaitForAnswer(std::chrono::milliseconds timeout) { return _worker.WaitForAnswer(timeout); }

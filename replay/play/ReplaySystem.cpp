@@ -1,13 +1,17 @@
 #include "replay/play/ReplaySystem.h"
 
 #include "app/AppConfig.h"
+#include "app/AppModel.h"
+#include "app/Duration.h"
 #include "app/GameConfig.h"
+#include "app/Team.h"
 #include "data/ConfigHelper.h"
 #include "match/GameRandom.h"
 #include "match/KeyAimComponent.h"
 #include "match/PlayersController.h"
 #include "match/scene/GameSceneController.h"
 #include "match/scene/StrategyRegistry.h"
+#include "replay/play/ReplayOutbox.h"
 #include "replay/play/ReplayStore.h"
 #include "replay/play/ReplayStrategy.h"
 #include "scripted/MatchRecorder.h"
@@ -119,6 +123,8 @@ struct ReplaySystem::PlayState {
     int Speed = 1;
     std::optional<std::uint32_t> SkipTo;
     Engine::Ref<GameSceneController> Controller;
+    /// The flicks of the match played again, heard as a recording hears them (strict playing).
+    std::unique_ptr<RecordState> Again;
 };
 
 ReplaySystem& ReplaySystem::Install(Engine::World& world) {
@@ -184,6 +190,31 @@ std::string ReplaySystem::Unplayable(const ReplayRecord& r) {
     return {};
 }
 
+std::string ReplaySystem::Uncountable(const ReplayRecord& r) {
+    if (std::string why = Unplayable(r); !why.empty()) return why;
+    auto mode = static_cast<Zolt::Enums::GameType>(r.Mode);
+    using Zolt::Enums::GameType;
+    if (mode != GameType::Single && mode != GameType::Penalty)
+        return "Only matches against the computer count from a replay.";
+    auto config = AppConfig::Game();
+    if (!config) return "The game's balance is not loaded.";
+    bool length = false;
+    for (const Domain::Duration& d : config->TeamDuratioms)
+        length = length || d.Minutes == r.Minutes;
+    if (!length) return "This replay's match length is not one the game offers.";
+    const std::vector<Domain::Team> teams = config->GetTeams();
+    for (const TeamRecord* t : {&r.Home, &r.Away}) {
+        bool known = false;
+        for (const Domain::Team& team : teams)
+            known = known || (team.Name == t->Name && team.Power == t->Power && team.Time == t->Time);
+        if (!known)
+            return "This replay's team " + t->Name + " is not one of the game's teams as it rates them.";
+        if (!config->TeamFormations.ContainsKey(t->Formation))
+            return "This replay's formation " + t->Formation + " is not one the game offers.";
+    }
+    return {};
+}
+
 void ReplaySystem::SceneLoaded(Engine::Scene& scene) {
     _savedThisScene = false;
     bool match = scene.Name() == GameSceneController::UISceneName;
@@ -207,8 +238,7 @@ void ReplaySystem::SceneLoaded(Engine::Scene& scene) {
 }
 
 void ReplaySystem::MatchStarting(GameSceneController& c) {
-    // Every flick, the computer's too, goes through the match's recorder.
-    Scripted::MatchRecorder& recorder = Scripted::ScriptedStrategy::Recorder(c);
+    Scripted::ScriptedStrategy::Recorder(c);
     if (_play) {
         if (!_play->Loaded || _play->Started) return;
         _play->Started = true;
@@ -222,6 +252,11 @@ void ReplaySystem::MatchStarting(GameSceneController& c) {
                     for (const auto& disc : *team)
                         if (disc) disc->SetTakesPointer(false);
         GameRandom::Seed(_play->Record.Seed);
+        if (_play->Report.Strict) {
+            _play->Again = std::make_unique<RecordState>();
+            _play->Again->LoadFrame = _play->LoadFrame;
+            Listen(c, _play->Again.get());
+        }
         return;
     }
     if (!_rec || _rec->Started) return;
@@ -229,7 +264,16 @@ void ReplaySystem::MatchStarting(GameSceneController& c) {
     _rec->Seed = static_cast<std::uint32_t>(GameRandom::Generator()());
     GameRandom::Seed(_rec->Seed);
     _rec->Args = c.StartArgs;
-    RecordState* rec = _rec.get();
+    Listen(c, _rec.get());
+}
+
+bool ReplaySystem::Live(const RecordState* rec) const {
+    return _rec.get() == rec || (_play && _play->Again.get() == rec);
+}
+
+void ReplaySystem::Listen(GameSceneController& c, RecordState* rec) {
+    // Every flick, the computer's too, goes through the match's recorder.
+    Scripted::MatchRecorder& recorder = Scripted::ScriptedStrategy::Recorder(c);
     Engine::Ref<GameSceneController> controller = &c;
     // The handlers belong to the scene's pieces, which go with the scene; the recording of a scene
     // lives until the next scene loads, so it outlives them.
@@ -239,14 +283,14 @@ void ReplaySystem::MatchStarting(GameSceneController& c) {
     if (UI::Game::GameView* view = c.View.Get())
         if (PlayersController* players = view->Players.Get()) {
             players->OnMoveCompleted.Add([this, rec, frame](const Domain::MoveData& m) {
-                if (_rec.get() == rec) rec->Person(frame(), Side::User, m);
+                if (Live(rec)) rec->Person(frame(), Side::User, m);
             });
             players->OnMoveRemoteCompleted.Add([this, rec, frame](const Domain::MoveData& m) {
-                if (_rec.get() == rec) rec->Person(frame(), Side::Other, m);
+                if (Live(rec)) rec->Person(frame(), Side::Other, m);
             });
         }
     recorder.Counted.Add([this, rec, frame, controller](const Domain::MoveData& m) {
-        if (_rec.get() != rec) return;
+        if (!Live(rec)) return;
         GameSceneController* gc = controller.Get();
         bool user = gc && gc->Model && gc->Model->Player() && gc->Model->Player()->IsTurn;
         rec->Counted(frame(), user ? Side::User : Side::Other, m);
@@ -259,6 +303,11 @@ void ReplaySystem::MatchDecided(GameSceneController& c) {
     std::string line = UI::Game::ResultLine(c, recorder);
     if (_play) {
         if (!_play->Started || _play->Done) return;
+        if (_play->Again && _play->Again->Flicks != _play->Record.Flicks) {
+            Fail("The replay's flicks are not the ones its match makes again: it does not play the same "
+                 "here.");
+            return;
+        }
         _play->Done = true;
         _world.SetFrameTimeSource(nullptr);
         if (_play->Report.Decided) _play->Report.Decided(line);
@@ -274,6 +323,9 @@ void ReplaySystem::MatchDecided(GameSceneController& c) {
     r.GameVersion = CurrentGameVersion();
     r.BalanceDigest = CurrentBalanceDigest();
     r.RecordedAt = static_cast<std::int64_t>(std::time(nullptr));
+    // The player the game is signed in as, or was at its last sign-in while the server is away.
+    if (auto model = AppModel::Instance(); model && !model->IsUserLogOut() && model->Player)
+        r.Player = model->Player->Id;
     r.Mode = static_cast<int>(rec->Args.GameType);
     auto* scripted = dynamic_cast<const Scripted::ScriptedStrategy*>(c.Strategy.get());
     r.Autoplay = scripted && scripted->Autoplay();
@@ -295,7 +347,11 @@ void ReplaySystem::MatchDecided(GameSceneController& c) {
     }
     r.ResultLine = line;
     std::optional<std::filesystem::path> file;
-    if (_saving) file = ReplayStore::Save(r);
+    if (_saving) {
+        file = ReplayStore::Save(r);
+        // A match against the computer counts once the server has played it again.
+        if (auto* outbox = _world.GetSystem<ReplayOutbox>()) outbox->Keep(r);
+    }
     if (file) _lastSaved = file;
     _savedThisScene = file.has_value();
     if (Recorded) Recorded(r, file);
@@ -425,6 +481,15 @@ void ReplaySystem::InjectFlicks() {
             disc = f.From == Side::User ? players->LocalPenaltyPlayer() : players->RemotePenaltyPlayer();
         if (!disc) {
             Fail("The replay flicks a disc its match does not have.");
+            return;
+        }
+        // A person flicks a disc of the side whose turn it is, no harder than a drag can.
+        if (!disc->CanShoot()) {
+            Fail("The replay flicks a disc out of its turn: it does not play the same here.");
+            return;
+        }
+        if (!disc->CouldRelease({f.X, f.Y, f.Z})) {
+            Fail("The replay flicks a disc harder than a drag can: it does not play the same here.");
             return;
         }
         disc->Flick({f.X, f.Y, f.Z});

@@ -40,6 +40,10 @@ public:
         /// The result line the replay's match printed again; `error` instead when it cannot end.
         std::function<void(const std::string& line)> Decided;
         std::function<void(const std::string& error)> Failed;
+        /// Every flick of the match played again, the computer's too, must be the replay's own
+        /// (frame, side, disc and impulse): a replay whose recorded flicks were changed fails at its
+        /// result instead of deciding. For a checker that counts replays.
+        bool Strict = false;
     };
 
     /// The world's replay system, added on first use.
@@ -61,6 +65,11 @@ public:
 
     /// One line that says why this game cannot play `record` again, or empty when it can.
     static std::string Unplayable(const ReplayRecord& record);
+    /// One line that says why `record` cannot be counted as a match against the computer (empty
+    /// when it can): it must be playable, of a mode that the totals count (a match against the
+    /// computer or a shoot-out against it), and of this game's teams with their own ratings, its
+    /// formations and its match lengths. Needs the balance that start-up loads.
+    static std::string Uncountable(const ReplayRecord& record);
     /// Plays `record` from its start: its match scene is loaded now. Unplayable records fail at once.
     void Play(ReplayRecord record, Playback report);
     bool Playing() const { return _play != nullptr; }
@@ -100,6 +109,9 @@ private:
     void SceneLoaded(Engine::Scene& scene);
     void MatchStarting(UI::Game::GameSceneController& c);
     void MatchDecided(UI::Game::GameSceneController& c);
+    /// Hears every flick of `c`'s match into `rec`, while `rec` is the recording or the re-play's.
+    void Listen(UI::Game::GameSceneController& c, RecordState* rec);
+    bool Live(const RecordState* rec) const;
     float FrameTime(float given);
     void InjectFlicks();
     void Fail(const std::string& error);

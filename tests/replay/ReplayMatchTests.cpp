@@ -81,7 +81,7 @@ protected:
 
     /// A match the user plays by hand (in frames of uneven length), after another match scene was
     /// played for a while and left (so the clock and the physics have a past); its record.
-    std::optional<ReplayRecord> PlayByHand(Zolt::Enums::GameType type) {
+    std::optional<ReplayRecord> PlayByHand(Zolt::Enums::GameType type, int minutes = 1) {
         Start(type, 1);
         UnevenSteps(150);
         G::FlickDriver::Flick(Local(1), {1, 0.3f, 0}, 2.5f);
@@ -89,7 +89,7 @@ protected:
         auto* hand = static_cast<Hand*>(&world->AddSystem(std::make_unique<Hand>()));
         hand->Controller = [this] { return Controller(); };
         auto args = G::DefaultInitArgs(type);
-        args.Duration = Zolt::Domain::Duration(1);
+        args.Duration = Zolt::Domain::Duration(minutes);
         args.PhisicsType = Zolt::Enums::PhysicsType::Sand;
         Quarnix::UI::UIManager::Load<G::GameSceneController>({args});
         for (int i = 0; i < 60 * 60 * 8 && !recorded; ++i)
@@ -99,10 +99,10 @@ protected:
     }
 
     /// `record` played again in a fresh world, through the game's own start-up and menu.
-    Zolt::ReplayOutcome PlayAgain(const ReplayRecord& record) {
+    Zolt::ReplayOutcome PlayAgain(const ReplayRecord& record, bool countable = false) {
         Quarnix::UI::UIManager::Reset();
         world.reset();
-        Zolt::ReplayOutcome outcome = Zolt::PlayReplayHeadless(record, dataFolder.Path());
+        Zolt::ReplayOutcome outcome = Zolt::PlayReplayHeadless(record, dataFolder.Path(), countable);
         world = std::make_unique<Engine::World>();
         return outcome;
     }
@@ -155,6 +155,97 @@ TEST_F(ReplayMatchTest, TheReplaysOwnFlicksAreWhatPlaysAgain) {
     if (!other_match.Line.empty()) {
         EXPECT_NE(nlohmann::json::parse(other_match.Line)["fingerprint"],
                   nlohmann::json::parse(record->ResultLine)["fingerprint"]);
+    }
+}
+
+TEST_F(ReplayMatchTest, APersonsFlickADragCouldNotMakeIsNotPlayed) {
+    auto record = PlayByHand(Zolt::Enums::GameType::Single);
+    ASSERT_TRUE(record);
+    // The last person's flick, and the computer's last before it: up to that one's frame the match
+    // plays as recorded whatever comes later.
+    std::size_t person = 0, computer = 0;
+    for (std::size_t i = 0; i < record->Flicks.size(); ++i)
+        if (record->Flicks[i].By == FlickedBy::Person) person = i;
+    for (std::size_t i = 0; i < person; ++i)
+        if (record->Flicks[i].By == FlickedBy::Computer) computer = i;
+    ASSERT_EQ(record->Flicks[person].By, FlickedBy::Person);
+    ASSERT_EQ(record->Flicks[computer].By, FlickedBy::Computer);
+    // Whatever result line a forger writes for such a match, it is not played to one.
+    struct Case {
+        const char* what;
+        void (*forge)(ReplayRecord&, std::size_t person, std::size_t computer);
+        const char* error;
+    };
+    const Case cases[] = {
+        {"three times as strong",
+         [](ReplayRecord& r, std::size_t p, std::size_t) {
+             r.Flicks[p].X *= 3;
+             r.Flicks[p].Y *= 3;
+         },
+         "The replay flicks a disc harder than a drag can: it does not play the same here."},
+        {"in the computer's turn",
+         [](ReplayRecord& r, std::size_t p, std::size_t c) { r.Flicks[p].Frame = r.Flicks[c].Frame + 20; },
+         "The replay flicks a disc out of its turn: it does not play the same here."},
+    };
+    for (const Case& c : cases) {
+        ReplayRecord forged = *record;
+        c.forge(forged, person, computer);
+        Zolt::ReplayOutcome again = PlayAgain(forged);
+        EXPECT_EQ(again.Error, c.error) << c.what;
+        EXPECT_EQ(again.Line, "") << c.what;
+    }
+}
+
+TEST_F(ReplayMatchTest, ACheckerPlaysOnlyACountableMatchAndOnlyItsOwnFlicks) {
+    auto record = PlayByHand(Zolt::Enums::GameType::Single, 3);
+    ASSERT_TRUE(record);
+    Zolt::ReplayOutcome honest = PlayAgain(*record, true);
+    EXPECT_EQ(honest.Error, "");
+    EXPECT_TRUE(honest.SameAsRecorded);
+
+    // The computer chooses its own flicks again, so a changed one changes nothing it plays; a
+    // checker still refuses a replay whose flicks are not the match's own.
+    ReplayRecord changed = *record;
+    for (auto& f : changed.Flicks)
+        if (f.By == FlickedBy::Computer) {
+            f.X *= 0.9f;
+            break;
+        }
+    EXPECT_TRUE(PlayAgain(changed).SameAsRecorded) << "the viewer plays it as it was";
+    EXPECT_EQ(PlayAgain(changed, true).Error,
+              "The replay's flicks are not the ones its match makes again: it does not play the same here.");
+
+    ReplayRecord edited = *record;
+    auto line = nlohmann::json::parse(edited.ResultLine);
+    line["score"] = {line["score"][1], line["score"][0]};
+    edited.ResultLine = line.dump();
+    EXPECT_FALSE(PlayAgain(edited, true).SameAsRecorded);
+
+    // What a checker does not play at all: other modes, and teams, formations or lengths the game
+    // does not offer.
+    struct Case {
+        const char* what;
+        void (*spoil)(ReplayRecord&);
+        const char* error;
+    };
+    const Case cases[] = {
+        {"two players", [](ReplayRecord& r) { r.Mode = static_cast<int>(Zolt::Enums::GameType::TwoPlayers); },
+         "Only matches against the computer count from a replay."},
+        {"a stronger team", [](ReplayRecord& r) { r.Home.Power += 1; },
+         "is not one of the game's teams as it rates them."},
+        {"a made-up team", [](ReplayRecord& r) { r.Away.Name = "tovo_club_Nowhere"; },
+         "is not one of the game's teams as it rates them."},
+        {"a made-up formation", [](ReplayRecord& r) { r.Home.Formation = "5-0-0"; },
+         "is not one the game offers."},
+        {"a length not offered", [](ReplayRecord& r) { r.Minutes = 4; },
+         "This replay's match length is not one the game offers."},
+    };
+    for (const Case& c : cases) {
+        ReplayRecord spoilt = *record;
+        c.spoil(spoilt);
+        Zolt::ReplayOutcome again = PlayAgain(spoilt, true);
+        EXPECT_NE(again.Error.find(c.error), std::string::npos) << c.what << ": " << again.Error;
+        EXPECT_FALSE(again.SameAsRecorded) << c.what;
     }
 }
 

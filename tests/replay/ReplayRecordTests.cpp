@@ -17,6 +17,7 @@ ReplayRecord Sample() {
     r.GameVersion = "1.2.3";
     r.BalanceDigest = 0xdeadbeef;
     r.RecordedAt = 1798000000;
+    r.Player = "8A1C0E5F2B7D9034";
     r.Mode = 4;
     r.Autoplay = true;
     r.Seed = 4000000000u;
@@ -112,7 +113,8 @@ TEST(ReplayRecord, TheLineSaysWhatIsWrong) {
     std::vector<std::uint8_t> other(good.begin(), good.end());
     other[8] = 9; // a later format
     EXPECT_FALSE(DecodeReplay(other, &error));
-    EXPECT_EQ(error.Message, "This replay was saved in format 9; this version of Zolt plays format 1 only.");
+    EXPECT_EQ(error.Message,
+              "This replay was saved in format 9; this version of Zolt plays formats 1 to 2 only.");
 
     std::string png = "\x89PNG\r\n\x1a\n and more";
     EXPECT_FALSE(
@@ -123,6 +125,26 @@ TEST(ReplayRecord, TheLineSaysWhatIsWrong) {
     flipped[flipped.size() / 2] ^= 1;
     EXPECT_FALSE(DecodeReplay(flipped, &error));
     EXPECT_EQ(error.Message, "This replay is damaged: its checksum does not match.");
+}
+
+TEST(ReplayRecord, AFileOfTheFirstFormatIsReadWithoutAPlayer) {
+    // The first format is the second without the player's text (after the recording time).
+    ReplayRecord r = Sample();
+    r.Player.clear();
+    auto bytes = *EncodeReplay(r);
+    std::size_t player = 8 + 2 + 2 + r.GameVersion.size() + 4 + 8;
+    ASSERT_EQ(bytes[player], 0);
+    ASSERT_EQ(bytes[player + 1], 0);
+    bytes.erase(bytes.begin() + static_cast<long>(player), bytes.begin() + static_cast<long>(player) + 2);
+    bytes[8] = 1;
+    bytes.resize(bytes.size() - 4);
+    std::uint32_t sum = Fnv1a(bytes);
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(sum >> (8 * i)));
+    DecodeError error;
+    auto back = DecodeReplay(bytes, &error);
+    ASSERT_TRUE(back) << error.Message;
+    EXPECT_EQ(*back, r);
 }
 
 TEST(ReplayRecord, FlicksOutOfOrderAreRefused) {
