@@ -37,6 +37,6 @@ endforeach()
 file(WRITE "${data_dir}/other.zrp" "ZOLTRPLY and then no replay of ours")
 execute_process(COMMAND "${ZOLT}" --headless --replay "${data_dir}/other.zrp" --exit-at-end --data-dir "${data_dir}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-if(NOT rc EQUAL 1 OR NOT err MATCHES "^zolt: This replay was saved in format [0-9]+; this version of Zolt plays format 1 only.\n$")
+if(NOT rc EQUAL 1 OR NOT err MATCHES "^zolt: This replay was saved in format [0-9]+; this version of Zolt plays formats [0-9]+ to [0-9]+ only.\n$")
   message(FATAL_ERROR "a replay of another format: exit ${rc}\nstdout: ${out}\nstderr: ${err}")
 endif()
