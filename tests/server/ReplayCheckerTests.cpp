@@ -49,7 +49,9 @@ TEST(ReplayChecker, TakesTheVerdictLineAndAnythingElseAsTheCheckersFailure) {
         EXPECT_EQ(v.CheckerFailed, c.failed) << c.what << ": " << v.Error;
         EXPECT_EQ(v.Same, c.same) << c.what;
         EXPECT_NE(v.Error.find(c.error), std::string::npos) << c.what << ": " << v.Error;
-        if (c.same) EXPECT_EQ(v.Line, "L");
+        if (c.same) {
+            EXPECT_EQ(v.Line, "L");
+        }
     }
     ReplayChecker missing(folder.Path() / "none", folder.Path() / "work", 1);
     EXPECT_TRUE(missing.Check({1, 2, 3}).CheckerFailed);
