@@ -12,10 +12,6 @@ void UserFiles::NewRun() {
     g_reported = false;
 }
 
-bool UserFiles::SavingFailed() {
-    return g_reported;
-}
-
 void UserFiles::Refused(const std::filesystem::filesystem_error& e) {
     if (g_reported) return;
     g_reported = true;

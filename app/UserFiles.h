@@ -24,8 +24,6 @@ public:
     }
     /// A new run: the next refusal is reported again.
     static void NewRun();
-    /// Whether a save of this run was refused.
-    static bool SavingFailed();
 
 private:
     static void Refused(const std::filesystem::filesystem_error& e);

@@ -37,7 +37,6 @@ Json WriteFloat(double value, bool single);
 double ReadFloat(const Json& j, const std::string& path);
 long long ReadInteger(const Json& j, const std::string& path, long long min, long long max);
 unsigned long long ReadUnsigned(const Json& j, const std::string& path, unsigned long long max);
-std::string ReadEnumName(const Json& j, const std::string& path);
 long long ParseEnum(const Core::EnumType& type, const Json& j, const std::string& path);
 std::string EnumKey(const Core::EnumType& type, long long value);
 std::string Member(const std::string& path, const std::string& name);

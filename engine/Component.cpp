@@ -40,10 +40,6 @@ void Component::StopRoutine(RoutineId id) {
     World::Current().StopRoutine(id);
 }
 
-void Component::StopAllRoutines() {
-    World::Current().StopRoutines(this);
-}
-
 void Component::RunAwake() {
     if (_awoken || IsDestroyed()) return;
     _awoken = true;

@@ -30,13 +30,11 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
-    bool HasStarted() const { return _started; }
 
     /// Starts a routine at once (it runs to its first wait now); it is resumed every frame
     /// after the frame hooks and stops when this component is destroyed.
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
-    void StopAllRoutines();
 
     /// Class name without namespace ("TimeCommand").
     std::string ClassName() const;

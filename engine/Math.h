@@ -102,9 +102,6 @@ constexpr float Clamp01(float v) {
 constexpr float Lerp(float a, float b, float t) {
     return a + (b - a) * Clamp01(t);
 }
-inline bool Approximately(float a, float b) {
-    return std::fabs(a - b) < 1e-5f;
-}
 } // namespace Mathf
 
 } // namespace Engine

@@ -8,10 +8,6 @@ void Picking::SetPicker(Picker picker) {
     World::Current().SetPicker(std::move(picker));
 }
 
-void Picking::ClearPicker() {
-    if (World* w = World::TryCurrent()) w->SetPicker(nullptr);
-}
-
 std::optional<PickHit> Picking::Pick(Vector3 origin, Vector3 direction, float maxDistance) {
     const Picker& picker = World::Current().GetPicker();
     if (!picker) return std::nullopt;

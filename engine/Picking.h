@@ -24,7 +24,6 @@ public:
     using Picker =
         std::function<std::optional<PickHit>(Vector3 origin, Vector3 direction, float maxDistance)>;
     static void SetPicker(Picker picker);
-    static void ClearPicker();
     static std::optional<PickHit> Pick(Vector3 origin, Vector3 direction, float maxDistance = 1e6f);
 };
 

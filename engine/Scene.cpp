@@ -37,10 +37,6 @@ void SceneManager::Register(const std::string& name, SceneBuilder builder) {
     World::Current().RegisterScene(name, std::move(builder));
 }
 
-bool SceneManager::IsRegistered(const std::string& name) {
-    return World::Current().IsSceneRegistered(name);
-}
-
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     return World::Current().RequestSceneLoad(name, mode);
 }
@@ -51,12 +47,6 @@ Scene* SceneManager::ActiveScene() {
 
 std::vector<Scene*> SceneManager::LoadedScenes() {
     return World::Current().LoadedScenes();
-}
-
-Scene* SceneManager::FindScene(const std::string& name) {
-    for (Scene* s : LoadedScenes())
-        if (s->Name() == name) return s;
-    return nullptr;
 }
 
 int SceneManager::AddSceneLoaded(std::function<void(Scene&, LoadSceneMode)> callback) {

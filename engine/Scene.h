@@ -17,8 +17,6 @@ public:
 
     const std::string& Name() const { return _name; }
     bool IsLoaded() const { return _loaded; }
-    size_t RootCount() const { return _roots.size(); }
-    GameObject* Root(size_t index) const { return _roots.at(index).get(); }
     std::vector<GameObject*> Roots() const;
 
 private:
@@ -50,7 +48,6 @@ using SceneBuilder = std::function<void(Scene&)>;
 class SceneManager {
 public:
     static void Register(const std::string& name, SceneBuilder builder);
-    static bool IsRegistered(const std::string& name);
     /// Starts loading; the scene is built at the start of the next frame. Single mode first
     /// destroys every object that does not survive scene loads.
     static std::shared_ptr<SceneLoadOperation> LoadScene(const std::string& name,
@@ -58,7 +55,6 @@ public:
     static Scene* ActiveScene();
     /// Loaded scenes, not counting the one that holds the objects that survive loads.
     static std::vector<Scene*> LoadedScenes();
-    static Scene* FindScene(const std::string& name);
     /// Called with every scene that finished loading. Returns an id for RemoveSceneLoaded.
     static int AddSceneLoaded(std::function<void(Scene&, LoadSceneMode)> callback);
     static void RemoveSceneLoaded(int id);

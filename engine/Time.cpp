@@ -32,8 +32,5 @@ float Time::FixedDeltaTime() {
 float Time::TimeSinceLevelLoad() {
     return Clock().time - Clock().levelLoadTime;
 }
-long Time::FrameCount() {
-    return Clock().frameCount;
-}
 
 } // namespace Engine

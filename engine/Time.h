@@ -26,7 +26,6 @@ public:
     static void SetTimeScale(float scale);
     static float FixedDeltaTime();
     static float TimeSinceLevelLoad();
-    static long FrameCount();
 };
 
 } // namespace Engine

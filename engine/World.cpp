@@ -464,11 +464,4 @@ GameObject* FindWithTag(const std::string& tag) {
     return nullptr;
 }
 
-std::vector<GameObject*> FindObjectsWithTag(const std::string& tag) {
-    std::vector<GameObject*> out;
-    for (GameObject* o : World::Current().AllObjects())
-        if (o->CompareTag(tag) && o->ActiveInHierarchy()) out.push_back(o);
-    return out;
-}
-
 } // namespace Engine

@@ -108,8 +108,6 @@ public:
 
     /// Objects or components were added, removed, (de)activated, enabled or moved.
     void MarkStructureChanged() { ++_structureVersion; }
-    /// Grows with every change of the scene graph.
-    unsigned long StructureVersion() const { return _structureVersion; }
 
     /// The components of type T in hierarchy order (as FindObjectsOfType returns them). The
     /// answer is kept and the world walked again only after the scene graph changed, so frame
@@ -196,7 +194,6 @@ void DontDestroyOnLoad(GameObject* object);
 /// First object with that name in the loaded scenes, active ones only; nullptr if none.
 GameObject* FindObject(const std::string& name, bool includeInactive = false);
 GameObject* FindWithTag(const std::string& tag);
-std::vector<GameObject*> FindObjectsWithTag(const std::string& tag);
 
 template <class T> T* FindObjectOfType(bool includeInactive = false);
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);

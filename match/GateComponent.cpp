@@ -5,19 +5,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "match/BallComponent.h"
 
-#include <algorithm>
-
 namespace Zolt::UI::Game::Components {
 
 Quarnix::Core::HandlerId GateComponent::AddGoalHappend(std::function<void()> callback) {
     Quarnix::Core::HandlerId id = _itemClick.Add(std::move(callback));
     _delegates.push_back(id);
     return id;
-}
-
-void GateComponent::RemoveGoalHappend(Quarnix::Core::HandlerId id) {
-    _itemClick.Remove(id);
-    _delegates.erase(std::remove(_delegates.begin(), _delegates.end(), id), _delegates.end());
 }
 
 void GateComponent::RemoveAllEvents() {

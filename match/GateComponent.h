@@ -19,7 +19,6 @@ class GateComponent : public Quarnix::UI::QxComponent, public Engine::ITriggerHa
 public:
     /// Adds a goal callback; the id removes it again.
     Quarnix::Core::HandlerId AddGoalHappend(std::function<void()> callback);
-    void RemoveGoalHappend(Quarnix::Core::HandlerId id);
     /// Drops every subscription, and an entry nobody heard of.
     void RemoveAllEvents();
     /// Tells the subscribers now of a ball that went in while nobody was subscribed (once).

@@ -20,9 +20,6 @@ protected:
 /// view above it; leaving asks first and drops the cup. The pause lasts until the match resumes
 /// (continue, or cancel on the question), however many turns run out behind it.
 class TournamentGamePauseCommand : public PausePopupCommand {
-public:
-    ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const { return _leaveQuestion.PopUp(); }
-
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
     void OnReleaseResources() override;
@@ -35,9 +32,6 @@ private:
 /// Enters the result into the cup and shows it: a won round, the won cup or the elimination.
 /// Start goes back to the bracket; back after a win asks before leaving for the menu.
 class TournamentGameResultCommand : public ResultPopupCommand {
-public:
-    ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const { return _leaveQuestion.PopUp(); }
-
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
     void OnReleaseResources() override;

@@ -12,8 +12,6 @@ namespace Zolt::UI::Components {
 /// then on every change.
 class ExtendedToggle : public Quarnix::UI::QxComponent {
 public:
-    Engine::Toggle* GetToggle() const { return _toggle.Get(); }
-
 protected:
     void OnStart() override {
         _toggle = GetGameObject().GetComponent<Engine::Toggle>();

@@ -21,7 +21,6 @@ struct Rect {
     }
     constexpr bool operator==(const Rect&) const = default;
 
-    static Rect MinMax(Vector2 min, Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
     /// The overlap of two rectangles (empty when they do not overlap).
     static Rect Intersect(const Rect& a, const Rect& b) {
         float x0 = std::max(a.X, b.X), y0 = std::max(a.Y, b.Y);

@@ -57,8 +57,4 @@ Rect RectTransform::ScreenRect() const {
     return {r.X * s, r.Y * s, r.Width * s, r.Height * s};
 }
 
-Canvas* RectTransform::GetCanvas() const {
-    return GetGameObject().GetComponentInParent<Canvas>();
-}
-
 } // namespace Engine

@@ -34,8 +34,6 @@ public:
     Rect CanvasRect() const;
     /// The rectangle in screen pixels (origin lower left).
     Rect ScreenRect() const;
-    /// The canvas this object is drawn on, or nullptr.
-    Canvas* GetCanvas() const;
 };
 
 } // namespace Engine

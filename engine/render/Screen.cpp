@@ -30,10 +30,4 @@ Vector2 Screen::ReferenceToScreen(Vector2 reference) {
     return offset + reference * s;
 }
 
-Vector2 Screen::ScreenToReference(Vector2 screen) {
-    float s = ScaleFactor();
-    Vector2 offset{(Width() - ReferenceWidth * s) / 2, (Height() - ReferenceHeight * s) / 2};
-    return (screen - offset) / s;
-}
-
 } // namespace Engine

@@ -18,9 +18,8 @@ public:
     /// Pixels per layout unit: the largest uniform scale at which the reference layout fits.
     static float ScaleFactor();
     static float ScaleFactor(int width, int height);
-    /// A point of the reference layout to screen pixels and back.
+    /// A point of the reference layout in screen pixels.
     static Vector2 ReferenceToScreen(Vector2 reference);
-    static Vector2 ScreenToReference(Vector2 screen);
 };
 
 } // namespace Engine

@@ -15,15 +15,4 @@ std::optional<ComputerLevel> ParseComputerLevel(const std::string& name) {
     return std::nullopt;
 }
 
-const char* ComputerLevelName(ComputerLevel level) {
-    switch (level) {
-    case ComputerLevel::Easy:
-        return "EASY";
-    case ComputerLevel::Hard:
-        return "HARD";
-    default:
-        return "NORMAL";
-    }
-}
-
 } // namespace Zolt::UI::Game

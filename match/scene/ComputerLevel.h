@@ -12,7 +12,5 @@ enum class ComputerLevel { Normal = 0, Easy = 1, Hard = 2 };
 
 /// "easy", "normal" or "hard" (any case), or none.
 std::optional<ComputerLevel> ParseComputerLevel(const std::string& name);
-/// "EASY", "NORMAL" or "HARD".
-const char* ComputerLevelName(ComputerLevel level);
 
 } // namespace Zolt::UI::Game

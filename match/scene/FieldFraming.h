@@ -67,8 +67,6 @@ public:
     /// Content that stands under the band (the turn cue): in a tall window it stays under both rows,
     /// moved as the user's half is.
     bool UnderTheRows = false;
-    /// Whether the content is in its two-row form now.
-    bool IsTall() const { return _tall; }
 
 protected:
     void LateUpdate() override;
