@@ -216,6 +216,10 @@ void RelayClient::Service(int waitMs) {
     enet_host_flush(_host);
 }
 
+void RelayClient::Flush() {
+    if (_host) enet_host_flush(_host);
+}
+
 bool RelayClient::SendRequest(const Wire::Request& request) {
     if (!_peer) return false;
     auto bytes = Wire::Encode(request);

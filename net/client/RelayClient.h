@@ -146,6 +146,9 @@ public:
     void DropLink();
     /// Reads, dispatches and sends. Waits at most `waitMs` for the first thing to arrive.
     void Service(int waitMs = 0);
+    /// Sends what is queued and reads nothing: the requests of several clients leave in a known
+    /// order, before any of them can hear an answer.
+    void Flush();
 
     ClientState State() const { return _state; }
     bool IsConnected() const {

@@ -164,19 +164,22 @@ TEST_F(MatchmakingTest, TheSecondSearcherJoinsTheFirstsRoomAndEachGetsTheOthersP
 TEST_F(MatchmakingTest, TwoSearchersAtTheSameMomentBothCreateAndBothGiveUpAfterEightSeconds) {
     Side& a = Join("Ada", "tovo_club_Atletico");
     Side& b = Join("Bob", "tovo_club_Barcelona");
+    // Both random joins are queued while neither client talks to the relay, then both leave
+    // before either client reads anything: the relay has both joins before either searcher can
+    // hear its refusal and ask for a room of its own.
+    a.Net->HoldRelay = b.Net->HoldRelay = true;
     StartSearch(a);
     StartSearch(b);
     float started = Engine::Time::GetTime();
-    // Both ask for a random room in one frame that waits on nothing, so that neither hears of its
-    // refusal, and makes its room, before the other's request is out.
-    a.Net->FrameWaitMs = b.Net->FrameWaitMs = 0;
     Step();
-    a.Net->FrameWaitMs = b.Net->FrameWaitMs = 1;
+    ASSERT_EQ(a.Net->Client().CurrentRoom(), nullptr);
+    ASSERT_EQ(b.Net->Client().CurrentRoom(), nullptr);
+    a.Net->Client().Flush();
+    b.Net->Client().Flush();
+    a.Net->HoldRelay = b.Net->HoldRelay = false;
     ASSERT_TRUE(Frames([&] { return a.Net->Client().InRoom() && b.Net->Client().InRoom(); }));
-    // On a loaded machine the relay may serve one join after the other's room was made: then the
-    // two simply met, and this case did not happen.
-    if (a.Net->Client().CurrentRoom()->Name == b.Net->Client().CurrentRoom()->Name)
-        GTEST_SKIP() << "the two searches did not overlap";
+    ASSERT_NE(a.Net->Client().CurrentRoom()->Name, b.Net->Client().CurrentRoom()->Name)
+        << "the two searches met";
     ASSERT_TRUE(Frames([&] { return a.Outcome && b.Outcome; }, 700));
     EXPECT_FALSE(*a.Outcome);
     EXPECT_FALSE(*b.Outcome);
