@@ -65,6 +65,18 @@ protected:
 } // namespace
 
 TEST_F(DirectoryTest, TheBackendSpreadsNewPlayersOverTheLiveRelays) {
+    // A relay's heartbeat replaces the count of the players handed to it by the ones connected to
+    // it (none here). Held still, the relays beat no more during the six sign-ups, which a loaded
+    // machine may stretch over several heartbeats; their last beat keeps them live for 5 s.
+    struct Held {
+        std::vector<pid_t> Pids;
+        ~Held() {
+            for (pid_t pid : Pids)
+                ::kill(pid, SIGCONT);
+        }
+    } held{{relayA.Pid(), relayB.Pid()}};
+    for (pid_t relay : held.Pids)
+        ASSERT_EQ(::kill(relay, SIGSTOP), 0);
     std::map<std::string, int> count;
     for (int i = 0; i < 6; ++i) {
         OnlinePlayer p(front.Settings());
