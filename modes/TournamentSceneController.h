@@ -75,9 +75,6 @@ namespace States {
 
 /// Shows the cup (drawing it first when none is under way) and waits for Start or back.
 class TournamentInitState : public TournamentState {
-public:
-    ::Zolt::UI::PopUps::LiveTournamentPopupController* LeavePopup() const { return _leaveQuestion.PopUp(); }
-
 protected:
     void OnStart(const Quarnix::Core::Args& args) override;
     void OnReleaseResources() override;
