@@ -807,8 +807,12 @@ TEST_P(RemoteTakenOverTest, ALaterTurnOfTheOpponentEndsThisDevicesTurnBeforeItCa
     ASSERT_TRUE(Local(4).CanShoot());
     if (c.Away) {
         net->Client().Disconnect();
-        ASSERT_TRUE(StepUntil([&] { return !peer->IsOpponentOnline; }, 5));
+        // The relay tells Bob of the departure about when it confirms the close to this device,
+        // which may hear it a frame later: the discs are looked at once this device knows.
+        ASSERT_TRUE(StepUntil([&] { return !net->IsOnline; }, 5));
         EXPECT_FALSE(Local(4).CanShoot()) << "out of the room the discs are locked";
+        ASSERT_TRUE(StepUntil([&] { return !peer->IsOpponentOnline; }, 5));
+        ASSERT_FALSE(net->IsInRoom()) << "the turn is to change while this device is away";
     }
     ASSERT_TRUE(peer->Client().SetRoomProperties(
         {{RoomProperty::TurnNumber, 1}, {RoomProperty::TurnPlayer, them->PlayerId}}));
