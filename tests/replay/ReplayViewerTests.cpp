@@ -162,7 +162,8 @@ TEST_F(ReplayViewerTest, TheListAndTheBarSpeakTheLanguageInUse) {
         std::string name = Quarnix::Core::EnumName(language);
         SCOPED_TRACE(name);
         ShippedLanguage shown(language);
-        const auto& texts = Zolt::AppConfig::Texts()->Replays;
+        // A copy: watching a replay starts the game over, which loads the texts anew and frees these.
+        const auto texts = Zolt::AppConfig::Texts()->Replays;
         Quarnix::UI::UIManager::Load<Zolt::Replay::ReplaysSceneController>();
         Steps(3);
         auto* list = Engine::FindObjectOfType<Zolt::Replay::ReplaysSceneController>();
